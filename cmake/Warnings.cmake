@@ -1,0 +1,29 @@
+# Our own code builds with warnings on; outside headers are included as system headers.
+function(brello_warnings target)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+    endif()
+endfunction()
+
+# A static library of every .cpp under the current folder, linked to `deps`. A layer with no sources yet is an
+# interface library, so the target graph stays the same while it fills up.
+function(brello_layer target)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    if(found)
+        add_library(${target} STATIC ${found})
+        target_link_libraries(${target} PUBLIC ${ARGN})
+    else()
+        add_library(${target} INTERFACE)
+        target_link_libraries(${target} INTERFACE ${ARGN})
+    endif()
+    brello_warnings(${target})
+endfunction()
+
+# Adds every .cpp under the given folders (relative to the current source dir) to a target.
+function(brello_sources target)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+        target_sources(${target} PRIVATE ${found})
+    endforeach()
+endfunction()

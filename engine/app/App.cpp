@@ -1,0 +1,85 @@
+#include "engine/app/App.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/PlatformFactory.h"
+
+namespace engine {
+namespace {
+App* currentApp = nullptr;
+}
+
+App::App(AppOptions opts) : options(std::move(opts)) {
+    Paths::Configure(options.dataDir, options.assetsDir);
+    Log::SetFile(Paths::DataDir() / "logs" / "brello.log");
+    if (options.seed) {
+        Random::Seed(*options.seed);
+    }
+    platform = CreatePlatform(options);
+    world = std::make_unique<World>();
+    currentApp = this;
+}
+
+App::~App() {
+    world.reset();
+    platform.reset();
+    if (currentApp == this) {
+        currentApp = nullptr;
+    }
+}
+
+App* App::Current() { return currentApp; }
+
+void App::RunFrame() {
+    if (!platform->PollEvents()) {
+        quitRequested = true;
+        return;
+    }
+    double now = platform->NowSeconds();
+    double measured = framesRun == 0 ? 0.0 : now - lastTime;
+    lastTime = now;
+    world->Step(platform->FrameDelta(measured));
+    if (renderer) {
+        renderer();
+    }
+    platform->Present();
+    world->TickServices(FramePhase::EndOfFrame);
+    ++framesRun;
+
+    int target = world->GetClock().TargetFrameRate();
+    if (!platform->IsHeadless() && target > 0) {
+        double spent = platform->NowSeconds() - now;
+        double budget = 1.0 / target;
+        if (spent < budget) {
+            platform->Sleep(budget - spent);
+        }
+    }
+}
+
+int App::Run(const std::function<void(World&)>& setup) {
+    Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") + ", data folder '" +
+              Paths::DataDirText() + "'.");
+    {
+        World::BuildScope scope(*world);
+        setup(*world);
+    }
+    lastTime = platform->NowSeconds();
+    while (!quitRequested) {
+        if (options.frames >= 0 && framesRun >= options.frames) {
+            break;
+        }
+        if (options.seconds >= 0.0 && world->GetClock().RealTime() >= options.seconds) {
+            break;
+        }
+        RunFrame();
+    }
+    world->BroadcastQuit();
+    world->TickServices(FramePhase::EndOfFrame);
+    Log::Info("Stopped after " + std::to_string(framesRun) + " frames.");
+    return 0;
+}
+
+} // namespace engine

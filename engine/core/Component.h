@@ -1,0 +1,69 @@
+// Base of all behaviour. A component belongs to one game object, which owns it. The world calls its hooks:
+//   OnCreate   once, when the object is first active (at once, or after the scene builder that made it returns)
+//   OnEnable   each time it becomes active and enabled;  OnDisable when it stops being so
+//   OnStart    once, before its first OnUpdate
+//   OnUpdate / OnLateUpdate   every frame while active and enabled
+//   OnDestroy  once, when it is deleted at the end of the frame (only if OnCreate ran)
+//   OnPause    when the app goes to the background (true) or comes back (false);  OnQuit before the app exits
+// Routines and scheduled calls started by a component belong to it and stop when it is destroyed; routines
+// also stop when its object is deactivated.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    GameObject& Owner() const { return *owner; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+
+    // Lower values run their hooks first within each phase; equal values run in creation order.
+    virtual int ExecutionOrder() const { return 0; }
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPause(bool paused) {}
+    virtual void OnQuit() {}
+
+    // Runs the routine up to its first wait at once, then once per frame as its waits allow.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+    // Calls `call` once after `seconds` (game time, or real time when `realTime`); returns an id for cancelling.
+    int Schedule(float seconds, std::function<void()> call, bool realTime = false);
+    void CancelScheduled(int id);
+    void CancelAllScheduled();
+    bool HasScheduled() const;
+
+protected:
+    void RequestDestroy() override;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner = nullptr;
+    unsigned long long sequence = 0;
+    bool enabled = true;
+    bool created = false;
+    bool started = false;
+    bool enabledState = false; // OnEnable ran and OnDisable has not since
+};
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/core/SceneLoad.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SceneLoad::SceneLoad(int sceneIndex, Preload preload) : sceneIndex(sceneIndex) {
+    if (!preload) {
+        progress.store(HOLD_PROGRESS);
+        preloaded.store(true);
+        return;
+    }
+    worker = std::thread([this, preload = std::move(preload)] {
+        try {
+            preload([this](float share) { progress.store(std::clamp(share, 0.0f, 1.0f) * HOLD_PROGRESS); });
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Failed to preload scene: ") + e.what() + ".");
+        }
+        progress.store(HOLD_PROGRESS);
+        preloaded.store(true);
+    });
+}
+
+SceneLoad::~SceneLoad() {
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+void SceneLoad::MarkDone() {
+    if (worker.joinable()) {
+        worker.join();
+    }
+    progress.store(1.0f);
+    done.store(true);
+}
+
+} // namespace engine

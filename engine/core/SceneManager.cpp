@@ -1,0 +1,71 @@
+#include "engine/core/SceneManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+const SceneDefinition* SceneManager::Definition(int index) const {
+    return index >= 0 && index < SceneCount() ? &buildList[static_cast<size_t>(index)] : nullptr;
+}
+
+void SceneManager::LoadScene(int index) {
+    if (Definition(index) == nullptr) {
+        Log::Error("Failed to load scene '" + std::to_string(index) + "': not in the build list.");
+        return;
+    }
+    pendingIndex = index;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
+    const SceneDefinition* definition = Definition(index);
+    if (definition == nullptr) {
+        Log::Error("Failed to load scene '" + std::to_string(index) + "': not in the build list.");
+        return nullptr;
+    }
+    pendingLoad = std::make_shared<SceneLoad>(index, definition->preload);
+    return pendingLoad;
+}
+
+int SceneManager::ActiveSceneIndex() const { return world->ActiveScene().BuildIndex(); }
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
+    int id = nextListenerId++;
+    listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) { listeners.erase(id); }
+
+void SceneManager::ProcessPending() {
+    if (pendingIndex >= 0) {
+        int index = pendingIndex;
+        pendingIndex = -1;
+        Activate(index);
+        return;
+    }
+    if (pendingLoad && pendingLoad->ReadyToActivate()) {
+        auto load = std::move(pendingLoad);
+        Activate(load->SceneIndex());
+        load->MarkDone();
+    }
+}
+
+void SceneManager::Activate(int index) {
+    const SceneDefinition& definition = buildList[static_cast<size_t>(index)];
+    Scene& scene = world->ReplaceActiveScene(index, definition.name);
+    {
+        World::BuildScope scope(*world);
+        definition.build(scene);
+    }
+    Log::Info("Scene loaded: " + definition.name);
+    auto now = listeners; // a listener may add or remove listeners
+    for (auto& [id, listener] : now) {
+        listener(scene);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,314 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+World* current = nullptr;
+}
+
+World::World()
+    : activeScene(std::make_unique<Scene>(*this, -1, "Untitled")),
+      survivorScene(std::make_unique<Scene>(*this, -2, "Survivors")), previous(current) {
+    current = this;
+}
+
+World::~World() {
+    World* restore = current == this ? previous : current;
+    current = this; // hooks that run during teardown still see this world
+    DestroyScene(*activeScene);
+    DestroyScene(*survivorScene);
+    FlushDestroyed();
+    serviceOrder.clear();
+    services.clear();
+    current = restore;
+}
+
+World& World::Current() { return *current; }
+bool World::HasCurrent() { return current != nullptr; }
+
+WorldService& World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+    WorldService& added = *service;
+    services.emplace(type, std::move(service));
+    serviceOrder.push_back(&added);
+    std::stable_sort(serviceOrder.begin(), serviceOrder.end(),
+                     [](WorldService* a, WorldService* b) { return a->TickOrder() < b->TickOrder(); });
+    return added;
+}
+
+void World::TickServices(FramePhase phase) {
+    for (size_t i = 0; i < serviceOrder.size(); ++i) { // a service may create another while ticking
+        serviceOrder[i]->Tick(phase);
+    }
+}
+
+void World::Step(double realDelta) {
+    World* saved = current;
+    current = this;
+    clock.Advance(realDelta);
+    scenes.ProcessPending();
+    mainThread.Drain();
+
+    routines.Tick();
+    calls.Tick(clock.GameTime(), clock.RealTime());
+    for (auto& timed : timedDestroy) {
+        if (timed.target && clock.GameTime() >= timed.due) {
+            Object::Destroy(timed.target.Get());
+            timed.target.Reset();
+        }
+    }
+    std::erase_if(timedDestroy, [](const TimedDestroy& t) { return !t.target; });
+    TickServices(FramePhase::AfterRoutines);
+
+    MergePendingComponents();
+    RunStartPass();
+    RunPass([](Component& c) { c.OnUpdate(); });
+    TickServices(FramePhase::AfterUpdate);
+    RunPass([](Component& c) { c.OnLateUpdate(); });
+    TickServices(FramePhase::AfterLateUpdate);
+    FlushDestroyed();
+    current = saved;
+}
+
+void World::BroadcastPause(bool paused) {
+    MergePendingComponents();
+    RunPass([paused](Component& c) { c.OnPause(paused); });
+}
+
+void World::BroadcastQuit() {
+    MergePendingComponents();
+    for (size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (c != nullptr && c->created) {
+            c->OnQuit();
+        }
+    }
+    for (size_t i = 0; i < serviceOrder.size(); ++i) {
+        serviceOrder[i]->OnQuit();
+    }
+}
+
+World::BuildScope::BuildScope(World& world) : world(&world) { ++world.buildDepth; }
+
+World::BuildScope::~BuildScope() {
+    if (--world->buildDepth > 0) {
+        return;
+    }
+    // Hooks may build more objects (opening scopes of their own): take the list as it grows.
+    for (size_t i = 0; i < world->deferredActivation.size(); ++i) {
+        if (Component* c = world->deferredActivation[i].Get()) {
+            world->ActivateIfReady(*c);
+        }
+    }
+    world->deferredActivation.clear();
+}
+
+void World::OnComponentAttached(Component& component) {
+    component.sequence = nextSequence++;
+    pendingAdd.push_back(&component);
+    if (buildDepth > 0) {
+        deferredActivation.emplace_back(&component);
+    } else {
+        ActivateIfReady(component);
+    }
+}
+
+void World::ActivateIfReady(Component& component) {
+    GameObject& owner = component.Owner();
+    if (!owner.ActiveInHierarchy() || component.destroying) {
+        return;
+    }
+    if (!component.created) {
+        component.created = true;
+        component.OnCreate();
+    }
+    if (component.enabled && owner.ActiveInHierarchy() && !component.enabledState && !component.destroying) {
+        component.enabledState = true;
+        component.OnEnable();
+    }
+}
+
+void World::Deactivate(Component& component) {
+    if (component.enabledState) {
+        component.enabledState = false;
+        component.OnDisable();
+    }
+}
+
+void World::OnActiveChanged(GameObject& object) {
+    // The object's own components first, then its children, each in the order they were added.
+    const bool active = object.ActiveInHierarchy();
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        if (active) {
+            if (buildDepth > 0) {
+                deferredActivation.emplace_back(&c);
+            } else {
+                ActivateIfReady(c);
+            }
+        } else {
+            Deactivate(c);
+            routines.StopAll(&c);
+        }
+    }
+}
+
+void World::OnEnabledChanged(Component& component) {
+    if (component.enabled) {
+        if (buildDepth > 0) {
+            deferredActivation.emplace_back(&component);
+        } else {
+            ActivateIfReady(component);
+        }
+    } else {
+        Deactivate(component);
+    }
+}
+
+void World::MergePendingComponents() {
+    if (updateListHasHoles) {
+        std::erase(updateList, nullptr);
+        updateListHasHoles = false;
+    }
+    if (pendingAdd.empty()) {
+        return;
+    }
+    std::erase(pendingAdd, nullptr);
+    updateList.insert(updateList.end(), pendingAdd.begin(), pendingAdd.end());
+    pendingAdd.clear();
+    std::sort(updateList.begin(), updateList.end(), [](const Component* a, const Component* b) {
+        return std::make_tuple(a->ExecutionOrder(), a->sequence) < std::make_tuple(b->ExecutionOrder(), b->sequence);
+    });
+}
+
+void World::RunStartPass() {
+    for (size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (c != nullptr && !c->started && c->created && c->IsActiveAndEnabled() && !c->destroying) {
+            c->started = true;
+            c->OnStart();
+        }
+    }
+}
+
+template <class Hook> void World::RunPass(Hook hook) {
+    for (size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (c != nullptr && c->started && c->IsActiveAndEnabled()) {
+            hook(*c);
+        }
+    }
+}
+
+void World::QueueDestroy(Object& object) { destroyQueue.emplace_back(&object); }
+
+void World::DestroyLater(Object* object, float seconds) {
+    timedDestroy.push_back(TimedDestroy{Handle<Object>(object), clock.GameTime() + seconds});
+}
+
+void World::FlushDestroyed() {
+    // OnDestroy hooks may destroy more: keep going until nothing is left.
+    while (!destroyQueue.empty()) {
+        auto queue = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (auto& handle : queue) {
+            Object* object = handle.Get();
+            if (object == nullptr) {
+                continue; // deleted with its parent
+            }
+            if (auto* go = dynamic_cast<GameObject*>(object)) {
+                DestroyObjectNow(*go);
+            } else if (auto* component = dynamic_cast<Component*>(object)) {
+                DestroyComponentNow(*component);
+            }
+        }
+    }
+}
+
+void World::Forget(Component& component) {
+    routines.StopAll(&component);
+    calls.CancelAll(&component);
+    for (auto& slot : updateList) {
+        if (slot == &component) {
+            slot = nullptr;
+            updateListHasHoles = true;
+        }
+    }
+    std::replace(pendingAdd.begin(), pendingAdd.end(), &component, static_cast<Component*>(nullptr));
+}
+
+void World::RunDestroyHooks(GameObject& object) {
+    object.destroying = true;
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        c.destroying = true;
+        Deactivate(c);
+    }
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& c = *object.components[i];
+        if (c.created) {
+            c.created = false; // OnDestroy runs once
+            c.OnDestroy();
+        }
+        Forget(c);
+    }
+    for (size_t i = 0; i < object.children.size(); ++i) {
+        RunDestroyHooks(*object.children[i]);
+    }
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    Handle<GameObject> alive(&object);
+    RunDestroyHooks(object);
+    if (!alive) {
+        return;
+    }
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* parent = object.parent) {
+        auto& siblings = parent->children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+        if (it != siblings.end()) {
+            owned = std::move(*it);
+            siblings.erase(it);
+        }
+    } else if (object.scene != nullptr) {
+        owned = object.scene->Take(object);
+    }
+    owned.reset();
+}
+
+void World::DestroyComponentNow(Component& component) {
+    Deactivate(component);
+    if (component.created) {
+        component.created = false;
+        component.OnDestroy();
+    }
+    Forget(component);
+    auto& list = component.owner->components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        list.erase(it);
+    }
+}
+
+void World::DestroyScene(Scene& scene) {
+    while (scene.RootCount() > 0) {
+        GameObject* root = scene.Root(scene.RootCount() - 1);
+        DestroyObjectNow(*root);
+    }
+}
+
+Scene& World::ReplaceActiveScene(int buildIndex, std::string name) {
+    DestroyScene(*activeScene);
+    FlushDestroyed();
+    activeScene = std::make_unique<Scene>(*this, buildIndex, std::move(name));
+    return *activeScene;
+}
+
+} // namespace engine

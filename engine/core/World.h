@@ -1,0 +1,135 @@
+// The world: everything one running game has. It owns the scenes (and through them every object), the clock,
+// the routine and call schedulers, the main-thread queue, the scene manager and the per-world services, and it
+// runs one frame at a time in this order:
+//   scene switch -> main-thread work (web completions) -> routines, scheduled calls, timed destruction
+//   -> services(AfterRoutines) -> OnStart for new components -> OnUpdate -> services(AfterUpdate: tweens)
+//   -> OnLateUpdate -> services(AfterLateUpdate) -> deferred destruction
+// Rendering and the EndOfFrame services (settings flush) are run by the app after Step().
+// One world is current at a time (the last one made); static helpers such as Time and GameObject::Create use it.
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/CallScheduler.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/WorldService.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    Clock& GetClock() { return clock; }
+    RoutineScheduler& Routines() { return routines; }
+    CallScheduler& Calls() { return calls; }
+    MainThreadQueue& MainThread() { return mainThread; }
+    SceneManager& Scenes() { return scenes; }
+    Scene& ActiveScene() { return *activeScene; }
+    Scene& SurvivorScene() { return *survivorScene; }
+
+    template <class T> T& Service();
+    template <class T> T* FindService() const;
+
+    // One frame of `realDelta` seconds (see the order above).
+    void Step(double realDelta);
+    void TickServices(FramePhase phase);
+    void BroadcastPause(bool paused);
+    // Tells every component and service that the app is about to exit.
+    void BroadcastQuit();
+
+    // While a build scope is open, OnCreate and OnEnable of new components wait until the outermost scope closes,
+    // so a builder can set every field before any hook runs.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World* world;
+    };
+
+    void DestroyLater(Object* object, float seconds);
+
+    // Hooks used by GameObject and Component.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void QueueDestroy(Object& object);
+    Scene& ReplaceActiveScene(int buildIndex, std::string name);
+    size_t ComponentCount() const { return updateList.size() + pendingAdd.size(); }
+
+private:
+    void ActivateIfReady(Component& component);
+    void Deactivate(Component& component);
+    void MergePendingComponents();
+    void RunStartPass();
+    template <class Hook> void RunPass(Hook hook);
+    void FlushDestroyed();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void RunDestroyHooks(GameObject& object);
+    void Forget(Component& component);
+    void DestroyScene(Scene& scene);
+    WorldService& AddService(std::type_index type, std::unique_ptr<WorldService> service);
+
+    Clock clock;
+    RoutineScheduler routines;
+    CallScheduler calls;
+    MainThreadQueue mainThread;
+    SceneManager scenes{*this};
+    std::unique_ptr<Scene> activeScene;
+    std::unique_ptr<Scene> survivorScene;
+
+    std::vector<Component*> updateList; // sorted by (ExecutionOrder, sequence); null slots are compacted later
+    std::vector<Component*> pendingAdd;
+    bool updateListHasHoles = false;
+    unsigned long long nextSequence = 1;
+
+    int buildDepth = 0;
+    std::vector<Handle<Component>> deferredActivation;
+    std::vector<Handle<Object>> destroyQueue;
+    struct TimedDestroy {
+        Handle<Object> target;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroy;
+
+    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
+    std::vector<WorldService*> serviceOrder;
+    World* previous = nullptr;
+};
+
+template <class T> T& World::Service() {
+    auto it = services.find(std::type_index(typeid(T)));
+    if (it != services.end()) {
+        return static_cast<T&>(*it->second);
+    }
+    return static_cast<T&>(AddService(std::type_index(typeid(T)), std::make_unique<T>()));
+}
+
+template <class T> T* World::FindService() const {
+    auto it = services.find(std::type_index(typeid(T)));
+    return it != services.end() ? static_cast<T*>(it->second.get()) : nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,24 @@
+// A per-world system with frame work of its own (tweens, settings flush, audio ...). The World creates each
+// service on first use (World::Service<T>()), owns it, and ticks it in the phases it asks for.
+#pragma once
+
+namespace engine {
+
+enum class FramePhase {
+    AfterRoutines,   // after web completions, routines and scheduled calls, before the every-frame hooks
+    AfterUpdate,     // after OnUpdate: tweens
+    AfterLateUpdate, // after OnLateUpdate, before destruction
+    EndOfFrame,      // after destruction and rendering: settings flush
+};
+
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    virtual void Tick(FramePhase phase) {}
+    // Services tick in ascending order within a phase.
+    virtual int TickOrder() const { return 0; }
+    // Called once before the world is torn down (the app quits), while every object still exists.
+    virtual void OnQuit() {}
+};
+
+} // namespace engine

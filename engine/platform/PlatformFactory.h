@@ -1,0 +1,13 @@
+// Picks the platform backend for the options: headless when asked (or when no window can be opened).
+#pragma once
+
+#include <memory>
+
+#include "engine/app/AppOptions.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+std::unique_ptr<Platform> CreatePlatform(const AppOptions& options);
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#include "tests/support/TestWorld.h"
+
+#include "engine/io/Paths.h"
+
+namespace testing_support {
+
+TestWorld::TestWorld(const std::string& name)
+    : dataDir(std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / name) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    std::filesystem::create_directories(dataDir, ec);
+    engine::Paths::Configure(dataDir.string(), BRELLO_SOURCE_DIR "/assets");
+    world = std::make_unique<engine::World>();
+}
+
+TestWorld::~TestWorld() { world.reset(); }
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world->Step(STEP);
+        world->TickServices(engine::FramePhase::EndOfFrame);
+    }
+}
+
+void TestWorld::Run(double seconds) {
+    double end = world->GetClock().RealTime() + seconds - 1e-9;
+    while (world->GetClock().RealTime() < end) {
+        Step();
+    }
+}
+
+bool TestWorld::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        Step();
+    }
+    return condition();
+}
+
+LogCapture::LogCapture() {
+    id = engine::Log::AddListener([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() { engine::Log::RemoveListener(id); }
+
+bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+
+int LogCapture::Count(const std::string& text) const {
+    int count = 0;
+    for (const auto& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace testing_support

@@ -1,0 +1,51 @@
+// A headless world for unit tests: its own data folder under the build tree, a fixed 1/60 s step, and helpers
+// to run frames and capture log lines.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace testing_support {
+
+class TestWorld {
+public:
+    static constexpr double STEP = 1.0 / 60.0;
+
+    // `name` picks the data folder (emptied first): <build>/test-data/<name>.
+    explicit TestWorld(const std::string& name = "default");
+    ~TestWorld();
+
+    engine::World& World() { return *world; }
+    void Step(int frames = 1);
+    // Steps until `seconds` of real time went by.
+    void Run(double seconds);
+    // Steps until the condition holds, at most `maxFrames`; returns whether it held.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600);
+    const std::filesystem::path& DataDir() const { return dataDir; }
+
+private:
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::World> world;
+};
+
+// Collects every log line written while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<std::string>& Lines() const { return lines; }
+    bool Contains(const std::string& text) const;
+    int Count(const std::string& text) const;
+
+private:
+    int id;
+    std::vector<std::string> lines;
+};
+
+} // namespace testing_support
