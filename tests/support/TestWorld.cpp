@@ -1,11 +1,24 @@
 #include "tests/support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/io/Paths.h"
 
 namespace testing_support {
+namespace {
 
-TestWorld::TestWorld(const std::string& name)
-    : dataDir(std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / name) {
+// ctest runs every test case in its own process, in parallel: each case gets a folder of its own.
+std::filesystem::path FolderFor(const std::string& name) {
+    std::filesystem::path path = std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / name;
+    if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        path /= std::string(info->test_suite_name()) + "." + info->name();
+    }
+    return path;
+}
+
+} // namespace
+
+TestWorld::TestWorld(const std::string& name) : dataDir(FolderFor(name)) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(dataDir, ec);

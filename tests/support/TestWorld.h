@@ -17,7 +17,7 @@ class TestWorld {
 public:
     static constexpr double STEP = 1.0 / 60.0;
 
-    // `name` picks the data folder (emptied first): <build>/test-data/<name>.
+    // `name` picks the data folder (emptied first): <build>/test-data/<name>/<Suite.Test>.
     explicit TestWorld(const std::string& name = "default");
     ~TestWorld();
 
