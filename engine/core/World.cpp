@@ -79,6 +79,9 @@ void World::Step(double realDelta) {
 void World::BroadcastPause(bool paused) {
     MergePendingComponents();
     RunPass([paused](Component& c) { c.OnPause(paused); });
+    for (size_t i = 0; i < serviceOrder.size(); ++i) {
+        serviceOrder[i]->OnPause(paused);
+    }
 }
 
 void World::BroadcastQuit() {

@@ -17,6 +17,8 @@ public:
     virtual void Tick(FramePhase phase) {}
     // Services tick in ascending order within a phase.
     virtual int TickOrder() const { return 0; }
+    // The app goes to the background (true) or comes back (false); called after the components' OnPause.
+    virtual void OnPause(bool paused) {}
     // Called once before the world is torn down (the app quits), while every object still exists.
     virtual void OnQuit() {}
 };

@@ -1,0 +1,196 @@
+#include "engine/io/SettingsStore.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Paths.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::ordered_json;
+
+const char* TypeName(size_t index) {
+    static const char* const NAMES[] = {"int", "float", "string"};
+    return NAMES[index];
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() : SettingsStore(Paths::DataDir() / FILE_NAME) {}
+
+SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile)) { Load(); }
+
+SettingsStore::~SettingsStore() {
+    if (dirty) {
+        Save();
+    }
+}
+
+void SettingsStore::Load() {
+    Files::RemoveLeftoverTemps(file); // an interrupted write: the file itself still holds the last good values
+    if (!Files::Exists(file)) {
+        return;
+    }
+    auto text = Files::ReadText(file);
+    if (!text) {
+        return; // logged; the next write replaces what could not be read
+    }
+    std::string error;
+    auto root = Json::Parse<ordered_json>(*text, &error);
+    if (!root) {
+        SetAside(error);
+        return;
+    }
+    auto found = root->find("values");
+    if (!root->is_object() || found == root->end() || !found->is_object()) {
+        SetAside("it holds no \"values\" object");
+        return;
+    }
+    int bad = 0;
+    std::string firstBad;
+    for (const auto& [key, entry] : found->items()) {
+        std::string type = Json::Get<std::string>(entry, "type", "");
+        auto value = entry.is_object() ? entry.find("value") : entry.end();
+        bool ok = value != entry.end();
+        if (ok && type == "int" && value->is_number_integer()) {
+            ok = value->is_number_unsigned() ? value->get<unsigned long long>() <= INT_MAX
+                                             : std::in_range<int>(value->get<long long>());
+            if (ok) {
+                values[key] = value->get<int>();
+            }
+        } else if (ok && type == "float" && value->is_number()) {
+            double number = value->get<double>();
+            ok = std::isfinite(number) && std::fabs(number) <= FLT_MAX;
+            if (ok) {
+                values[key] = static_cast<float>(number);
+            }
+        } else if (ok && type == "string" && value->is_string()) {
+            values[key] = value->get<std::string>();
+        } else {
+            ok = false;
+        }
+        if (!ok && bad++ == 0) {
+            firstBad = key;
+        }
+    }
+    if (bad > 0) {
+        SetAside(std::to_string(bad) + " value(s) could not be read, the first \"" + firstBad + "\"");
+        dirty = !values.empty(); // write back what was readable
+    }
+}
+
+void SettingsStore::SetAside(const std::string& reason) {
+    Log::Error("Failed to read settings '" + file.string() + "': " + reason + ".");
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += ".bad-" + std::to_string(n);
+        if (!Files::Exists(aside)) {
+            break;
+        }
+    }
+    if (Files::Move(file, aside)) {
+        Log::Warning("Kept the damaged settings file as '" + aside.string() + "'.");
+    }
+}
+
+template <class T> const T* SettingsStore::Find(std::string_view key) const {
+    auto it = values.find(key);
+    return it != values.end() ? std::get_if<T>(&it->second) : nullptr;
+}
+
+int SettingsStore::GetInt(std::string_view key, int fallback) const {
+    const int* value = Find<int>(key);
+    return value != nullptr ? *value : fallback;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float fallback) const {
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : fallback;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::string(fallback);
+}
+
+void SettingsStore::Put(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+        if (it->second == value) {
+            return; // unchanged: nothing to write
+        }
+        it->second = std::move(value);
+    } else {
+        values.emplace(std::string(key), std::move(value));
+    }
+    dirty = true;
+    lastWriteFailed = false;
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+bool SettingsStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = values.find(key);
+    if (it != values.end()) {
+        values.erase(it);
+        dirty = true;
+        lastWriteFailed = false;
+    }
+}
+
+void SettingsStore::DeleteAll() {
+    if (!values.empty() || Files::Exists(file)) {
+        values.clear();
+        dirty = true;
+        lastWriteFailed = false;
+    }
+}
+
+bool SettingsStore::Save() {
+    if (!dirty) {
+        return true;
+    }
+    ordered_json stored = ordered_json::object();
+    for (const auto& [key, value] : values) {
+        ordered_json entry = {{"type", TypeName(value.index())}};
+        std::visit([&](const auto& v) { entry["value"] = v; }, value);
+        stored[key] = std::move(entry);
+    }
+    ordered_json root = {{"format", FORMAT}, {"values", std::move(stored)}};
+    if (!Json::WriteFileAtomic(file, root, 2)) {
+        lastWriteFailed = true;
+        return false;
+    }
+    dirty = false;
+    lastWriteFailed = false;
+    return true;
+}
+
+void SettingsStore::Tick(FramePhase phase) {
+    if (phase == FramePhase::EndOfFrame && dirty && !lastWriteFailed) {
+        Save();
+    }
+}
+
+void SettingsStore::OnPause(bool paused) {
+    if (paused) {
+        Save();
+    }
+}
+
+void SettingsStore::OnQuit() { Save(); }
+
+} // namespace engine
