@@ -1,0 +1,235 @@
+#include "engine/io/Settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Files.h"
+#include "engine/io/SettingsStore.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Files;
+using engine::Settings;
+using engine::SettingsStore;
+using testing_support::LogCapture;
+using testing_support::TestWorld;
+
+namespace {
+
+// Counts atomic writes by their temporary files.
+struct WriteCounter {
+    int writes = 0;
+    std::filesystem::path last;
+    WriteCounter() {
+        Files::SetWriteProbeForTesting([this](const std::filesystem::path& temp, size_t) {
+            writes += temp != last;
+            last = temp;
+        });
+    }
+    ~WriteCounter() { Files::SetWriteProbeForTesting({}); }
+};
+
+std::filesystem::path SettingsFile(const TestWorld& world) { return world.DataDir() / SettingsStore::FILE_NAME; }
+
+} // namespace
+
+TEST(Settings, TypedValuesWithDefaults) {
+    TestWorld world("settings-typed");
+    EXPECT_EQ(Settings::GetInt("vibration", 1), 1);
+    EXPECT_EQ(Settings::GetString("name", "Player"), "Player");
+    EXPECT_FALSE(Settings::HasKey("name"));
+
+    Settings::SetInt("playtime", 4);
+    Settings::SetFloat("volume", 0.3f);
+    Settings::SetString("name", "Zoë");
+    EXPECT_EQ(Settings::GetInt("playtime"), 4);
+    EXPECT_EQ(Settings::GetFloat("volume"), 0.3f);
+    EXPECT_EQ(Settings::GetString("name"), "Zoë");
+    // A value of another type reads as the fallback.
+    EXPECT_EQ(Settings::GetFloat("playtime", -1.0f), -1.0f);
+    EXPECT_EQ(Settings::GetInt("name", -1), -1);
+    EXPECT_EQ(Settings::GetString("volume", "none"), "none");
+
+    Settings::SetFloat("playtime", 2.5f); // a new type replaces the old value
+    EXPECT_EQ(Settings::GetInt("playtime", -1), -1);
+    EXPECT_EQ(Settings::GetFloat("playtime"), 2.5f);
+
+    Settings::DeleteKey("name");
+    EXPECT_FALSE(Settings::HasKey("name"));
+    EXPECT_EQ(Settings::GetString("name", "Player"), "Player");
+    Settings::DeleteAll();
+    EXPECT_FALSE(Settings::HasKey("playtime"));
+    EXPECT_FALSE(Settings::HasKey("volume"));
+}
+
+TEST(Settings, ValuesSurviveARestartWithTheirTypes) {
+    std::filesystem::path file;
+    {
+        TestWorld world("settings-restart");
+        file = SettingsFile(world);
+        Settings::SetInt("playtime", 7);
+        Settings::SetInt("big", -2147483647 - 1);
+        Settings::SetFloat("volume", 0.1f);
+        Settings::SetFloat("whole", 2.0f);
+        Settings::SetString("hash", "ab12");
+        Settings::SetString("odd", "line\n\"quoted\" \xE2\x9C\x93");
+        world.Step();
+    }
+    auto stored = nlohmann::json::parse(*Files::ReadText(file));
+    EXPECT_EQ(stored["values"]["whole"]["type"], "float");
+    EXPECT_EQ(stored["values"]["playtime"]["type"], "int");
+
+    engine::World restarted; // same data folder: TestWorld only empties it when made
+    EXPECT_EQ(Settings::GetInt("playtime"), 7);
+    EXPECT_EQ(Settings::GetInt("big"), -2147483647 - 1);
+    EXPECT_EQ(Settings::GetFloat("volume"), 0.1f); // bit-exact
+    EXPECT_EQ(Settings::GetFloat("whole"), 2.0f);
+    EXPECT_EQ(Settings::GetInt("whole", -1), -1); // still a float
+    EXPECT_EQ(Settings::GetString("hash"), "ab12");
+    EXPECT_EQ(Settings::GetString("odd"), "line\n\"quoted\" \xE2\x9C\x93");
+}
+
+TEST(Settings, WrittenAtTheEndOfAFrameThatChangedThem) {
+    TestWorld world("settings-frame");
+    auto file = SettingsFile(world);
+    WriteCounter counter;
+    world.Step();
+    EXPECT_EQ(counter.writes, 0);
+
+    Settings::SetInt("pointer", 1);
+    world.World().Step(TestWorld::STEP);
+    EXPECT_FALSE(Files::Exists(file)); // not before the end of the frame
+    world.World().TickServices(engine::FramePhase::EndOfFrame);
+    EXPECT_EQ(counter.writes, 1);
+
+    Settings::SetInt("pointer", 1); // the same value is no change
+    world.Step(3);
+    EXPECT_EQ(counter.writes, 1);
+
+    Settings::SetInt("pointer", 2);
+    Settings::SetString("name", "A");
+    Settings::DeleteKey("name");
+    world.Step(2);
+    EXPECT_EQ(counter.writes, 2); // one write for all changes of a frame
+    EXPECT_EQ(SettingsStore(file).GetInt("pointer"), 2);
+    EXPECT_FALSE(SettingsStore(file).HasKey("name"));
+}
+
+TEST(Settings, WrittenOnPauseQuitAndSave) {
+    TestWorld world("settings-pause");
+    auto file = SettingsFile(world);
+
+    Settings::SetInt("muteSfx", 1);
+    world.World().BroadcastPause(true);
+    EXPECT_EQ(SettingsStore(file).GetInt("muteSfx"), 1);
+
+    Settings::SetInt("muteMusic", 1);
+    world.World().BroadcastQuit();
+    EXPECT_EQ(SettingsStore(file).GetInt("muteMusic"), 1);
+
+    Settings::SetString("language", "de");
+    EXPECT_TRUE(Settings::Save());
+    EXPECT_FALSE(Settings::Store().HasUnsavedChanges());
+    EXPECT_EQ(SettingsStore(file).GetString("language"), "de");
+}
+
+TEST(SettingsDeathTest, CrashMidWriteKeepsTheOldFileAndTheTempIsIgnored) {
+    TestWorld world("settings-crash");
+    auto file = SettingsFile(world);
+    Settings::SetString("hash", "old");
+    ASSERT_TRUE(Settings::Save());
+
+    EXPECT_EXIT(
+        {
+            Settings::SetString("hash", std::string(100 * 1024, 'n'));
+            Files::SetWriteProbeForTesting([](const std::filesystem::path&, size_t) { ::_exit(3); });
+            Settings::Save();
+        },
+        testing::ExitedWithCode(3), "");
+
+    int temps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(world.DataDir())) {
+        temps += entry.path().filename().string().rfind("settings.json.tmp-", 0) == 0;
+    }
+    EXPECT_EQ(temps, 1);
+
+    SettingsStore restarted(file);
+    EXPECT_EQ(restarted.GetString("hash"), "old");
+    for (const auto& entry : std::filesystem::directory_iterator(world.DataDir())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* text;
+        const char* readable; // a key that survives, or nullptr
+    };
+    const Case cases[] = {
+        {"{\"format\":1,\"values\":{\"a\":{\"type\":\"int\",\"val", nullptr},
+        {"", nullptr},
+        {"[1, 2, 3]", nullptr},
+        {"{\"format\":1,\"values\":[]}", nullptr},
+        {"{\"format\":1,\"values\":{\"good\":{\"type\":\"int\",\"value\":5},\"bad\":{\"type\":\"int\",\"value\":1.5}}}",
+         "good"},
+        {"{\"format\":1,\"values\":{\"good\":{\"type\":\"string\",\"value\":\"x\"},\"huge\":{\"type\":\"float\","
+         "\"value\":1e300},\"wide\":{\"type\":\"int\",\"value\":4294967296},\"what\":{\"type\":\"bool\",\"value\":1}}}",
+         "good"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestWorld world("settings-damaged");
+        auto file = SettingsFile(world);
+        ASSERT_TRUE(Files::WriteTextAtomic(file, c.text));
+        LogCapture log;
+
+        EXPECT_EQ(Settings::GetInt("a", 9), 9);
+        EXPECT_TRUE(log.Contains("Failed to read settings '" + file.string() + "': "));
+        EXPECT_EQ(Files::ReadText(file.string() + ".bad-1"), c.text);
+        EXPECT_EQ(Settings::HasKey("good"), c.readable != nullptr);
+        for (const char* key : {"bad", "huge", "wide", "what"}) {
+            EXPECT_FALSE(Settings::HasKey(key));
+        }
+
+        Settings::SetInt("a", 1);
+        world.Step();
+        EXPECT_EQ(SettingsStore(file).GetInt("a"), 1);
+        EXPECT_EQ(SettingsStore(file).HasKey("good"), c.readable != nullptr);
+    }
+}
+
+TEST(Settings, SecondDamagedFileKeepsTheFirst) {
+    TestWorld world("settings-damaged-twice");
+    auto file = SettingsFile(world);
+    ASSERT_TRUE(Files::WriteTextAtomic(file, "first"));
+    { SettingsStore store(file); }
+    ASSERT_TRUE(Files::WriteTextAtomic(file, "second"));
+    { SettingsStore store(file); }
+    EXPECT_EQ(Files::ReadText(file.string() + ".bad-1"), "first");
+    EXPECT_EQ(Files::ReadText(file.string() + ".bad-2"), "second");
+}
+
+TEST(Settings, FailedWriteIsRetriedAtTheNextChangeNotEveryFrame) {
+    TestWorld world("settings-unwritable");
+    auto blocker = world.DataDir() / "blocked";
+    ASSERT_TRUE(Files::WriteTextAtomic(blocker, "a file where the folder should be"));
+    SettingsStore store(blocker / SettingsStore::FILE_NAME);
+    LogCapture log;
+
+    store.SetInt("x", 1);
+    for (int i = 0; i < 5; ++i) {
+        store.Tick(engine::FramePhase::EndOfFrame);
+    }
+    EXPECT_EQ(log.Count("Failed to write '"), 1);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    store.SetInt("x", 2);
+    store.Tick(engine::FramePhase::EndOfFrame);
+    EXPECT_EQ(log.Count("Failed to write '"), 2);
+    EXPECT_FALSE(store.Save());
+
+    ASSERT_TRUE(Files::Remove(blocker));
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(blocker / SettingsStore::FILE_NAME).GetInt("x"), 2);
+}
