@@ -5,8 +5,6 @@ Reading handles the 8-bit, non-interlaced colour types that rsvg-convert and our
 import struct
 import zlib
 
-import numpy as np
-
 _SIG = b"\x89PNG\r\n\x1a\n"
 
 
@@ -16,6 +14,7 @@ def _chunk(kind, data):
 
 
 def write(path, rgba):
+    import numpy as np
     rgba = np.ascontiguousarray(rgba, dtype=np.uint8)
     h, w, c = rgba.shape
     colour_type = {4: 6, 3: 2}[c]
@@ -28,6 +27,7 @@ def write(path, rgba):
 
 
 def _paeth(a, b, c):
+    import numpy as np
     p = a.astype(np.int16) + b - c
     pa, pb, pc = np.abs(p - a), np.abs(p - b), np.abs(p - c)
     return np.where((pa <= pb) & (pa <= pc), a, np.where(pb <= pc, b, c)).astype(np.uint8)
@@ -64,6 +64,7 @@ def read(path):
     """RGBA pixels of a PNG; uses ImageMagick when present (fast), else the pure-Python decoder."""
     import shutil
     import subprocess
+    import numpy as np
     if shutil.which("convert"):
         w, h, _ = info(path)
         out = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
@@ -73,6 +74,7 @@ def read(path):
 
 
 def _read_python(path):
+    import numpy as np
     with open(path, "rb") as f:
         blob = f.read()
     if blob[:8] != _SIG:
