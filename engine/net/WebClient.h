@@ -1,0 +1,46 @@
+// The web client of one world: it owns a network thread that runs every request of the world (libcurl's multi
+// interface for http/https, plain reads for file://) and posts each completion to the world's main-thread queue.
+// The client is created on first use by WebRequest::Get (World::Service<WebClient>()); it cancels requests whose
+// owner was destroyed at the end of each frame, and when the world goes it stops every transfer and joins its
+// thread before the world's queue is gone. Main-thread API; the network thread only sees the queue below.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/WorldService.h"
+#include "engine/net/WebRequest.h"
+
+namespace engine {
+
+class MainThreadQueue;
+
+class WebClient : public WorldService {
+public:
+    // Uses the current world's main-thread queue.
+    WebClient();
+    ~WebClient() override;
+
+    WebRequest Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete);
+    // Requests started and not yet done (delivered or cancelled).
+    size_t PendingCount() const;
+
+    void Tick(FramePhase phase) override;
+
+    // Used by WebRequest: wake the network thread so it drops cancelled transfers now.
+    void Wake();
+
+private:
+    struct Network;
+    void Run();
+    static void Deliver(const std::shared_ptr<WebRequestState>& state, WebResponse response);
+
+    MainThreadQueue& mainThread;
+    std::vector<std::shared_ptr<WebRequestState>> pending; // main thread only
+    std::unique_ptr<Network> network;
+    std::thread thread;
+};
+
+} // namespace engine
