@@ -11,10 +11,11 @@
 // KillAll / CompleteAll / IsTweening match the target's key: the Transform* for transform tweens, the object (or
 // the key given to TweenTarget::Of) otherwise. Tweens made without a target live until they end or are killed.
 //
-// Timing. A tween advances by the time its clock moved since the frame it was made in, so a tween made during
-// OnUpdate does not move in that frame and a 1 s tween at 60 frames per second ends on the 60th frame after.
-// The start value of a "to" tween is read when it starts, after its delay. Callbacks may make, kill and complete
-// tweens (of the same target too); tweens made during a frame's step are first advanced in the next frame.
+// Timing. A tween advances by the time its clock moved since it was made, so one made during OnUpdate shows its
+// start value in that frame and a 1 s tween at 60 frames per second ends 60 frames later. The start value of a
+// "to" tween is read when it starts, after its delay. Tweens run after OnUpdate, so what they write wins over
+// per-frame code that moves the same value. Callbacks may make, kill and complete tweens (of the same target
+// too); a tween made by another tween's callback is first advanced in the next frame.
 #pragma once
 
 #include <concepts>

@@ -57,6 +57,26 @@ TEST_F(TweenTest, RunsItsDurationOnGameTimeAndCompletesOnce) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingFromThatFrame) {
+    struct Mover : Component {
+        int done = 0;
+        void OnStart() override {
+            TweenManager::Current().MoveLocalX(GetTransform(), 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([this] {
+                ++done;
+            });
+        }
+    };
+    auto& mover = box.AddComponent<Mover>();
+    world.Step(1); // made in OnStart, shown at its start in the same frame
+    EXPECT_EQ(t.LocalPosition().x, 0.0f);
+    EXPECT_TRUE(tweens.IsTweening(&t));
+    world.Step(59);
+    EXPECT_EQ(mover.done, 0);
+    world.Step(1);
+    EXPECT_EQ(mover.done, 1);
+    EXPECT_EQ(t.LocalPosition().x, 1.0f);
+}
+
 TEST_F(TweenTest, DefaultCurveIsOutQuad) {
     tweens.MoveLocalX(t, 1.0f, 1.0f);
     world.Step(30);
