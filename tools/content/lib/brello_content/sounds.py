@@ -4,6 +4,7 @@ import os
 import subprocess
 import tempfile
 import wave
+import zlib
 
 import numpy as np
 
@@ -295,7 +296,9 @@ def write_ogg(path, x, quality=4):
             w.setsampwidth(2)
             w.setframerate(RATE)
             w.writeframes(pcm.tobytes())
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "--resample", str(RATE), "-o", path, wav], check=True)
+        # A fixed stream serial keeps the files byte-for-byte reproducible.
+        serial = str(zlib.crc32(os.path.basename(path).encode()) & 0x7FFFFFFF)
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", serial, "-o", path, wav], check=True)
     finally:
         os.unlink(wav)
 
