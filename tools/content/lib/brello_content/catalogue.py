@@ -59,6 +59,8 @@ def themes():
         t["finisherController"] = base["finisherController"]   # the device follows the match rules
         if i == 2:
             t["name"] = "Ocean"                                # the floor-opening theme must stay "Ocean"
+        if "inGameEnvironment" not in suggested.get(i, {}):
+            t["inGameEnvironment"] = "Environments/" + t["name"]
         result.append({k: t[k] for k in THEME_FIELDS})
     return result
 
