@@ -1,0 +1,215 @@
+#include "engine/render/BuiltinShaders.h"
+
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// Meshes: position, normal, UV, colour and the skin, in world space for the fragment stage.
+constexpr const char* MESH_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#ifdef SKINNED
+    model = SkinMatrix(aJoints, aWeights);
+    normalMatrix = mat3(model);
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = normalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vDepth = length((uView * world).xyz);
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Cartoon light: three flat bands (shade, half, full) of the directional light over the ambient light.
+constexpr const char* TOON_FRAGMENT = R"(
+uniform vec4 _Color;
+uniform vec4 _Emission;
+uniform sampler2D _MainTex;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+out vec4 oColor;
+void main() {
+    vec4 base = _Color * texture(_MainTex, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, -uLightDir);
+    float band = smoothstep(-0.03, 0.03, facing) * 0.5 + smoothstep(0.42, 0.48, facing) * 0.5;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb;
+    oColor = vec4(ApplyFog(lit, vDepth), base.a);
+}
+)";
+
+// The inverted hull: back faces pushed out along the smoothed normal by a fixed number of pixels on screen.
+constexpr const char* OUTLINE_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+layout(location = 6) in vec3 aOutlineNormal;
+uniform float _OtlWidth;
+out float vDepth;
+void main() {
+    mat4 model = uModel;
+    mat3 normalMatrix = uNormalMatrix;
+#ifdef SKINNED
+    model = SkinMatrix(aJoints, aWeights);
+    normalMatrix = mat3(model);
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(normalMatrix * aOutlineNormal);
+    vec4 clip = uViewProj * world;
+    vec4 clipNormal = uViewProj * vec4(n, 0.0);
+    vec2 direction = (clipNormal.xy * clip.w - clip.xy * clipNormal.w) * uViewport.xy;
+    float length2 = dot(direction, direction);
+    if (length2 > 1e-12) {
+        float pixels = _OtlWidth * uOutlineScale;
+        clip.xy += direction * inversesqrt(length2) * pixels * 2.0 * uViewport.zw * clip.w;
+    }
+    vDepth = length((uView * world).xyz);
+    gl_Position = clip;
+}
+)";
+
+constexpr const char* OUTLINE_FRAGMENT = R"(
+uniform vec4 _OtlColor;
+in float vDepth;
+out vec4 oColor;
+void main() {
+    oColor = vec4(ApplyFog(_OtlColor.rgb, vDepth), 1.0);
+}
+)";
+
+constexpr const char* UNLIT_FRAGMENT = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+out vec4 oColor;
+void main() {
+    vec4 base = _Color * texture(_MainTex, vUv) * vColor;
+    oColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
+}
+)";
+
+// Streamed geometry (sprites, particles, trails): positions are already in the world.
+constexpr const char* STREAM_VERTEX = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vDepth = length((uView * world).xyz);
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* SPRITE_FRAGMENT = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+out vec4 oColor;
+void main() {
+    vec4 base = texture(_MainTex, vUv) * vColor * _Color;
+    oColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
+}
+)";
+
+// Added light fades out in fog rather than turning the fog colour.
+constexpr const char* ADDITIVE_FRAGMENT = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+out vec4 oColor;
+void main() {
+    vec4 base = texture(_MainTex, vUv) * vColor * _Color;
+    oColor = vec4(base.rgb * base.a * FogFactor(vDepth), 0.0);
+}
+)";
+
+MaterialProperties CommonDefaults() {
+    MaterialProperties defaults;
+    defaults.SetColor(ShaderProperty::Color(), glm::vec4(1.0f));
+    defaults.SetTexture(ShaderProperty::MainTex(), Texture::White());
+    return defaults;
+}
+
+ShaderPass Pass(std::string name, const char* vertex, const char* fragment, BlendMode blend, CullMode cull,
+                bool depthWrite) {
+    ShaderPass pass;
+    pass.name = std::move(name);
+    pass.vertexSource = vertex;
+    pass.fragmentSource = fragment;
+    pass.blend = blend;
+    pass.cull = cull;
+    pass.depthWrite = depthWrite;
+    return pass;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<Shader>> BuiltinShaders::Make() {
+    std::vector<std::shared_ptr<Shader>> made;
+
+    MaterialProperties toonDefaults = CommonDefaults();
+    toonDefaults.SetFloat(ShaderProperty::OutlineWidth(), 0.0f);
+    toonDefaults.SetColor(ShaderProperty::OutlineColor(), glm::vec4(0.09f, 0.07f, 0.12f, 1.0f));
+    toonDefaults.SetColor(ShaderProperty::Emission(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    ShaderPass outline = Pass("Outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT, BlendMode::Opaque, CullMode::Front, true);
+    outline.outline = true;
+    made.push_back(std::make_shared<Shader>(
+        "Toon",
+        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, TOON_FRAGMENT, BlendMode::Opaque, CullMode::Back, true),
+                                outline},
+        RenderQueue::GEOMETRY, toonDefaults));
+
+    made.push_back(std::make_shared<Shader>(
+        "Unlit",
+        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT, BlendMode::Opaque, CullMode::Back, true)},
+        RenderQueue::GEOMETRY, CommonDefaults()));
+    made.push_back(std::make_shared<Shader>(
+        "Unlit/Transparent",
+        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT, BlendMode::Alpha, CullMode::Back, false)},
+        RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(std::make_shared<Shader>(
+        "Sprite",
+        std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT, BlendMode::Alpha, CullMode::Off, false)},
+        RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(std::make_shared<Shader>(
+        "Particles/Additive",
+        std::vector<ShaderPass>{
+            Pass("Forward", STREAM_VERTEX, ADDITIVE_FRAGMENT, BlendMode::Additive, CullMode::Off, false)},
+        RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(std::make_shared<Shader>(
+        "Particles/Alpha",
+        std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT, BlendMode::Alpha, CullMode::Off, false)},
+        RenderQueue::TRANSPARENT, CommonDefaults()));
+    return made;
+}
+
+} // namespace engine

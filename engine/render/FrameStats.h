@@ -1,0 +1,16 @@
+// What one rendered frame cost: GPU draw calls and triangles (all cameras and overlays), for benchmarks and the
+// debug overlay.
+#pragma once
+
+namespace engine {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+    int culled = 0;      // renderables skipped as outside every camera's view
+    int streamed = 0;    // vertices written to the frame's stream (sprites, particles, trails)
+    long long frame = 0; // renderer frame number
+};
+
+} // namespace engine

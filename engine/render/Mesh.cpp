@@ -1,0 +1,333 @@
+#include "engine/render/Mesh.h"
+
+#include <cmath>
+#include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
+#include <unordered_map>
+
+#include "engine/render/GlContext.h"
+#include "engine/render/VertexLayout.h"
+
+namespace engine {
+namespace {
+
+// Makes every triangle face away from the origin: right for the convex shapes below, which are centred on it.
+void FaceOutwards(Mesh& mesh) {
+    for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+        const glm::vec3& a = mesh.Positions[mesh.Indices[i]];
+        const glm::vec3& b = mesh.Positions[mesh.Indices[i + 1]];
+        const glm::vec3& c = mesh.Positions[mesh.Indices[i + 2]];
+        glm::vec3 centroid = (a + b + c) / 3.0f;
+        glm::vec3 faceNormal = glm::cross(b - a, c - a);
+        if (glm::dot(faceNormal, centroid) < 0.0f) {
+            std::swap(mesh.Indices[i + 1], mesh.Indices[i + 2]);
+        }
+    }
+}
+
+void AddQuad(Mesh& mesh, const glm::vec3& center, const glm::vec3& u, const glm::vec3& v, const glm::vec3& normal) {
+    auto base = static_cast<uint32_t>(mesh.Positions.size());
+    const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& corner : corners) {
+        mesh.Positions.push_back(center + u * corner.x + v * corner.y);
+        mesh.Normals.push_back(normal);
+        mesh.Uvs.emplace_back(corner.x * 0.5f + 0.5f, corner.y * 0.5f + 0.5f);
+    }
+    // cross(u, v) is the normal, so (0, 1, 2) faces it.
+    bool forward = glm::dot(glm::cross(u, v), normal) > 0.0f;
+    const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; i += 3) {
+        mesh.Indices.push_back(base + order[i]);
+        mesh.Indices.push_back(base + (forward ? order[i + 1] : order[i + 2]));
+        mesh.Indices.push_back(base + (forward ? order[i + 2] : order[i + 1]));
+    }
+}
+
+size_t Bytes(size_t count, size_t size) { return count * size; }
+
+} // namespace
+
+Mesh::~Mesh() { Release(); }
+
+SubMesh Mesh::GetSubMesh(size_t index) const {
+    if (SubMeshes.empty()) {
+        return SubMesh{0, static_cast<uint32_t>(Indices.size())};
+    }
+    return index < SubMeshes.size() ? SubMeshes[index] : SubMesh{};
+}
+
+void Mesh::RecalculateBounds() {
+    bounds = Bounds();
+    for (const glm::vec3& p : Positions) {
+        bounds.Encapsulate(p);
+    }
+}
+
+void Mesh::RecalculateNormals() {
+    Normals.assign(Positions.size(), glm::vec3(0.0f));
+    for (size_t i = 0; i + 2 < Indices.size(); i += 3) {
+        uint32_t a = Indices[i];
+        uint32_t b = Indices[i + 1];
+        uint32_t c = Indices[i + 2];
+        if (a >= Positions.size() || b >= Positions.size() || c >= Positions.size()) {
+            continue;
+        }
+        glm::vec3 face = glm::cross(Positions[b] - Positions[a], Positions[c] - Positions[a]);
+        Normals[a] += face;
+        Normals[b] += face;
+        Normals[c] += face;
+    }
+    for (glm::vec3& n : Normals) {
+        float length = glm::length(n);
+        n = length > 1e-12f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    dirty = true;
+}
+
+void Mesh::ComputeOutlineNormals() {
+    if (Normals.size() != Positions.size()) {
+        RecalculateNormals();
+    }
+    struct KeyHash {
+        size_t operator()(const glm::ivec3& k) const {
+            return (static_cast<size_t>(k.x) * 73856093u) ^ (static_cast<size_t>(k.y) * 19349663u) ^
+                   (static_cast<size_t>(k.z) * 83492791u);
+        }
+    };
+    // Vertices closer than a tenth of a millimetre are one corner.
+    auto key = [](const glm::vec3& p) { return glm::ivec3(glm::round(p * 10000.0f)); };
+    std::unordered_map<glm::ivec3, glm::vec3, KeyHash> sums;
+    sums.reserve(Positions.size());
+    for (size_t i = 0; i < Positions.size(); ++i) {
+        sums[key(Positions[i])] += Normals[i];
+    }
+    OutlineNormals.resize(Positions.size());
+    for (size_t i = 0; i < Positions.size(); ++i) {
+        glm::vec3 sum = sums[key(Positions[i])];
+        float length = glm::length(sum);
+        OutlineNormals[i] = length > 1e-12f ? sum / length : Normals[i];
+    }
+    dirty = true;
+}
+
+void Mesh::MarkChanged() {
+    RecalculateBounds();
+    dirty = true;
+}
+
+std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = "Box";
+    glm::vec3 h = size * 0.5f;
+    AddQuad(*mesh, {h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0}, {1, 0, 0});
+    AddQuad(*mesh, {-h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0}, {-1, 0, 0});
+    AddQuad(*mesh, {0, h.y, 0}, {h.x, 0, 0}, {0, 0, h.z}, {0, 1, 0});
+    AddQuad(*mesh, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z}, {0, -1, 0});
+    AddQuad(*mesh, {0, 0, h.z}, {-h.x, 0, 0}, {0, h.y, 0}, {0, 0, 1});
+    AddQuad(*mesh, {0, 0, -h.z}, {h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
+    mesh->ComputeOutlineNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Plane(const glm::vec2& size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = "Plane";
+    AddQuad(*mesh, {0, 0, 0}, {size.x * 0.5f, 0, 0}, {0, 0, size.y * 0.5f}, {0, 1, 0});
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Quad(const glm::vec2& size) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = "Quad";
+    AddQuad(*mesh, {0, 0, 0}, {size.x * 0.5f, 0, 0}, {0, size.y * 0.5f, 0}, {0, 0, -1});
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = "Sphere";
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 2);
+    for (int r = 0; r <= rings; ++r) {
+        float theta = glm::pi<float>() * static_cast<float>(r) / static_cast<float>(rings);
+        for (int s = 0; s <= segments; ++s) {
+            float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            mesh->Positions.push_back(n * radius);
+            mesh->Normals.push_back(n);
+            mesh->Uvs.emplace_back(static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings);
+        }
+    }
+    auto at = [segments](int r, int s) { return static_cast<uint32_t>(r * (segments + 1) + s); };
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            if (r != 0) {
+                mesh->Indices.insert(mesh->Indices.end(), {at(r, s), at(r + 1, s), at(r, s + 1)});
+            }
+            if (r != rings - 1) {
+                mesh->Indices.insert(mesh->Indices.end(), {at(r, s + 1), at(r + 1, s), at(r + 1, s + 1)});
+            }
+        }
+    }
+    FaceOutwards(*mesh);
+    mesh->ComputeOutlineNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Name = "Cylinder";
+    segments = std::max(segments, 3);
+    float half = height * 0.5f;
+    for (int s = 0; s <= segments; ++s) {
+        float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+        glm::vec3 n(std::cos(phi), 0.0f, std::sin(phi));
+        float u = static_cast<float>(s) / segments;
+        mesh->Positions.push_back(n * radius + glm::vec3(0, -half, 0));
+        mesh->Positions.push_back(n * radius + glm::vec3(0, half, 0));
+        mesh->Normals.push_back(n);
+        mesh->Normals.push_back(n);
+        mesh->Uvs.emplace_back(u, 0.0f);
+        mesh->Uvs.emplace_back(u, 1.0f);
+    }
+    for (int s = 0; s < segments; ++s) {
+        auto b = static_cast<uint32_t>(s * 2);
+        mesh->Indices.insert(mesh->Indices.end(), {b, b + 1, b + 2, b + 2, b + 1, b + 3});
+    }
+    for (int cap = 0; cap < 2; ++cap) {
+        float y = cap == 0 ? -half : half;
+        glm::vec3 n(0, cap == 0 ? -1.0f : 1.0f, 0);
+        auto center = static_cast<uint32_t>(mesh->Positions.size());
+        mesh->Positions.emplace_back(0, y, 0);
+        mesh->Normals.push_back(n);
+        mesh->Uvs.emplace_back(0.5f, 0.5f);
+        for (int s = 0; s <= segments; ++s) {
+            float phi = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            mesh->Positions.emplace_back(std::cos(phi) * radius, y, std::sin(phi) * radius);
+            mesh->Normals.push_back(n);
+            mesh->Uvs.emplace_back(std::cos(phi) * 0.5f + 0.5f, std::sin(phi) * 0.5f + 0.5f);
+        }
+        for (int s = 0; s < segments; ++s) {
+            auto first = center + 1 + static_cast<uint32_t>(s);
+            mesh->Indices.insert(mesh->Indices.end(), {center, first, first + 1});
+        }
+    }
+    FaceOutwards(*mesh);
+    mesh->ComputeOutlineNormals();
+    mesh->MarkChanged();
+    return mesh;
+}
+
+void Mesh::Release() {
+    if (generation != 0 && generation == GlContext::Generation()) {
+        GLuint arrays = vertexArray;
+        GLuint buffers[2] = {vertexBuffer, indexBuffer};
+        glDeleteVertexArrays(1, &arrays);
+        glDeleteBuffers(2, buffers);
+    }
+    vertexArray = vertexBuffer = indexBuffer = 0;
+    generation = 0;
+}
+
+bool Mesh::BindForDraw() {
+    if (!GlContext::Alive() || Positions.empty() || Indices.empty()) {
+        return false;
+    }
+    if (generation != GlContext::Generation()) {
+        vertexArray = vertexBuffer = indexBuffer = 0; // names of a context that is gone
+        generation = 0;
+        dirty = true;
+    }
+    if (!dirty) {
+        glBindVertexArray(vertexArray);
+        return true;
+    }
+    if (generation == 0) {
+        GLuint arrays = 0;
+        GLuint buffers[2] = {0, 0};
+        glGenVertexArrays(1, &arrays);
+        glGenBuffers(2, buffers);
+        vertexArray = arrays;
+        vertexBuffer = buffers[0];
+        indexBuffer = buffers[1];
+        generation = GlContext::Generation();
+    }
+    if (Normals.size() != Positions.size()) {
+        RecalculateNormals();
+    }
+    size_t count = Positions.size();
+    bool hasUv = Uvs.size() == count;
+    bool hasColor = Colors.size() == count;
+    bool hasSkin = IsSkinned() && Weights.size() == count;
+    bool hasOutline = OutlineNormals.size() == count;
+
+    // One buffer, one block per stream.
+    size_t offsets[7] = {};
+    size_t total = 0;
+    auto reserve = [&total](size_t bytes) {
+        size_t at = total;
+        total += bytes;
+        return at;
+    };
+    offsets[VertexLayout::POSITION] = reserve(Bytes(count, sizeof(glm::vec3)));
+    offsets[VertexLayout::NORMAL] = reserve(Bytes(count, sizeof(glm::vec3)));
+    offsets[VertexLayout::UV] = hasUv ? reserve(Bytes(count, sizeof(glm::vec2))) : 0;
+    offsets[VertexLayout::COLOR] = hasColor ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
+    offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::u16vec4))) : 0;
+    offsets[VertexLayout::WEIGHTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
+    offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, sizeof(glm::vec3))) : 0;
+
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
+    auto upload = [](size_t offset, size_t bytes, const void* data) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    };
+    auto attribute = [](unsigned location, int components, GLenum type, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, type, GL_FALSE, 0,
+                              reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
+    };
+    upload(offsets[VertexLayout::POSITION], Bytes(count, sizeof(glm::vec3)), Positions.data());
+    attribute(VertexLayout::POSITION, 3, GL_FLOAT, offsets[VertexLayout::POSITION]);
+    upload(offsets[VertexLayout::NORMAL], Bytes(count, sizeof(glm::vec3)), Normals.data());
+    attribute(VertexLayout::NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+    if (hasUv) {
+        upload(offsets[VertexLayout::UV], Bytes(count, sizeof(glm::vec2)), Uvs.data());
+        attribute(VertexLayout::UV, 2, GL_FLOAT, offsets[VertexLayout::UV]);
+    } else {
+        glDisableVertexAttribArray(VertexLayout::UV);
+    }
+    if (hasColor) {
+        upload(offsets[VertexLayout::COLOR], Bytes(count, sizeof(glm::vec4)), Colors.data());
+        attribute(VertexLayout::COLOR, 4, GL_FLOAT, offsets[VertexLayout::COLOR]);
+    } else {
+        glDisableVertexAttribArray(VertexLayout::COLOR);
+    }
+    if (hasSkin) {
+        upload(offsets[VertexLayout::JOINTS], Bytes(count, sizeof(glm::u16vec4)), Joints.data());
+        attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_SHORT, offsets[VertexLayout::JOINTS]);
+        upload(offsets[VertexLayout::WEIGHTS], Bytes(count, sizeof(glm::vec4)), Weights.data());
+        attribute(VertexLayout::WEIGHTS, 4, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+    } else {
+        glDisableVertexAttribArray(VertexLayout::JOINTS);
+        glDisableVertexAttribArray(VertexLayout::WEIGHTS);
+    }
+    if (hasOutline) {
+        upload(offsets[VertexLayout::OUTLINE_NORMAL], Bytes(count, sizeof(glm::vec3)), OutlineNormals.data());
+        attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::OUTLINE_NORMAL]);
+    } else {
+        attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(Indices.size(), sizeof(uint32_t))),
+                 Indices.data(), GL_STATIC_DRAW);
+    dirty = false;
+    return true;
+}
+
+} // namespace engine

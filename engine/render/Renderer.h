@@ -1,0 +1,132 @@
+// The frame renderer of a world with a window: after World::Step it draws every active camera (ascending depth)
+// and then the overlays (the UI), counts draw calls and triangles, and reads the frame back to PNG when asked
+// (F12, or every frame with --screenshot-dir DIR). A world service, so its GL objects go before the context does.
+//
+// Install(app) sets it up as the app's frame renderer when the app has a window; headless apps have none, and
+// everything else (renderables, particles, animation) runs the same without it.
+//
+// Per camera: opaque queues first (sorted by shader and material, front to back; each shader pass in turn, so
+// the toon outlines follow the bodies), then queues >= RenderQueue::TRANSPARENT back to front. Streamed geometry
+// is written in that order into one buffer, and neighbours with the same material and no overrides are drawn
+// as one call.
+//
+// Overlays: AddOverlay(order, draw) runs `draw` after the 3D pass, lowest order first, with the frame size; it
+// may use GL directly or DrawStream() with its own material (register a shader for it). Count direct draws
+// with CountDraw so the frame statistics stay true.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/WorldService.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/StreamWriter.h"
+
+namespace engine {
+
+class App;
+class Camera;
+class Material;
+class MaterialProperties;
+class RenderSurface;
+class ShaderProgram;
+struct CameraView;
+struct ShaderPass;
+
+class Renderer final : public WorldService {
+public:
+    struct OverlayContext {
+        Renderer& renderer;
+        int width;
+        int height;
+    };
+    using Overlay = std::function<void(OverlayContext&)>;
+
+    // Makes the renderer of the app's world and hooks it into the frame; null for a headless app.
+    static Renderer* Install(App& app);
+    // The current world's renderer, when one was installed.
+    static Renderer* Current();
+
+    Renderer() = default;
+    ~Renderer() override;
+    void Attach(RenderSurface& surface);
+
+    // One frame: every camera, then the overlays, then the screenshots that are due.
+    void RenderFrame();
+    const FrameStats& LastFrame() const { return lastFrame; }
+    long long FrameNumber() const { return frameNumber; }
+
+    int AddOverlay(int order, Overlay draw);
+    void RemoveOverlay(int id);
+    // Draws streamed geometry in one call with `material`'s first pass; `viewProjection` maps its positions.
+    void DrawStream(const StreamWriter& stream, Material& material, const MaterialProperties* overrides,
+                    const glm::mat4& viewProjection);
+    void CountDraw(int triangles);
+    ProgramCache& Programs() { return programs; }
+
+    // The frame as drawn so far (call from an overlay, or after RenderFrame before Present).
+    Image ReadPixels() const;
+    // Writes the next frame (after its overlays) to `file`.
+    void RequestScreenshot(std::filesystem::path file);
+    // Every `every`-th frame goes to `folder` as frame_000001.png ...; an empty folder stops it.
+    void SetFrameDumps(std::filesystem::path folder, int every = 1);
+
+private:
+    struct OverlayEntry {
+        int id;
+        int order;
+        Overlay draw;
+    };
+
+    void DrawCamera(Camera& camera);
+    void BuildView(Camera& camera, CameraView& view) const;
+    void WriteStreams(const CameraView& view);
+    void UploadStream(const StreamWriter& stream);
+    void DrawItems(const CameraView& view, size_t begin, size_t end, bool passByPass);
+    bool DrawPass(const CameraView& view, const DrawItem& item, size_t passIndex, uint32_t streamCount);
+    void SetCameraUniforms(ShaderProgram& program, const CameraView& view);
+    void ApplyPassState(const ShaderPass& pass);
+    void ResetState();
+    void EnsureStreamBuffers();
+    void SaveScreenshots();
+
+    RenderSurface* surface = nullptr;
+    ProgramCache programs;
+    FrameStats stats;
+    FrameStats lastFrame;
+    long long frameNumber = 0;
+    unsigned long long cameraStamp = 0;
+
+    std::vector<Camera*> cameras;
+    DrawList items;
+    StreamWriter stream;
+    unsigned streamArray = 0;
+    unsigned streamVertexBuffer = 0;
+    unsigned streamIndexBuffer = 0;
+    unsigned streamGeneration = 0;
+
+    // Last GL state set, so repeats are skipped.
+    const ShaderProgram* boundProgram = nullptr;
+    const Material* boundMaterial = nullptr;
+    const MaterialProperties* boundOverrides = nullptr;
+    int blendState = -1;
+    int cullState = -1;
+    int depthTestState = -1;
+    int depthWriteState = -1;
+
+    std::vector<OverlayEntry> overlays;
+    int nextOverlayId = 1;
+    std::vector<std::filesystem::path> pendingShots;
+    std::filesystem::path dumpFolder;
+    int dumpEvery = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/ImageCodec.h"
+
+namespace engine {
+namespace {
+
+void RegisterLoader() {
+    static const bool registered = [] {
+        Resources::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"},
+                                           [](const std::filesystem::path& file, std::string& error) {
+                                               auto bytes = Files::ReadBytes(file);
+                                               if (!bytes) {
+                                                   error = "cannot read the file";
+                                                   return std::shared_ptr<Texture>();
+                                               }
+                                               auto texture = Texture::FromEncoded(bytes->data(), bytes->size(),
+                                                                                   true, error);
+                                               if (texture) {
+                                                   texture->SetName(file.stem().string());
+                                               }
+                                               return texture;
+                                           });
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips)
+    : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips) {
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+}
+
+Texture::~Texture() { Release(); }
+
+std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
+    RegisterLoader();
+    auto texture = Resources::Load<Texture>(resourcePath);
+    if (!texture && !Resources::Exists<Texture>(resourcePath)) {
+        Log::Error("Failed to load texture '" + std::string(resourcePath) + "': no such picture.");
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, bool mips) {
+    std::string error;
+    auto bytes = Files::ReadBytes(file);
+    if (!bytes) {
+        Log::Error("Failed to load texture '" + file.string() + "': cannot read the file.");
+        return nullptr;
+    }
+    auto texture = FromEncoded(bytes->data(), bytes->size(), mips, error);
+    if (!texture) {
+        Log::Error("Failed to load texture '" + file.string() + "': " + error + ".");
+        return nullptr;
+    }
+    texture->SetName(file.stem().string());
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, bool mips, std::string& error) {
+    Image image;
+    if (!ImageCodec::Decode(data, size, image, error)) {
+        return nullptr;
+    }
+    return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba), mips);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, bool mips) {
+    return std::make_shared<Texture>(w, h, std::move(rgba), mips);
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+    static const std::shared_ptr<Texture> white = [] {
+        auto texture = FromPixels(1, 1, {255, 255, 255, 255});
+        texture->SetName("White");
+        return texture;
+    }();
+    return white;
+}
+
+void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) {
+    width = newWidth;
+    height = newHeight;
+    pixels = std::move(rgba);
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    dirty = true;
+}
+
+void Texture::SetFilter(TextureFilter value) {
+    filter = value;
+    dirty = true;
+}
+
+void Texture::SetWrap(TextureWrap value) {
+    wrap = value;
+    dirty = true;
+}
+
+void Texture::Release() {
+    if (glName != 0 && generation == GlContext::Generation()) {
+        GLuint name = glName;
+        glDeleteTextures(1, &name);
+    }
+    glName = 0;
+    generation = 0;
+}
+
+unsigned Texture::GlName() {
+    if (!GlContext::Alive()) {
+        return 0;
+    }
+    if (generation != GlContext::Generation()) {
+        glName = 0; // made in a context that is gone
+        generation = 0;
+        dirty = true;
+    }
+    if (!dirty) {
+        return glName;
+    }
+    if (glName == 0) {
+        GLuint made = 0;
+        glGenTextures(1, &made);
+        glName = made;
+        generation = GlContext::Generation();
+    }
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    GLint magFilter = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    GLint minFilter = magFilter;
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        minFilter = filter == TextureFilter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    }
+    GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    dirty = false;
+    return glName;
+}
+
+} // namespace engine

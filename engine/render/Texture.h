@@ -1,0 +1,69 @@
+// A picture on the GPU: RGBA8 pixels kept on the CPU side too (so a new GL context can upload it again and tests
+// can read it), uploaded on first use by the renderer. Loading never touches GL, so it may run on a loader
+// thread or in a headless run.
+//
+// Texture::Load("Images/q12") reads <assets>/Images/q12.png (or .jpg) once and shares it; FromPixels and
+// FromEncoded make private textures (generated rings, glTF-embedded pictures).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class TextureFilter { Nearest, Linear };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+public:
+    Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Shared, cached by resource path; null (and logged) when it cannot be read.
+    static std::shared_ptr<Texture> Load(std::string_view resourcePath);
+    static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, bool mipmaps = true);
+    // PNG or JPEG bytes; null and `error` set when they do not decode.
+    static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, bool mipmaps, std::string& error);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba, bool mipmaps = false);
+    // 1 x 1 opaque white: what a material without a picture samples.
+    static const std::shared_ptr<Texture>& White();
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    const std::vector<uint8_t>& Pixels() const { return pixels; }
+    // Replaces the pixels (same or new size); uploaded again before the next draw.
+    void SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba);
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+
+    bool Mipmaps() const { return mipmaps; }
+    TextureFilter Filter() const { return filter; }
+    void SetFilter(TextureFilter value);
+    TextureWrap Wrap() const { return wrap; }
+    void SetWrap(TextureWrap value);
+
+    // The GL name, uploading first when needed; 0 without a GL context. Render thread only.
+    unsigned GlName();
+
+private:
+    void Release();
+
+    std::string name;
+    int width;
+    int height;
+    std::vector<uint8_t> pixels;
+    bool mipmaps;
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    unsigned glName = 0;
+    unsigned generation = 0;
+    bool dirty = true;
+};
+
+} // namespace engine
