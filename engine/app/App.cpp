@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/diagnostics/CrashLog.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
 
@@ -15,6 +16,8 @@ App* currentApp = nullptr;
 App::App(AppOptions opts) : options(std::move(opts)) {
     Paths::Configure(options.dataDir, options.assetsDir);
     Log::SetFile(Paths::DataDir() / "logs" / "brello.log");
+    CrashLog::Open(Paths::DataDir() / "logs" / CrashLog::FILE_NAME);
+    CrashLog::InstallHandlers();
     if (options.seed) {
         Random::Seed(*options.seed);
     }
