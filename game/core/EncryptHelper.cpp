@@ -1,0 +1,28 @@
+#include "game/core/EncryptHelper.h"
+
+#include "engine/io/Sha256.h"
+
+namespace game {
+
+std::string EncryptHelper::CreateHash(const std::string& data) {
+    auto digest = engine::Sha256::Of(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+    return GetHexStringFromHash(digest);
+}
+
+bool EncryptHelper::VerifyHash(const std::string& data, const std::string& hash) {
+    return hash == INITIAL_HASH || CreateHash(data) == hash;
+}
+
+std::string EncryptHelper::GetHexStringFromHash(std::span<const uint8_t> hash) {
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(hash.size() * 2);
+    for (uint8_t byte : hash) {
+        text += DIGITS[byte >> 4];
+        text += DIGITS[byte & 0x0f];
+    }
+    return text;
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/io/Settings.h"
+#include "game/core/DataManager.h"
+#include "sdk/analytics/EventAnalytics.h"
+
+namespace game {
+
+GameData& GameManager::GameData() {
+    if (!gameData) {
+        // Only reached by code running without a splash scene (tools, tests): load like the manager would.
+        gameData = std::make_unique<::game::GameData>(DataManager::Load());
+    }
+    return *gameData;
+}
+
+void GameManager::OnCreate() {
+    if (instance && instance.Get() != this) {
+        engine::Object::Destroy(&Owner());
+        return;
+    }
+    instance = this;
+    if (!gameData) {
+        gameData = std::make_unique<::game::GameData>(DataManager::Load());
+    }
+    Owner().SurviveSceneLoads();
+}
+
+void GameManager::OnDestroy() {
+    if (instance.Get() == this) {
+        instance.Reset();
+    }
+}
+
+void GameManager::ResetForTesting() {
+    gameData.reset();
+    instance.Reset();
+    state = ::game::GameState::HOME;
+}
+
+std::string GameManager::PlayerName() { return engine::Settings::GetString("name", "Player"); }
+void GameManager::SetPlayerName(const std::string& value) { engine::Settings::SetString("name", value); }
+std::string GameManager::Language() { return engine::Settings::GetString("language", "en"); }
+void GameManager::SetLanguage(const std::string& value) { engine::Settings::SetString("language", value); }
+int GameManager::Playtime() { return engine::Settings::GetInt("playtime", 0); }
+void GameManager::SetPlaytime(int value) { engine::Settings::SetInt("playtime", value); }
+
+int GameManager::CurrentTheme() {
+    int level = GameData().CurrentLevel;
+    return ((level + 2) % 3 + 3) % 3;
+}
+
+void GameManager::SendUserProperties() {
+    const auto& d = GameData();
+    auto owned = [](const std::vector<bool>& list) { return std::count(list.begin(), list.end(), true); };
+    auto& analytics = sdk::EventAnalytics::Instance();
+    analytics.SetUserProperty("gems", std::to_string(d.Gems));
+    analytics.SetUserProperty("current_level", std::to_string(d.CurrentLevel));
+    analytics.SetUserProperty("current_tournament", std::to_string(d.CurrentTournament));
+    analytics.SetUserProperty("unlocked_characters", std::to_string(owned(d.UnlockedCharacters)));
+    analytics.SetUserProperty("unlocked_hats", std::to_string(owned(d.UnlockedHats)));
+}
+
+} // namespace game

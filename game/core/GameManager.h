@@ -1,0 +1,53 @@
+// The app-wide manager: made in the splash scene, it loads the save record once per run and survives every
+// scene load. It holds the match state, the player's stored name, language and match count, and reports the
+// player's user properties. A second copy (the splash scene entered again) destroys itself on creation.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/core/GameData.h"
+#include "game/core/GameState.h"
+
+namespace game {
+
+class GameManager : public engine::Component {
+public:
+    // Runs before the other managers of the splash scene, which read the save record on their creation.
+    int ExecutionOrder() const override { return -100; }
+
+    static GameManager* Instance() { return instance.Get(); }
+    // The save record of this run. Other code changes it in place and calls DataManager::Save().
+    static ::game::GameData& GameData();
+    static bool HasGameData() { return gameData != nullptr; }
+    static ::game::GameState GameState() { return state; }
+    static void SetGameState(::game::GameState value) { state = value; }
+
+    // Stored settings, read and written through on every access.
+    static std::string PlayerName();
+    static void SetPlayerName(const std::string& value);
+    static std::string Language();
+    static void SetLanguage(const std::string& value);
+    static int Playtime();
+    static void SetPlaytime(int value);
+    // The theme of the current level: (CurrentLevel + 2) mod 3 (not the saved CurrentTheme field).
+    static int CurrentTheme();
+
+    // Sends gems, level, tournament and owned-item counts to the analytics service.
+    void SendUserProperties();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // Tests only: forget the record so the next manager loads it again.
+    static void ResetForTesting();
+
+private:
+    static inline engine::Handle<GameManager> instance;
+    static inline std::unique_ptr<::game::GameData> gameData;
+    static inline ::game::GameState state = ::game::GameState::HOME;
+};
+
+} // namespace game

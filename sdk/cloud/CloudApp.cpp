@@ -1,0 +1,25 @@
+#include "sdk/cloud/CloudApp.h"
+
+#include "engine/core/World.h"
+#include "sdk/config/SdkConfig.h"
+
+namespace sdk {
+
+void CloudApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    DependencyStatus status = SdkConfig::Instance().GetString("cloudDependencies", "available") == "unavailable"
+                                  ? DependencyStatus::UnavailableMissing
+                                  : DependencyStatus::Available;
+    engine::World::Current().MainThread().Post([done = std::move(done), status] { done(status); });
+}
+
+const char* CloudApp::StatusName(DependencyStatus status) {
+    switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "Unknown";
+}
+
+} // namespace sdk

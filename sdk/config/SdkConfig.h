@@ -1,0 +1,35 @@
+// The settings of the outside services: cloud address, tokens, ad unit ids, probe and privacy addresses.
+// Read from the built-in assets/config/sdk.json, then the file given with --config, then single values from
+// the command line (--cloud URL, --reachability online|offline|auto). Nothing of this is written into code.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+struct AppOptions;
+}
+
+namespace sdk {
+
+class SdkConfig {
+public:
+    static SdkConfig& Instance();
+
+    // Loads the built-in file and applies the overrides of the command line. Safe to call again.
+    void Configure(const engine::AppOptions* options);
+
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    double GetNumber(const std::string& key, double fallback = 0.0) const;
+    void Set(const std::string& key, nlohmann::json value);
+
+    // The cloud's base address with a trailing '/': an address without a scheme is a folder of the assets.
+    std::string CloudBase() const;
+
+private:
+    nlohmann::json values = nlohmann::json::object();
+    bool configured = false;
+    void EnsureConfigured() const;
+};
+
+} // namespace sdk
