@@ -90,7 +90,11 @@ template <class T, class J> T Json::Get(const J& object, std::string_view key, T
         }
         return fallback;
     } else if constexpr (std::is_floating_point_v<T>) {
-        return it->is_number() ? it->template get<T>() : fallback;
+        if (!it->is_number()) {
+            return fallback;
+        }
+        auto v = it->template get<double>();
+        return v >= -std::numeric_limits<T>::max() && v <= std::numeric_limits<T>::max() ? static_cast<T>(v) : fallback;
     } else if constexpr (std::is_convertible_v<std::string, T>) {
         return it->is_string() ? T(it->template get<std::string>()) : fallback;
     } else {

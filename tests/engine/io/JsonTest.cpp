@@ -33,6 +33,8 @@ TEST(Json, TypedMemberReadsFallBack) {
     EXPECT_EQ(Json::Get<int>(object, "big", 7), 7);   // out of range
     EXPECT_EQ(Json::Get<int>(object, "f", 7), 7);     // a float is no integer
     EXPECT_EQ(Json::Get<float>(object, "i", 0.f), 3.f); // an integer is a number
+    EXPECT_EQ(Json::Get<float>(json::parse(R"({"huge": 1e300})"), "huge", 2.f), 2.f);
+    EXPECT_EQ(Json::Get<double>(json::parse(R"({"huge": 1e300})"), "huge", 2.0), 1e300);
     EXPECT_EQ(Json::Get<unsigned>(object, "neg", 9u), 9u);
     EXPECT_EQ(Json::Get<std::string>(object, "s", ""), "x");
     EXPECT_EQ(Json::Get<std::string>(object, "i", "fallback"), "fallback");
