@@ -8,7 +8,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
-#include "engine/ui/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "game/core/GameManager.h"
 #include "sdk/analytics/EventAnalytics.h"
 #include "sdk/analytics/GameAnalytics.h"

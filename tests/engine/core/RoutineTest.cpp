@@ -173,3 +173,25 @@ TEST_F(RoutineTest, ScheduledCallOfADestroyedComponentIsDropped) {
     world.Run(0.5);
     EXPECT_EQ(ran, 0);
 }
+
+// A wait whose condition captures something with a destructor: compilers that destroy co_await temporaries
+// twice (GCC 12) free the captured handle early; ASan catches it here.
+TEST_F(RoutineTest, WaitConditionsMayCaptureOwningValues) {
+    struct Waiter : Component {
+        Routine Wait(std::shared_ptr<int> value, std::shared_ptr<bool> flag) {
+            co_await WaitUntil{[value, flag] { return *flag && *value == 3; }};
+            co_await WaitWhile{[value] { return *value == 0; }};
+            result = *value;
+        }
+        int result = 0;
+    };
+    auto& waiter = runner.Owner().AddComponent<Waiter>();
+    auto value = std::make_shared<int>(3);
+    auto flag = std::make_shared<bool>(false);
+    waiter.StartRoutine(waiter.Wait(value, flag));
+    world.Step(2);
+    *flag = true;
+    world.Step(3);
+    EXPECT_EQ(waiter.result, 3);
+    EXPECT_EQ(value.use_count(), 1);
+}

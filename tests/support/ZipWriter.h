@@ -1,0 +1,31 @@
+// Builds small zip archives in memory for tests: stored (uncompressed) entries with correct CRCs, folder
+// entries, and a way to spoil one entry's data so its CRC no longer matches.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ZipWriter {
+public:
+    ZipWriter& File(std::string name, std::string data);
+    ZipWriter& Folder(std::string name);
+    // Flips a byte of this entry's data after its CRC was taken.
+    ZipWriter& Corrupt(const std::string& name);
+    std::vector<uint8_t> Bytes() const;
+    std::string Text() const;
+
+    static uint32_t Crc32(const std::string& data);
+
+private:
+    struct Entry {
+        std::string name;
+        std::string data;
+        bool corrupt = false;
+    };
+    std::vector<Entry> entries;
+};
+
+} // namespace testing_support
