@@ -16,7 +16,9 @@ namespace {
 class ResourcesTest : public testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / "resources";
+        // One folder per test: the suite's tests run in parallel processes.
+        root = std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" /
+               ("resources-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         assets = root / "assets";
         ASSERT_TRUE(Files::WriteTextAtomic(assets / "LocalLevels" / "levels.json", "{\"levels\":[]}"));

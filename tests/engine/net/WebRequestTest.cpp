@@ -224,7 +224,7 @@ TEST(WebRequest, DestroyingTheOwnerCancelsTheRequest) {
 TEST(WebRequest, AnAnswerArrivingAfterTheOwnerDiedIsDropped) {
     TestWorld world("web-owner-late");
     LocalHttpServer server;
-    server.Serve("/slow", Route::Body("late").Delay(0.2));
+    server.Serve("/slow", Route::Body("late").Delay(0.5));
     auto& holder = engine::GameObject::Create("Holder").AddComponent<Holder>();
     bool called = false;
     WebRequest request =
