@@ -1,0 +1,35 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void CanvasGroup::SetAlpha(float value) { alpha = std::clamp(value, 0.0f, 1.0f); }
+
+CanvasGroup::Effect CanvasGroup::Resolve(const GameObject& object) {
+    Effect effect;
+    for (const GameObject* at = &object; at != nullptr; at = at->Parent()) {
+        bool stop = false;
+        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
+            if (!group->Enabled()) {
+                continue;
+            }
+            effect.alpha *= group->alpha;
+            effect.interactable = effect.interactable && group->interactable;
+            effect.blocksRaycasts = effect.blocksRaycasts && group->blocksRaycasts;
+            stop = stop || group->ignoreParentGroups;
+        }
+        if (stop) {
+            break;
+        }
+        if (const auto* canvas = at->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
+            break;
+        }
+    }
+    return effect;
+}
+
+} // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/ui/FontAtlas.h"
+
+#include <algorithm>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+FontAtlas::Page& FontAtlas::NewPage() {
+    Page page;
+    page.pixels.assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE * 4, 0);
+    for (size_t i = 0; i < page.pixels.size(); i += 4) {
+        page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
+    }
+    page.texture = Texture::FromPixels(PAGE_SIZE, PAGE_SIZE, page.pixels, false);
+    page.texture->SetName("Font page");
+    pages.push_back(std::move(page));
+    return pages.back();
+}
+
+bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, int& pageIndex,
+                       glm::ivec2& position) {
+    if (width + 2 * GAP > PAGE_SIZE || height + 2 * GAP > PAGE_SIZE) {
+        return false;
+    }
+    if (pages.empty()) {
+        NewPage();
+    }
+    Page* page = &pages.back();
+    if (page->cursorX + width + GAP > PAGE_SIZE) { // next row
+        page->cursorX = GAP;
+        page->cursorY += page->rowHeight + GAP;
+        page->rowHeight = 0;
+    }
+    if (page->cursorY + height + GAP > PAGE_SIZE) {
+        page = &NewPage();
+    }
+    position = glm::ivec2(page->cursorX, page->cursorY);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bitmap + static_cast<ptrdiff_t>(y) * pitch;
+        uint8_t* out = page->pixels.data() + (static_cast<size_t>(position.y + y) * PAGE_SIZE + position.x) * 4;
+        for (int x = 0; x < width; ++x) {
+            out[x * 4 + 3] = row[x];
+        }
+    }
+    page->cursorX += width + GAP;
+    page->rowHeight = std::max(page->rowHeight, height);
+    page->dirty = true;
+    pageIndex = static_cast<int>(pages.size()) - 1;
+    return true;
+}
+
+void FontAtlas::Flush() {
+    for (auto& page : pages) {
+        if (page.dirty) {
+            page.texture->SetPixels(PAGE_SIZE, PAGE_SIZE, page.pixels);
+            page.dirty = false;
+        }
+    }
+}
+
+Texture* FontAtlas::PageTexture(int page) const {
+    return page >= 0 && static_cast<size_t>(page) < pages.size() ? pages[static_cast<size_t>(page)].texture.get()
+                                                                  : nullptr;
+}
+
+} // namespace engine

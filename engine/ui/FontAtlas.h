@@ -1,0 +1,43 @@
+// The pages of signed-distance glyphs of one font (and its bold face): 1024 x 1024 textures filled row by row as
+// glyphs are first needed. The CPU copy is the truth; Flush hands changed pages to their textures once per frame
+// (before drawing), so rasterising many glyphs in a frame costs one upload per page.
+// Pixels are white with the distance in alpha: 128 is the glyph's edge, more is inside.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+class FontAtlas {
+public:
+    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int GAP = 1; // empty pixels between glyphs
+
+    // Copies a single-channel bitmap in; returns false only when it is larger than a page.
+    bool Insert(int width, int height, const uint8_t* bitmap, int pitch, int& page, glm::ivec2& position);
+    // Uploads changed pages to their textures.
+    void Flush();
+
+    size_t PageCount() const { return pages.size(); }
+    Texture* PageTexture(int page) const;
+    const std::vector<uint8_t>& PagePixels(int page) const { return pages[static_cast<size_t>(page)].pixels; }
+
+private:
+    struct Page {
+        std::vector<uint8_t> pixels; // RGBA
+        std::shared_ptr<Texture> texture;
+        int cursorX = GAP;
+        int cursorY = GAP;
+        int rowHeight = 0;
+        bool dirty = true;
+    };
+    Page& NewPage();
+    std::vector<Page> pages;
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+// Base of everything a canvas draws (images, labels, UI particles): a colour, whether it catches touches, and a
+// tint that interactive components (a button's pressed and disabled colours) multiply in without touching the
+// colour that game code and colour tweens own. Subclasses add their geometry in local space.
+// A Graphic needs a RectTransform on its object; it adds one when the object has none.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class UiMesh;
+
+class Graphic : public Component {
+public:
+    const glm::vec4& Color() const { return color; }
+    void SetColor(const glm::vec4& value) { color = value; }
+    float Alpha() const { return color.w; }
+    void SetAlpha(float value) { color.w = value; }
+    const glm::vec4& Tint() const { return tint; }
+    void SetTint(const glm::vec4& value) { tint = value; }
+    // Touches on this graphic are taken by it (and its handlers up the hierarchy) instead of what lies below.
+    bool RaycastTarget() const { return raycastTarget; }
+    void SetRaycastTarget(bool value) { raycastTarget = value; }
+
+    RectTransform& GetRectTransform();
+    const RectTransform* RectIfAny() const;
+
+    // Geometry in local space; the mesh's state already holds this element's matrices and group alpha.
+    virtual void Populate(UiMesh& mesh) = 0;
+    // Whether a local point is on this graphic (the whole rectangle by default).
+    virtual bool HitTest(glm::vec2 local) const;
+
+    void OnCreate() override;
+
+protected:
+    // Colour times tint: what the geometry should be drawn in.
+    glm::vec4 DrawColor() const { return color * tint; }
+
+private:
+    glm::vec4 color{1.0f};
+    glm::vec4 tint{1.0f};
+    bool raycastTarget = true;
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+// Arranges the active children of its object in a grid of equal cells, left to right and top to bottom, from the
+// top-left corner inside the padding; the grid is centred horizontally when the columns do not fill the width.
+// With FitHeight the object's own height follows the rows (a scroll view's content). Children keep their pivots,
+// so a cell that scales in from 0 grows from its centre.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/LayoutController.h"
+
+namespace engine {
+
+class GridLayout : public Component, public LayoutController {
+public:
+    glm::vec2 CellSize() const { return cellSize; }
+    void SetCellSize(glm::vec2 value) { cellSize = value; }
+    glm::vec2 Spacing() const { return spacing; }
+    void SetSpacing(glm::vec2 value) { spacing = value; }
+    // Left, bottom, right, top.
+    glm::vec4 Padding() const { return padding; }
+    void SetPadding(glm::vec4 value) { padding = value; }
+    // 0: as many columns as fit the width.
+    int Columns() const { return columns; }
+    void SetColumns(int value) { columns = value; }
+    bool FitHeight() const { return fitHeight; }
+    void SetFitHeight(bool value) { fitHeight = value; }
+
+    int ColumnCount() const;
+    void ApplyLayout() override;
+
+private:
+    glm::vec2 cellSize{200.0f};
+    glm::vec2 spacing{20.0f};
+    glm::vec4 padding{0.0f};
+    int columns = 0;
+    bool fitHeight = false;
+};
+
+} // namespace engine

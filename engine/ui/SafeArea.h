@@ -1,0 +1,25 @@
+// Keeps its rectangle inside the part of the screen that no notch, camera cut-out or rounded corner covers: put
+// it on a full-screen panel and lay the screen's widgets out inside it. The platform reports the unsafe insets
+// in pixels (SetScreenInsets); desktop and headless runs have none.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/LayoutController.h"
+
+namespace engine {
+
+class SafeArea : public Component, public LayoutController {
+public:
+    // Left, bottom, right, top, in pixels of the frame. Process-wide, like the screen size.
+    static void SetScreenInsets(glm::vec4 insets);
+    static glm::vec4 ScreenInsets();
+    // The safe part of the frame in pixels: x, y (bottom-left), width, height.
+    static glm::vec4 ScreenRect();
+
+    void ApplyLayout() override;
+    void OnEnable() override { ApplyLayout(); }
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutController.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+UiSystem& UiSystem::Current() { return World::Current().Service<UiSystem>(); }
+
+unsigned long long UiSystem::Register(Canvas& canvas) {
+    canvases.emplace_back(&canvas);
+    return nextIndex++;
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase_if(canvases, [&](const Handle<Canvas>& h) { return !h || h.Get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& handle : canvases) {
+        if (Canvas* canvas = handle.Get(); canvas != nullptr && !canvas->IsDestroying() && canvas->IsRootCanvas()) {
+            out.push_back(canvas);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->SortOrder() != b->SortOrder()) {
+            return a->SortOrder() < b->SortOrder();
+        }
+        return a->CreationIndex() < b->CreationIndex();
+    });
+    return out;
+}
+
+void UiSystem::Tick(FramePhase phase) {
+    if (phase == FramePhase::AfterLateUpdate) {
+        Layout();
+    }
+}
+
+void UiSystem::Layout() {
+    for (Canvas* canvas : RootCanvases()) {
+        if (canvas->Owner().ActiveInHierarchy()) {
+            LayoutTree(canvas->Owner());
+        }
+    }
+}
+
+void UiSystem::LayoutTree(GameObject& root) {
+    if (!root.ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : root.Components()) {
+        if (auto* controller = dynamic_cast<LayoutController*>(component.get());
+            controller != nullptr && component->Enabled()) {
+            controller->ApplyLayout();
+        }
+    }
+    if (auto* rect = root.GetComponent<RectTransform>()) {
+        rect->SyncTransform();
+    }
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        LayoutTree(*root.Child(i));
+    }
+}
+
+} // namespace engine
