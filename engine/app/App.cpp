@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/diagnostics/CrashLog.h"
@@ -23,6 +24,9 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     }
     platform = CreatePlatform(options);
     world = std::make_unique<World>();
+    if (!platform->IsHeadless()) {
+        world->Service<AudioSystem>().Open(); // headless runs keep the recording backend: no device, no sound
+    }
     currentApp = this;
 }
 

@@ -61,7 +61,7 @@ GameData DataManager::Load() {
     }
 
     // No usable file: the copy kept by the last successful save, if there is one, else a new record.
-    if (auto backup = engine::Files::ReadText(BackupPath())) {
+    if (auto backup = engine::Files::Exists(BackupPath()) ? engine::Files::ReadText(BackupPath()) : std::nullopt) {
         if (auto parsed = GameData::FromJson(*backup, fresh)) {
             engine::Log::Warning("Restored the save record from '" + BackupPath() + "'.");
             Write(*parsed);
@@ -88,7 +88,7 @@ bool DataManager::Write(const GameData& data) {
     // The digest is stored (and flushed) before the file, from the same text.
     engine::Settings::SetString(HASH_KEY, EncryptHelper::CreateHash(text));
     engine::Settings::Save();
-    if (auto previous = engine::Files::ReadText(path)) {
+    if (auto previous = engine::Files::Exists(path) ? engine::Files::ReadText(path) : std::nullopt) {
         if (GameData::FromJson(*previous, data)) {
             engine::Files::WriteTextAtomic(BackupPath(), *previous);
         }

@@ -18,9 +18,11 @@ std::filesystem::path FolderFor(const std::string& name) {
 
 } // namespace
 
-TestWorld::TestWorld(const std::string& name) : dataDir(FolderFor(name)) {
+TestWorld::TestWorld(const std::string& name, bool keepData) : dataDir(FolderFor(name)) {
     std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
+    if (!keepData) {
+        std::filesystem::remove_all(dataDir, ec);
+    }
     std::filesystem::create_directories(dataDir, ec);
     engine::Paths::Configure(dataDir.string(), BRELLO_SOURCE_DIR "/assets");
     world = std::make_unique<engine::World>();

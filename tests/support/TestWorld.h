@@ -17,8 +17,9 @@ class TestWorld {
 public:
     static constexpr double STEP = 1.0 / 60.0;
 
-    // `name` picks the data folder (emptied first): <build>/test-data/<name>/<Suite.Test>.
-    explicit TestWorld(const std::string& name = "default");
+    // `name` picks the data folder, <build>/test-data/<name>/<Suite.Test>, emptied first unless `keepData` (a
+    // second run of the app over what the first one left).
+    explicit TestWorld(const std::string& name = "default", bool keepData = false);
     ~TestWorld();
 
     engine::World& World() { return *world; }

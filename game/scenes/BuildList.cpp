@@ -1,0 +1,13 @@
+#include "game/core/GameScene.h"
+#include "game/scenes/SceneBuilders.h"
+
+namespace game {
+
+std::vector<engine::SceneDefinition> SceneBuilders::BuildList() {
+    std::vector<engine::SceneDefinition> list(2);
+    list[static_cast<int>(GameScene::Splash)] = {"Splash", &SceneBuilders::BuildSplash, nullptr};
+    list[static_cast<int>(GameScene::Home)] = {"Home", &SceneBuilders::BuildHome, nullptr};
+    return list;
+}
+
+} // namespace game

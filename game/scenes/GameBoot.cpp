@@ -1,0 +1,17 @@
+#include "game/scenes/GameBoot.h"
+
+#include "engine/app/AppOptions.h"
+#include "engine/core/World.h"
+#include "game/core/GameScene.h"
+#include "game/scenes/SceneBuilders.h"
+#include "sdk/config/SdkConfig.h"
+
+namespace game {
+
+void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {
+    sdk::SdkConfig::Instance().Configure(&options);
+    world.Scenes().SetBuildList(SceneBuilders::BuildList());
+    world.Scenes().LoadScene(static_cast<int>(GameScene::Splash));
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+// The home scene for now: the current level's name and tournament over the home colours. The full home screen
+// (character, environments, play and shop buttons) replaces it.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSprites.h"
+#include "game/content/LevelManager.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
+
+namespace game {
+
+void SceneBuilders::BuildHome(engine::Scene& scene) {
+    auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(SceneStyle::HOME_BACKGROUND);
+
+    std::string levelName = "-";
+    std::string tournament = "-";
+    if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && !levels->levelList.levels.empty()) {
+        levelName = levels->Level().name;
+        int count = static_cast<int>(levels->Level().tournaments.size());
+        int current = std::min(GameManager::GameData().CurrentTournament, count - 1) + 1;
+        tournament = "Tournament " + std::to_string(current) + " / " + std::to_string(count);
+    }
+    engine::Log::Info("Home: level '" + levelName + "', " + tournament + ", " +
+                      std::to_string(GameManager::GameData().Gems) + " gems.");
+
+    engine::Canvas& canvas = engine::UiFactory::CreateCanvas("HomeCanvas", 0);
+    engine::GameObject& root = canvas.Owner();
+    engine::UiImage& panel = engine::UiFactory::CreateImage(root, "LevelPanel",
+                                                          engine::UiSprites::Load("Sprites/ui/panel"), {900, 420});
+    panel.GetRectTransform().Place({0.5f, 0.62f}, {900, 420});
+    engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "LevelTitle", levelName, 110, {820, 160});
+    title.GetRectTransform().Place({0.5f, 0.62f}, {820, 160});
+    title.SetFont(engine::Font::Named("display"));
+    title.SetColor(SceneStyle::TEXT_DARK);
+    engine::Label& round = engine::UiFactory::CreateLabel(panel.Owner(), "Tournament", tournament, 60, {820, 90});
+    round.GetRectTransform().Place({0.5f, 0.25f}, {820, 90});
+    round.SetColor(SceneStyle::TEXT_DARK);
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+// The splash scene: the app-wide managers (save record, levels, cloud services, content download) and the
+// loading bar that the scene loader fills while the home scene loads in the background.
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSprites.h"
+#include "game/content/CloudServicesManager.h"
+#include "game/content/LevelManager.h"
+#include "game/content/RemoteConfigManager.h"
+#include "game/content/ZipManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SceneLoader.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/scenes/SceneStyle.h"
+
+namespace game {
+
+void SceneBuilders::BuildSplash(engine::Scene& scene) {
+    // The managers come first: the level manager reads the save record the game manager loads on creation.
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+    scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    engine::GameObject& cloudObject = scene.CreateObject("CloudServicesManager");
+    auto& cloud = cloudObject.AddComponent<CloudServicesManager>();
+    cloud._remoteConfigManager = &cloudObject.AddComponent<RemoteConfigManager>();
+    auto& zip = scene.CreateObject("ZipManager").AddComponent<ZipManager>();
+
+    auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(SceneStyle::SPLASH_BACKGROUND);
+
+    engine::Canvas& canvas = engine::UiFactory::CreateCanvas("SplashCanvas", 0);
+    engine::GameObject& root = canvas.Owner();
+    engine::UiImage& background =
+        engine::UiFactory::CreateImage(root, "Background", engine::UiSprites::Load("Sprites/ui/white"), {1080, 1920},
+                                       SceneStyle::SPLASH_BACKGROUND);
+    background.GetRectTransform().Stretch();
+
+    auto logo = engine::UiSprites::Load("Sprites/ui/logo");
+    glm::vec2 logoSize = logo ? engine::UiSprites::Size(*logo) : glm::vec2(800, 400);
+    engine::UiImage& logoImage = engine::UiFactory::CreateImage(root, "Logo", logo, logoSize);
+    logoImage.GetRectTransform().Place({0.5f, 0.6f}, logoSize);
+
+    // The bar: a track and a fill whose right edge the loader moves from -310 (empty) to 0 (full).
+    engine::UiImage& track = engine::UiFactory::CreateImage(root, "LoadingBar", engine::UiSprites::Load(
+                                                                                  "Sprites/ui/progress_back"),
+                                                          {SceneLoader::BAR_WIDTH + 40, 64});
+    track.GetRectTransform().Place({0.5f, 0.25f}, {SceneLoader::BAR_WIDTH + 40, 64});
+    engine::RectTransform& fillArea = engine::UiFactory::CreateElement(track.Owner(), "FillArea");
+    fillArea.Stretch({20, 10, 20, 10});
+    engine::UiImage& fill = engine::UiFactory::CreateImage(fillArea.Owner(), "Fill",
+                                                         engine::UiSprites::Load("Sprites/ui/progress_fill"),
+                                                         {SceneLoader::BAR_WIDTH, 44});
+    engine::RectTransform& fillRect = fill.GetRectTransform();
+    fillRect.Stretch();
+    fillRect.SetPivot({0.0f, 0.5f});
+    fillRect.SetSizeDelta({-SceneLoader::BAR_WIDTH, 0.0f});
+    fillRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    auto& loader = scene.CreateObject("SceneLoader").AddComponent<SceneLoader>();
+    loader.loadingBarFill = &fillRect;
+    loader.zipManager = &zip;
+}
+
+} // namespace game
