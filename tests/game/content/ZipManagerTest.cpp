@@ -160,7 +160,8 @@ TEST_F(ZipManagerTest, NoNetworkCompletesOnTheFirstFrame) {
     ZipManager& zip = Start();
     world.Step();
     EXPECT_EQ(zip.progress, 1);
-    EXPECT_EQ(server.RequestCount("/cloud/remote_config.json"), 0);
+    world.Run(0.5);
+    EXPECT_EQ(server.RequestCount("/cloud/brello_country_en.zip"), 0); // the download step never began
 }
 
 TEST_F(ZipManagerTest, FailedFetchCountsAsReadyWithVersionZero) {
