@@ -3,6 +3,9 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "samples/SampleRegistry.h"
+#include "game/scenes/GameBoot.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -13,6 +16,19 @@ int main(int argc, char** argv) {
                              "[--seed N] [--config FILE] [--sample NAME] [--screenshot-dir DIR]\n");
         return 2;
     }
+    const samples::Sample* sample = nullptr;
+    if (!options.sample.empty() && (sample = samples::SampleRegistry::Find(options.sample)) == nullptr) {
+        std::fprintf(stderr, "brello: no sample '%s' (there are: %s)\n", options.sample.c_str(),
+                     samples::SampleRegistry::Names().c_str());
+        return 2;
+    }
     engine::App app(options);
-    return app.Run([](engine::World&) {});
+    engine::Renderer::Install(app); // a window gets a renderer; headless runs draw nothing
+    return app.Run([&](engine::World& world) {
+        if (sample != nullptr) {
+            sample->build(world, options);
+        } else {
+            game::GameBoot::Start(world, options);
+        }
+    });
 }

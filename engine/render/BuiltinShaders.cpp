@@ -189,6 +189,11 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Make() {
         RenderQueue::GEOMETRY, toonDefaults));
 
     made.push_back(std::make_shared<Shader>(
+        "Toon/Transparent",
+        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, TOON_FRAGMENT, BlendMode::Alpha, CullMode::Back, false)},
+        RenderQueue::TRANSPARENT, toonDefaults));
+
+    made.push_back(std::make_shared<Shader>(
         "Unlit",
         std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT, BlendMode::Opaque, CullMode::Back, true)},
         RenderQueue::GEOMETRY, CommonDefaults()));

@@ -5,6 +5,7 @@
 // Built-in shaders, found by name:
 //   "Toon"               the cartoon lit shader: banded light from the directional light plus ambient, fog,
 //                        and an outline pass (inverted hull) that is "_OtlWidth" thick in "_OtlColor"
+//   "Toon/Transparent"   the same light, alpha-blended, no outline (glass, water)
 //   "Unlit"              "_Color" x "_MainTex", fogged, opaque
 //   "Unlit/Transparent"  the same, alpha-blended
 //   "Sprite"             world-space sprites: texture x vertex colour x "_Color", alpha-blended, both sides

@@ -1,0 +1,31 @@
+#include "samples/SampleRegistry.h"
+
+#include "samples/Sample3d.h"
+
+namespace samples {
+
+const std::vector<Sample>& SampleRegistry::All() {
+    static const std::vector<Sample> all = {
+        {"3d", "animated characters with hats, fog, a particle burst and a sprite ring", Sample3d::Build},
+    };
+    return all;
+}
+
+const Sample* SampleRegistry::Find(std::string_view name) {
+    for (const Sample& sample : All()) {
+        if (sample.name == name) {
+            return &sample;
+        }
+    }
+    return nullptr;
+}
+
+std::string SampleRegistry::Names() {
+    std::string names;
+    for (const Sample& sample : All()) {
+        names += (names.empty() ? "" : ", ") + sample.name;
+    }
+    return names;
+}
+
+} // namespace samples

@@ -1,0 +1,31 @@
+// The samples `brello --sample NAME` can show: small scenes that each exercise a part of the engine before the
+// game's own content exists ("3d": animated characters, hats, fog, particles, sprites). Add a sample by adding
+// one entry to the table in SampleRegistry.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/core/World.h"
+
+namespace samples {
+
+struct Sample {
+    std::string name;
+    std::string description;
+    // Builds the sample's objects into the world's active scene (called inside a build scope).
+    std::function<void(engine::World&, const engine::AppOptions&)> build;
+};
+
+class SampleRegistry {
+public:
+    static const std::vector<Sample>& All();
+    static const Sample* Find(std::string_view name);
+    // "3d, ui, ..." for messages.
+    static std::string Names();
+};
+
+} // namespace samples
