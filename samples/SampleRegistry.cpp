@@ -1,12 +1,15 @@
 #include "samples/SampleRegistry.h"
 
 #include "samples/Sample3d.h"
+#include "samples/SampleUi.h"
 
 namespace samples {
 
 const std::vector<Sample>& SampleRegistry::All() {
     static const std::vector<Sample> all = {
         {"3d", "animated characters with hats, fog, a particle burst and a sprite ring", Sample3d::Build},
+        {"ui", "every UI widget: pop-in buttons, a filling bar, rich text, an input field, a shop grid, gems",
+         SampleUi::Build},
     };
     return all;
 }

@@ -111,16 +111,18 @@ std::shared_ptr<Font> Font::Named(std::string_view role) {
         auto normal = Resources::Normalize(relative);
         return normal ? Paths::AssetsDir() / *normal : std::filesystem::path();
     };
+    // Every named font draws into one atlas, so text of all fonts on a canvas batches together.
+    static const std::shared_ptr<FontAtlas> shared = std::make_shared<FontAtlas>();
     std::shared_ptr<Font> font;
     if (!regularFile.empty()) {
-        font = Load(inAssets(regularFile));
+        font = Open(inAssets(regularFile), shared);
         if (font && !boldFile.empty()) {
             font->SetBold(font->LoadFaceSharingAtlas(inAssets(boldFile)));
         }
     }
     if (!font) {
         Log::Warning("No font for the role '" + std::string(role) + "' in the assets; using " + SYSTEM_FALLBACK + ".");
-        font = Load(SYSTEM_FALLBACK);
+        font = Open(SYSTEM_FALLBACK, shared);
         if (font && Files::Exists(SYSTEM_FALLBACK_BOLD)) {
             font->SetBold(font->LoadFaceSharingAtlas(SYSTEM_FALLBACK_BOLD));
         }

@@ -3,8 +3,8 @@
 // shadow styles (FontMaterial) by the same shader. All measures are in ems (multiples of the font size).
 //
 // Fonts are shared (shared_ptr). Named fonts come from <assets>/Fonts/fonts.json ({"fonts": {"text": "Fonts/…"}});
-// a role "<name>Bold" there becomes the bold face of "<name>" and shares its atlas, so regular and bold text
-// batch together. Without a bold face, bold is drawn by thickening the distance field.
+// a role "<name>Bold" there becomes the bold face of "<name>". All named fonts share one atlas, so the text of a
+// canvas goes out in one draw call whatever its fonts. Without a bold face, bold thickens the distance field.
 // Main thread only.
 #pragma once
 

@@ -77,13 +77,15 @@ public:
     // this for every element before drawing and hit testing.
     void SyncTransform();
 
-private:
-    friend class Canvas;
+    // This element's rectangle and matrix given its parent's rectangle (null for a canvas root or an element
+    // outside any canvas), for walkers that go down the tree once instead of up it for every element.
     struct Frame {
         Rect rect;       // in local space
-        glm::mat4 local; // local to parent's local space
+        glm::mat4 local; // local space to the parent's local space (to the world for roots)
     };
     Frame ComputeFrame(const Rect* parentRect) const;
+
+private:
     Rect ParentLocalRect() const;
     void AfterChange();
 

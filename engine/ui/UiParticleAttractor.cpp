@@ -59,7 +59,7 @@ void UiParticleAttractor::OnLateUpdate() {
         float dt = system->FrameTime();
         auto& particles = system->Particles();
         for (auto& p : particles) {
-            if (p.attractor == nullptr && p.age >= delay) {
+            if (p.attractor == nullptr && p.age >= delay + p.lag * delaySpread) {
                 p.attractor = this;
                 p.attractFrom = p.position;
                 p.attractVelocity = p.velocity;

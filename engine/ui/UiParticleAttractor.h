@@ -1,7 +1,8 @@
 // Pulls the particles of UI particle systems to its own position (its RectTransform's pivot, e.g. the gem
 // counter's icon) and raises OnAttracted once for every particle that arrives, which then disappears. A
-// particle starts homing `Delay` seconds after its birth and takes `Duration` seconds to arrive, curving out
-// along its own velocity first, so a burst of gems fans out and then streams in.
+// particle starts homing between `Delay` and `Delay + DelaySpread` seconds after its birth (each its own share)
+// and takes `Duration` seconds to arrive, curving out along its own velocity first, so a burst of gems fans out
+// and then streams in one by one.
 // Systems may sit in another canvas: positions go through the world (screen pixels for screen-space canvases).
 #pragma once
 
@@ -22,6 +23,8 @@ public:
 
     float Delay() const { return delay; }
     void SetDelay(float seconds) { delay = seconds; }
+    float DelaySpread() const { return delaySpread; }
+    void SetDelaySpread(float seconds) { delaySpread = seconds; }
     float Duration() const { return duration; }
     void SetDuration(float seconds) { duration = seconds; }
 
@@ -39,6 +42,7 @@ private:
 
     std::vector<Handle<UiParticleSystem>> systems;
     float delay = 0.35f;
+    float delaySpread = 0.4f;
     float duration = 0.7f;
     int arrived = 0;
     UiEvent<> onAttracted;

@@ -38,6 +38,7 @@ int UiParticleSystem::Emit(int count) {
         p.angularVelocity = Random::Range(-settings.maxSpin, settings.maxSpin);
         p.lifetime = Random::Range(settings.minLifetime, settings.maxLifetime);
         p.color = settings.startColor;
+        p.lag = Random::Value();
         particles.push_back(p);
     }
     return made;

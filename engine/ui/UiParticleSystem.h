@@ -27,6 +27,7 @@ struct UiParticle {
     float age = 0.0f;
     float lifetime = 1.0f;
     glm::vec4 color{1.0f};
+    float lag = 0.0f; // 0..1, picked at birth: how much later than the others an attractor takes it in
     // Set by the attractor that is bringing it in.
     const UiParticleAttractor* attractor = nullptr;
     glm::vec2 attractFrom{0.0f};

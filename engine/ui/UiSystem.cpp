@@ -4,9 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -38,8 +40,15 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::Tick(FramePhase phase) {
-    if (phase == FramePhase::AfterLateUpdate) {
-        Layout();
+    if (phase != FramePhase::AfterLateUpdate) {
+        return;
+    }
+    Layout();
+    if (Renderer* renderer = Renderer::Current()) {
+        auto& ui = World::Current().Service<UiRenderer>();
+        if (!ui.Installed()) {
+            ui.Install(*renderer);
+        }
     }
 }
 

@@ -177,4 +177,5 @@ TEST_F(TextLayoutTest, TheGameFontsHaveEveryLetterOfItsLanguages) {
     }
     EXPECT_TRUE(font->Bold()); // the text font brings its bold face, sharing the atlas
     EXPECT_EQ(&font->Bold()->Atlas(), &font->Atlas());
+    EXPECT_EQ(&Font::Named("display")->Atlas(), &font->Atlas()); // all named fonts batch together
 }
