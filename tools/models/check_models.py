@@ -465,13 +465,18 @@ class Checker:
 
 
 def level_codes(assets):
-    path = os.path.join(assets, "LocalLevels", "levels.json")
-    if not os.path.isfile(path):
-        return {}
-    with open(path, encoding="utf-8") as f:
-        levels = json.load(f).get("levels", [])
-    return {str(l.get("countryCode", "")).upper(): "used by level %r" % l.get("name")
-            for l in levels if l.get("countryCode")}
+    """Country codes of the built-in levels and of the downloadable level set, when they exist."""
+    codes = {}
+    for rel in (("LocalLevels", "levels.json"), ("Cloud", "source", "levels.json")):
+        path = os.path.join(assets, *rel)
+        if not os.path.isfile(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            levels = json.load(f).get("levels", [])
+        for lv in levels:
+            if lv.get("countryCode"):
+                codes.setdefault(str(lv["countryCode"]).upper(), "used by level %r" % lv.get("name"))
+    return codes
 
 
 def atlas_codes(node_modules):

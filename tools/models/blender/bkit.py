@@ -194,6 +194,11 @@ class MeshBuilder:
     def lathe(self, profile, matrix, mat, segs=20, weights=None, smooth=True, cap=True):
         """Revolve (radius, z) points about Z. A radius of 0 at either end closes with a pole."""
         bm = self.bm
+        closed = len(profile) > 2 and abs(profile[0][0] - profile[-1][0]) < 1e-9 and \
+            abs(profile[0][1] - profile[-1][1]) < 1e-9
+        if closed:  # a loop profile (a washer, a band): weld the last ring back onto the first
+            profile = profile[:-1]
+            cap = False
         rings = []
         for rad, z in profile:
             if rad <= 1e-6:
@@ -201,7 +206,8 @@ class MeshBuilder:
             else:
                 rings.append([bm.verts.new((rad * math.cos(2 * math.pi * i / segs),
                                             rad * math.sin(2 * math.pi * i / segs), z)) for i in range(segs)])
-        for a, b in zip(rings, rings[1:]):
+        pairs = list(zip(rings, rings[1:])) + ([(rings[-1], rings[0])] if closed else [])
+        for a, b in pairs:
             if len(a) == 1 and len(b) == 1:
                 continue
             for i in range(segs):

@@ -518,7 +518,7 @@ def donut():
 
 
 def burger():
-    sk = Skeleton(hip=0.17, head_base=0.5, crown=0.88, leg_x=0.12, shoulder=(0.28, 0.37), arm_len=0.17, arm_down=50)
+    sk = Skeleton(hip=0.17, head_base=0.5, crown=0.81, leg_x=0.12, shoulder=(0.28, 0.37), arm_len=0.17, arm_down=50)
     c = Char("Burger", sk)
     bun = c.mat("Body", "#f0a94a")
     w = c.spine_w(0, 4)
@@ -553,7 +553,7 @@ def burger():
 
 
 def cactus():
-    sk = Skeleton(hip=0.12, head_base=0.62, crown=1.0, leg_x=0.1, shoulder=(0.17, 0.55), arm_len=0.2, arm_down=20)
+    sk = Skeleton(hip=0.12, head_base=0.62, crown=0.98, leg_x=0.1, shoulder=(0.17, 0.55), arm_len=0.2, arm_down=20)
     c = Char("Cactus", sk)
     green, pot = "#3fbf6a", "#e0733c"
     g = c.mat("Body", green)
@@ -589,7 +589,7 @@ def cactus():
 
 
 def owl():
-    sk = Skeleton(hip=0.14, head_base=0.52, crown=0.9, leg_x=0.09, shoulder=(0.27, 0.5), arm_len=0.2, arm_down=72,
+    sk = Skeleton(hip=0.14, head_base=0.52, crown=0.87, leg_x=0.09, shoulder=(0.27, 0.5), arm_len=0.2, arm_down=72,
                   extra=[("ear.L", (0.16, 0, 0.86), (0.24, 0, 1.0), "spine.004"),
                          ("ear.R", (-0.16, 0, 0.86), (-0.24, 0, 1.0), "spine.004")])
     c = Char("Owl", sk, style={"ring": "#ff9f1c"})
@@ -618,7 +618,7 @@ def owl():
 
 
 def shark():
-    sk = Skeleton(hip=0.17, head_base=0.6, crown=0.98, leg_x=0.1, shoulder=(0.26, 0.48), arm_len=0.2, arm_down=60,
+    sk = Skeleton(hip=0.17, head_base=0.6, crown=0.95, leg_x=0.1, shoulder=(0.26, 0.48), arm_len=0.2, arm_down=60,
                   extra=[("tail", (0, 0.24, 0.3), (0, 0.46, 0.4), "spine")])
     c = Char("Shark", sk)
     blue, white = "#5a8fd6", "#f4f8ff"

@@ -24,18 +24,19 @@ from bkit import MeshBuilder, gM, gempty, gobj  # noqa: E402
 HOME_FEET = 1.23
 WATER = -1.45
 
-# Theme order = theme number (Theme_0..Theme_2). The game picks theme (level + 2) mod 3, so level 1 plays
-# theme 0, level 2 theme 1 and the very first level theme 2.
+# Theme order = theme number (Theme_0..Theme_2); the device of each number is fixed by the catalogue tool
+# (0 press, 1 UFO, 2 the "Ocean" floor). The game picks theme (level + 2) mod 3, so the first level plays
+# theme 2, the Ocean.
 THEMES = [
-    {"name": "Ocean", "inGameEnvironment": "Environments/Ocean", "finisherController": "Devices/AnswerPad",
-     "homeEnvironment": "Home/Ocean", "fogEnabled": True, "fogColor": "#aee6ff", "fogStart": 18.0,
-     "fogEnd": 70.0, "cameraBackgroundColor": "#8fd8ff"},
-    {"name": "Space", "inGameEnvironment": "Environments/Space", "finisherController": "Devices/Ufo",
-     "homeEnvironment": "Home/Space", "fogEnabled": True, "fogColor": "#2e1f66", "fogStart": 24.0,
-     "fogEnd": 95.0, "cameraBackgroundColor": "#1d1147"},
     {"name": "Factory", "inGameEnvironment": "Environments/Factory", "finisherController": "Devices/Press",
      "homeEnvironment": "Home/Factory", "fogEnabled": True, "fogColor": "#ffe1bd", "fogStart": 16.0,
      "fogEnd": 60.0, "cameraBackgroundColor": "#ffd9a8"},
+    {"name": "Space", "inGameEnvironment": "Environments/Space", "finisherController": "Devices/Ufo",
+     "homeEnvironment": "Home/Space", "fogEnabled": True, "fogColor": "#2e1f66", "fogStart": 24.0,
+     "fogEnd": 95.0, "cameraBackgroundColor": "#1d1147"},
+    {"name": "Ocean", "inGameEnvironment": "Environments/Ocean", "finisherController": "Devices/AnswerPad",
+     "homeEnvironment": "Home/Ocean", "fogEnabled": True, "fogColor": "#aee6ff", "fogStart": 18.0,
+     "fogEnd": 70.0, "cameraBackgroundColor": "#8fd8ff"},
 ]
 
 
@@ -111,8 +112,33 @@ def ocean(out_dir):
                                               "rot": (4 * math.sin(math.pi * t / 2), 30, 3 * math.cos(math.pi * t))},
                  step=2)
     ring = MeshBuilder("LifeRing")
-    ring.torus(gM((0, 0, 0)), pal["Red"], major=0.35, minor=0.1, segs=16, tube=8)
-    gobj(ring, (4.2, WATER + 0.02, -3.0), root)
+    for k in range(4):
+        ring.torus(gM((0, 0, 0), rot=(0, 90 * k, 0)), pal["Red"] if k % 2 == 0 else pal["White"], major=0.35,
+                   minor=0.1, segs=6, tube=8, arc=90)
+    lr = gobj(ring, (1.9, WATER + 0.02, -4.6), root)
+    bkit.gsample(lr, "Idle", 4.0, lambda t: {"loc": (1.9, WATER + 0.02 + 0.04 * math.sin(math.pi * t / 2), -4.6),
+                                             "rot": (0, 20 * t, 0)}, step=2)
+    duck = MeshBuilder("Duck")
+    yellow, orange = bkit.material("OceanDuck", "#ffd93b", 0.02), bkit.material("OceanBeak", "#ff8a1a", 0.02)
+    duck.sphere(gM((0, 0.18, 0), scale=(0.32, 0.22, 0.4)), yellow, segs=14, rings=10)
+    duck.sphere(gM((0, 0.48, -0.2), scale=0.18), yellow, segs=12, rings=8)
+    duck.sphere(gM((0, 0.46, -0.38), scale=(0.08, 0.04, 0.08)), orange, segs=8, rings=6)
+    for s_ in (-1, 1):
+        duck.sphere(gM((s_ * 0.08, 0.54, -0.34), scale=0.03), bkit.material("OceanDuckEye", "#1d1b2c", 0.0),
+                    segs=6, rings=4)
+    dk = gobj(duck, (-1.7, WATER - 0.06, -3.7), root, yaw=-30)
+    bkit.gsample(dk, "Idle", 4.0, lambda t: {"loc": (-1.7, WATER - 0.06 + 0.05 * math.sin(math.pi * t / 2 + 1),
+                                                     -3.7), "rot": (6 * math.sin(math.pi * t / 2), 150, 0)}, step=2)
+    mb = MeshBuilder("Shoals")
+    for (x, z, s_, k) in ((-3.4, -3.2, 0.45, 11), (-3.0, -3.8, 0.3, 12), (3.3, -2.8, 0.4, 13), (2.8, -7.6, 0.55, 14),
+                          (-2.6, -8.0, 0.35, 15)):
+        sc.rock(mb, pal, x, WATER + 0.05, z, s_, seed=k)
+        sc.ring(mb, pal["Foam"], s_ * 1.1, s_ * 1.3, gM((x, WATER + 0.01, z)), segs=16)
+    for (x, z) in ((-2.9, -2.6), (0.5, -4.2)):  # buoys
+        mb.cone(gM((x, WATER + 0.35, z)), pal["Red"], r1=0.22, r2=0.08, depth=0.7, segs=10)
+        mb.sphere(gM((x, WATER + 0.75, z), scale=0.08), bkit.material("OceanBuoyLamp", "#fff6b0", 0.0,
+                                                                      emission="#ffe066"), segs=8, rings=6)
+    gobj(mb, parent=root)
     export(root, out_dir, "Ocean", {"Idle": {"loop": True}})
 
 
@@ -164,8 +190,13 @@ def factory(out_dir):
                                  "Chimney": "#e85d5d", "Smoke": "#ffffff", "Lamp": "#fff0a8", "Frame": "#5b5f7a"})
     mb = MeshBuilder("Hall")
     mb.box(gM((0, -4.0, 10), scale=(60, 0.4, 60)), pal["Floor"])
-    for k in range(-6, 7):
-        mb.box(gM((k * 4.0, -3.78, 8), rot=(0, 35, 0), scale=(0.6, 0.05, 30)), pal["Stripe"])
+    tile = bkit.material("FactoryTile", "#9aa0c4", 0.0)
+    for i in range(-7, 8):
+        for j in range(-4, 9):
+            if (i + j) % 2 == 0:
+                mb.box(gM((i * 4.0, -3.79, j * 4.0), scale=(4.0, 0.03, 4.0)), tile)
+    for x in (-2.8, 2.8):  # a yellow walkway under the arena
+        mb.box(gM((x, -3.76, 0), scale=(0.35, 0.03, 40)), pal["Stripe"])
     mb.box(gM((0, 6.0, 20), scale=(60, 20, 0.6)), pal["Wall"])
     for x in (-12, -4, 4, 12):
         mb.box(gM((x, 6.0, 19.6), scale=(0.6, 20, 0.4)), pal["Frame"])
@@ -191,23 +222,36 @@ def factory(out_dir):
         for (x, y, z) in ((x0, y0, z0), (x1, y1, z1)):
             mb.sphere(gM((x, y, z), scale=0.45), pal["PipeJoint"], segs=12, rings=8)
     gobj(mb, parent=root)
+    mb = MeshBuilder("Machines")
+    for (x, z, w, h, key) in ((-3.6, -5.5, 1.6, 1.8, "GearB"), (3.8, -6.5, 2.0, 1.4, "Chimney"),
+                              (-1.2, -8.5, 1.2, 1.2, "Pipe"), (5.6, -3.0, 1.2, 2.2, "GearA")):
+        mb.box(gM((x, -3.8 + h / 2, z), scale=(w, h, w * 0.8)), pal[key], bevel=0.08)
+        mb.box(gM((x, -3.8 + h + 0.08, z), scale=(w * 0.7, 0.16, w * 0.55)), pal["Frame"], bevel=0.03)
+        mb.cylinder(gM((x - w * 0.2, -3.8 + h * 0.6, z - w * 0.41), rot=(90, 0, 0), scale=(0.2, 0.04, 0.2)),
+                    pal["Lamp"], segs=12)
+        mb.cylinder(gM((x + w * 0.2, -3.8 + h * 0.6, z - w * 0.41), rot=(90, 0, 0), scale=(0.14, 0.04, 0.14)),
+                    bkit.material("FactoryButton", "#ff3b3b", 0.01, emission="#ff3b3b"), segs=10)
+    for (x, z, yaw) in ((-5.0, -3.5, 10), (-5.6, -2.6, 35), (1.6, -6.0, -20), (4.6, -8.8, 5)):
+        sc.crate(mb, pal, x, -3.8, z, 0.9, yaw)
+    sc.crate(mb, pal, -5.2, -2.9, -3.1, 0.7, 50)
+    gobj(mb, parent=root)
     for side in (-1, 1):
         mb = MeshBuilder("Conveyor%s" % ("L" if side < 0 else "R"))
-        x = side * 5.2
-        mb.box(gM((x, -1.2, 2.0), scale=(1.6, 0.3, 18)), pal["Belt"], bevel=0.05)
+        x = side * 3.9
+        mb.box(gM((x, -1.8, 2.0), scale=(1.4, 0.3, 18)), pal["Belt"], bevel=0.05)
         for k in range(10):
-            mb.cylinder(gM((x, -1.38, -6.5 + 1.8 * k), rot=(0, 0, 90), scale=(0.16, 1.7, 0.16)), pal["Roller"],
+            mb.cylinder(gM((x, -1.98, -6.5 + 1.8 * k), rot=(0, 0, 90), scale=(0.16, 1.5, 0.16)), pal["Roller"],
                         segs=10)
         for leg in range(4):
-            mb.box(gM((x, -2.6, -5.0 + 4.5 * leg), scale=(1.2, 2.6, 0.2)), pal["Frame"])
+            mb.box(gM((x, -2.9, -5.0 + 4.5 * leg), scale=(1.0, 1.9, 0.2)), pal["Frame"])
         gobj(mb, parent=root)
         for k in range(3):
             cb = MeshBuilder("Crates%s%d" % ("L" if side < 0 else "R", k))
             sc.crate(cb, pal, 0, 0, 0, 0.8, 15 * k)
             z0 = -4.0 + 5.0 * k
-            ob = gobj(cb, (x, -1.05, z0), root)
+            ob = gobj(cb, (x, -1.65, z0), root)
             bkit.gsample(ob, "Idle", 6.0, lambda t, x=x, z0=z0, side=side: {
-                "loc": (x, -1.05, -7.0 + ((z0 + 7.0 + side * 3.0 * t) % 17.0))}, step=3)
+                "loc": (x, -1.65, -7.0 + ((z0 + 7.0 + side * 17.0 / 6.0 * t) % 17.0))}, step=1)
     mb = MeshBuilder("Chimneys")
     for (x, z, h) in ((-10, 16, 9), (10.5, 15, 11)):
         mb.cylinder(gM((x, -4 + h / 2, z), scale=(0.9, h, 0.9)), pal["Chimney"], segs=14)

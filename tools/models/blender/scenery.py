@@ -10,8 +10,11 @@ import bkit
 from bkit import MeshBuilder, gM
 
 
+FLAT = {"Sea", "Shallow", "Foam", "Stripe"}  # flat, thin pieces get no outline: a hull would swallow them
+
+
 def palette(prefix, colours, outline=0.02):
-    return {k: bkit.material("%s%s" % (prefix, k), v, outline if not k.startswith("_") else 0.0)
+    return {k: bkit.material("%s%s" % (prefix, k), v, 0.0 if k.startswith("_") or k in FLAT else outline)
             for k, v in colours.items()}
 
 
