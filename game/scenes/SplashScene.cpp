@@ -33,21 +33,19 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
 
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas("SplashCanvas", 0);
     engine::GameObject& root = canvas.Owner();
-    engine::UiImage& background =
-        engine::UiFactory::CreateImage(root, "Background", engine::UiSprites::Load("Sprites/ui/white"), {1080, 1920},
-                                       SceneStyle::SPLASH_BACKGROUND);
-    background.GetRectTransform().Stretch();
-
     auto logo = engine::UiSprites::Load("Sprites/ui/logo");
     glm::vec2 logoSize = logo ? engine::UiSprites::Size(*logo) : glm::vec2(800, 400);
     engine::UiImage& logoImage = engine::UiFactory::CreateImage(root, "Logo", logo, logoSize);
     logoImage.GetRectTransform().Place({0.5f, 0.6f}, logoSize);
+    logoImage.GetTransform().SetLocalScale(glm::vec3(1.6f));
 
     // The bar: a track and a fill whose right edge the loader moves from -310 (empty) to 0 (full).
     engine::UiImage& track = engine::UiFactory::CreateImage(root, "LoadingBar", engine::UiSprites::Load(
                                                                                   "Sprites/ui/progress_back"),
                                                           {SceneLoader::BAR_WIDTH + 40, 64});
     track.GetRectTransform().Place({0.5f, 0.25f}, {SceneLoader::BAR_WIDTH + 40, 64});
+    // The fill's geometry is in the bar's own 310-unit space; the whole bar is shown larger.
+    track.GetTransform().SetLocalScale(glm::vec3(2.4f));
     engine::RectTransform& fillArea = engine::UiFactory::CreateElement(track.Owner(), "FillArea");
     fillArea.Stretch({20, 10, 20, 10});
     engine::UiImage& fill = engine::UiFactory::CreateImage(fillArea.Owner(), "Fill",
