@@ -181,7 +181,7 @@ void Sample3d::Build(engine::World& world, const engine::AppOptions& options) {
     settings.SetFogEnabled(true);
     settings.SetFogColor(FOG);
     settings.SetFogStart(12.0f);
-    settings.SetFogEnd(48.0f);
+    settings.SetFogEnd(60.0f);
     settings.SetAmbientColor(glm::vec4(0.66f, 0.66f, 0.7f, 1.0f));
 
     GameObject& cameraObject = GameObject::Create(CAMERA);

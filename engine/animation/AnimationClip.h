@@ -26,6 +26,9 @@ struct AnimationChannel {
 // A call made when the clip's time passes `time`: `function` names a method that a component of the animated
 // object registered (AnimationEvents), with optional parameters.
 struct AnimationEvent {
+    AnimationEvent() = default;
+    AnimationEvent(float at, std::string name) : time(at), function(std::move(name)) {}
+
     float time = 0.0f;
     std::string function;
     std::string stringParameter;

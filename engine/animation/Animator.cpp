@@ -35,16 +35,19 @@ void Animator::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) {
         return;
     }
+    const AnimationClip& added = *clip;
+    bool replaced = false;
     for (auto& existing : clips) {
         if (existing->name == clip->name) {
-            existing = std::move(clip);
-            clip = nullptr;
+            existing = clip;
+            replaced = true;
             break;
         }
     }
-    if (clip) {
+    if (!replaced) {
         clips.push_back(std::move(clip));
     }
+    RememberRests(added);
     bound = false;
     current = MakePlaying(current.state, current.time);
     if (fade.active) {
@@ -278,6 +281,22 @@ void Animator::Advance(Playing& playing, float seconds, bool fireEvents) {
         includeFrom = true;
         if (remaining < 0.0f || IsDestroying()) {
             break;
+        }
+    }
+}
+
+void Animator::RememberRests(const AnimationClip& clip) {
+    // The pose the nodes have when the clips arrive (a freshly built model) is their rest pose, before the game
+    // places the model anywhere.
+    for (const AnimationChannel& channel : clip.channels) {
+        if (rests.find(channel.target) != rests.end()) {
+            continue;
+        }
+        GameObject* target = channel.target.empty() ? &Owner() : Owner().FindChild(channel.target);
+        if (target != nullptr) {
+            const Transform& transform = target->GetTransform();
+            rests.emplace(channel.target,
+                          Pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()});
         }
     }
 }

@@ -105,6 +105,7 @@ private:
     };
 
     void Bind();
+    void RememberRests(const AnimationClip& clip);
     void EnsureStarted();
     bool EvaluateTransitions();
     void Enter(int state, float duration, float startTime = 0.0f);

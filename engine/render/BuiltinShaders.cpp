@@ -18,7 +18,7 @@ layout(location = 5) in vec4 aWeights;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-out float vDepth;
+out vec3 vView; // view-space position: its length is the fog distance (a length does not interpolate)
 void main() {
     mat4 model = uModel;
     mat3 normalMatrix = uNormalMatrix;
@@ -30,7 +30,7 @@ void main() {
     vNormal = normalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
-    vDepth = length((uView * world).xyz);
+    vView = (uView * world).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -43,7 +43,7 @@ uniform sampler2D _MainTex;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDepth;
+in vec3 vView;
 out vec4 oColor;
 void main() {
     vec4 base = _Color * texture(_MainTex, vUv) * vColor;
@@ -51,7 +51,7 @@ void main() {
     float facing = dot(n, -uLightDir);
     float band = smoothstep(-0.03, 0.03, facing) * 0.5 + smoothstep(0.42, 0.48, facing) * 0.5;
     vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb;
-    oColor = vec4(ApplyFog(lit, vDepth), base.a);
+    oColor = vec4(ApplyFog(lit, length(vView)), base.a);
 }
 )";
 
@@ -62,7 +62,7 @@ layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in vec3 aOutlineNormal;
 uniform float _OtlWidth;
-out float vDepth;
+out vec3 vView; // view-space position: its length is the fog distance (a length does not interpolate)
 void main() {
     mat4 model = uModel;
     mat3 normalMatrix = uNormalMatrix;
@@ -80,17 +80,17 @@ void main() {
         float pixels = _OtlWidth * uOutlineScale;
         clip.xy += direction * inversesqrt(length2) * pixels * 2.0 * uViewport.zw * clip.w;
     }
-    vDepth = length((uView * world).xyz);
+    vView = (uView * world).xyz;
     gl_Position = clip;
 }
 )";
 
 constexpr const char* OUTLINE_FRAGMENT = R"(
 uniform vec4 _OtlColor;
-in float vDepth;
+in vec3 vView;
 out vec4 oColor;
 void main() {
-    oColor = vec4(ApplyFog(_OtlColor.rgb, vDepth), 1.0);
+    oColor = vec4(ApplyFog(_OtlColor.rgb, length(vView)), 1.0);
 }
 )";
 
@@ -100,11 +100,11 @@ uniform sampler2D _MainTex;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in float vDepth;
+in vec3 vView;
 out vec4 oColor;
 void main() {
     vec4 base = _Color * texture(_MainTex, vUv) * vColor;
-    oColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
+    oColor = vec4(ApplyFog(base.rgb, length(vView)), base.a);
 }
 )";
 
@@ -115,12 +115,12 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 out vec2 vUv;
 out vec4 vColor;
-out float vDepth;
+out vec3 vView; // view-space position: its length is the fog distance (a length does not interpolate)
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vDepth = length((uView * world).xyz);
+    vView = (uView * world).xyz;
     gl_Position = uViewProj * world;
 }
 )";
@@ -130,11 +130,11 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 in vec2 vUv;
 in vec4 vColor;
-in float vDepth;
+in vec3 vView;
 out vec4 oColor;
 void main() {
     vec4 base = texture(_MainTex, vUv) * vColor * _Color;
-    oColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
+    oColor = vec4(ApplyFog(base.rgb, length(vView)), base.a);
 }
 )";
 
@@ -144,11 +144,11 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 in vec2 vUv;
 in vec4 vColor;
-in float vDepth;
+in vec3 vView;
 out vec4 oColor;
 void main() {
     vec4 base = texture(_MainTex, vUv) * vColor * _Color;
-    oColor = vec4(base.rgb * base.a * FogFactor(vDepth), 0.0);
+    oColor = vec4(base.rgb * base.a * FogFactor(length(vView)), 0.0);
 }
 )";
 

@@ -211,7 +211,8 @@ void ParticleSystem::Simulate(float dt) {
             float segmentEnd = reachesEnd ? duration : time + emitTime;
             float segment = reachesEnd ? duration - time : emitTime;
             emitCarry += settings.rateOverTime * segment;
-            int fromRate = static_cast<int>(emitCarry);
+            // The tiny allowance keeps 60 frames of 1/60 s at 10 per second at exactly 10 despite float sums.
+            int fromRate = static_cast<int>(emitCarry + 1e-4f);
             emitCarry -= static_cast<float>(fromRate);
             for (int i = 0; i < fromRate; ++i) {
                 EmitOne(emitterToWorld);

@@ -1,0 +1,143 @@
+// Loading a glTF binary and building it as objects: names and bone paths, skins, materials from extras,
+// the animator it comes with, and what happens with a broken file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Files.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
+#include "engine/render/NodeExtras.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Model;
+
+constexpr const char* HAT_BONE = "spine/spine.001/spine.002/spine.003/spine.004/face";
+
+std::filesystem::path Fixture(const char* file) {
+    return std::filesystem::path(BRELLO_SOURCE_DIR) / "samples" / "assets" / file;
+}
+
+std::shared_ptr<Model> LoadFixture(const char* file) {
+    std::string error;
+    auto model = Model::LoadFile(Fixture(file), error);
+    EXPECT_NE(model, nullptr) << error;
+    return model;
+}
+
+TEST(Model, InstantiatesItsNodesSoABoneIsFoundByPathAndCanCarryAHat) {
+    testing_support::TestWorld world("model");
+    auto bean = LoadFixture("TestBean.glb");
+    auto hat = LoadFixture("TestHat.glb");
+    ASSERT_TRUE(bean && hat);
+
+    GameObject& character = bean->Instantiate();
+    EXPECT_EQ(character.Name(), "TestBean") << "the single root node is the model root";
+    GameObject* face = character.FindChild(HAT_BONE);
+    ASSERT_NE(face, nullptr);
+    EXPECT_NEAR(face->GetTransform().Position().y, 1.02f, 1e-4f);
+
+    GameObject& worn = hat->Instantiate(face);
+    worn.GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    world.Step();
+    EXPECT_EQ(worn.Parent(), face);
+    // The idle clip bobs the spine, and the hat rides along on the face bone.
+    float lowest = 1e9f;
+    float highest = -1e9f;
+    for (int i = 0; i < 60; ++i) {
+        world.Step();
+        float y = worn.GetTransform().Position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    EXPECT_GT(highest - lowest, 0.01f);
+
+    auto* body = character.GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Owner().Name(), "Body");
+    ASSERT_EQ(body->BoneCount(), 6u);
+    EXPECT_EQ(body->Bone(5), face);
+    ASSERT_EQ(body->MaterialCount(), 2u) << "body and eyes";
+    const engine::Material& skin = *body->SharedMaterial(0);
+    EXPECT_EQ(skin.GetShader()->Name(), "Toon");
+    EXPECT_EQ(skin.Color(), glm::vec4(1.0f, 0.55f, 0.1f, 1.0f)) << "the display colour from the extras";
+    EXPECT_FLOAT_EQ(skin.GetFloat("_OtlWidth"), 0.02f);
+
+    auto* extras = character.GetComponent<engine::NodeExtras>();
+    ASSERT_NE(extras, nullptr);
+    EXPECT_FLOAT_EQ(extras->Get("height").get<float>(), 1.05f);
+
+    auto* animator = character.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->Controller()->name, "Character");
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+    ASSERT_NE(animator->FindClip("Cheer"), nullptr);
+    EXPECT_FALSE(animator->FindClip("Cheer")->loop);
+    EXPECT_TRUE(animator->FindClip("Idle")->loop);
+}
+
+TEST(Model, InstancesShareMeshesAndMaterialsButNotObjects) {
+    testing_support::TestWorld world("model-share");
+    auto bean = LoadFixture("TestBean.glb");
+    ASSERT_TRUE(bean);
+    GameObject& one = bean->Instantiate(glm::vec3(2.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GameObject& two = bean->Instantiate();
+    auto* first = one.GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    auto* second = two.GetComponentInChildren<engine::SkinnedMeshRenderer>();
+    EXPECT_EQ(first->GetMesh(), second->GetMesh());
+    EXPECT_EQ(first->SharedMaterial(0), second->SharedMaterial(0));
+    EXPECT_NE(first->Bone(0), second->Bone(0));
+    EXPECT_EQ(one.GetTransform().Position(), glm::vec3(2.0f, 0.0f, 0.0f));
+}
+
+TEST(Model, MeshesComeOverIntoTheLeftHandedWorldFacingOutwards) {
+    auto hat = LoadFixture("TestHat.glb");
+    ASSERT_TRUE(hat);
+    const engine::Mesh& mesh = *hat->Meshes().at(0).mesh;
+    glm::vec3 center = mesh.GetBounds().Center();
+    int outward = 0;
+    int triangles = 0;
+    for (size_t i = 0; i + 2 < mesh.Indices.size(); i += 3) {
+        const glm::vec3& a = mesh.Positions[mesh.Indices[i]];
+        const glm::vec3& b = mesh.Positions[mesh.Indices[i + 1]];
+        const glm::vec3& c = mesh.Positions[mesh.Indices[i + 2]];
+        glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-9f) {
+            continue;
+        }
+        ++triangles;
+        glm::vec3 normal = mesh.Normals[mesh.Indices[i]];
+        outward += glm::dot(n, normal) > 0.0f ? 1 : 0; // the winding agrees with the (outward) normals
+    }
+    EXPECT_GT(triangles, 100);
+    EXPECT_EQ(outward, triangles);
+    EXPECT_GT(center.y, 0.1f);
+}
+
+TEST(Model, ABrokenFileIsRefusedWithAReason) {
+    testing_support::TestWorld world("model-broken");
+    std::string error;
+    EXPECT_EQ(Model::FromGlb({'g', 'l', 'T', 'F', 2, 0, 0, 0}, "Broken", error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    // A real file cut short.
+    auto bytes = engine::Files::ReadBytes(Fixture("TestBean.glb"));
+    ASSERT_TRUE(bytes);
+    bytes->resize(bytes->size() / 2);
+    error.clear();
+    EXPECT_EQ(Model::FromGlb(*bytes, "Half", error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(Model::Load("Characters/NoSuchCharacter"), nullptr);
+    EXPECT_TRUE(log.Contains("Failed to load model 'Characters/NoSuchCharacter'"));
+}
+
+} // namespace
