@@ -154,11 +154,13 @@ void Canvas::OnCreate() {
     if (Owner().GetComponent<RectTransform>() == nullptr) {
         Owner().AddComponent<RectTransform>();
     }
+    RectTransform::Announce(*this, true);
     creationIndex = UiSystem::Current().Register(*this);
     Owner().GetWorld().Service<EventSystem>(); // touches are routed from the first canvas on
 }
 
 void Canvas::OnDestroy() {
+    RectTransform::Announce(*this, false);
     if (auto* system = Owner().GetWorld().FindService<UiSystem>()) {
         system->Unregister(*this);
     }

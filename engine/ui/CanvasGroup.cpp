@@ -4,16 +4,24 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) { alpha = std::clamp(value, 0.0f, 1.0f); }
 
+void CanvasGroup::OnCreate() { RectTransform::Announce(*this, true); }
+void CanvasGroup::OnDestroy() { RectTransform::Announce(*this, false); }
+
 CanvasGroup::Effect CanvasGroup::Resolve(const GameObject& object) {
     Effect effect;
     for (const GameObject* at = &object; at != nullptr; at = at->Parent()) {
         bool stop = false;
-        for (const CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
+        const auto* rect = at->GetComponent<RectTransform>();
+        if (rect == nullptr) {
+            break; // above the UI
+        }
+        for (const CanvasGroup* group : rect->Groups()) {
             if (!group->Enabled()) {
                 continue;
             }
@@ -25,7 +33,7 @@ CanvasGroup::Effect CanvasGroup::Resolve(const GameObject& object) {
         if (stop) {
             break;
         }
-        if (const auto* canvas = at->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
+        if (const auto* canvas = rect->OwnCanvas(); canvas != nullptr && canvas->IsRootCanvas()) {
             break;
         }
     }

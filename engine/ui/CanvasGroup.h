@@ -29,6 +29,9 @@ public:
     // What the groups on `object` and above it (up to its canvas) make of it.
     static Effect Resolve(const GameObject& object);
 
+    void OnCreate() override;
+    void OnDestroy() override;
+
 private:
     float alpha = 1.0f;
     bool interactable = true;

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -24,42 +25,59 @@ struct TreeHit {
     glm::vec3 world{0.0f};
 };
 
-bool HasGroupBlock(const GameObject& object, bool inherited, bool& blocks) {
-    bool reset = false;
-    bool own = true;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) {
-            continue;
-        }
-        own = own && group->BlocksRaycasts();
-        reset = reset || group->IgnoreParentGroups();
+// Where a ray meets the plane of a rectangle whose local-to-world matrix is `toWorld`; false when it misses.
+bool RayToLocal(const glm::mat4& toWorld, const Ray& ray, glm::vec2& local) {
+    if (std::abs(glm::determinant(toWorld)) < 1e-12f) {
+        return false; // scaled to nothing (popping in from 0): not there to be hit
     }
-    blocks = (reset ? true : inherited) && own;
-    return blocks;
+    glm::mat4 toLocal = glm::inverse(toWorld);
+    glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f));
+    glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+    if (std::abs(d.z) < 1e-9f) {
+        return false;
+    }
+    float t = -o.z / d.z;
+    if (t < 0.0f) {
+        return false;
+    }
+    local = glm::vec2(o + d * t);
+    return true;
 }
 
-// The top-most touch target in the subtree of `object` along the ray, children before their parent.
-TreeHit HitInTree(GameObject& object, const Ray& ray, bool inheritedBlocks, bool isRoot) {
+// The top-most touch target in the subtree of `object` along the ray: later children before earlier ones,
+// children before their parent, as they are drawn. Carries the parent's rectangle and matrix down the tree.
+TreeHit HitInTree(GameObject& object, const Ray& ray, const Rect* parentRect, const glm::mat4& parentWorld,
+                  bool inheritedBlocks, bool isRoot) {
     if (!object.ActiveInHierarchy()) {
         return {};
     }
-    if (!isRoot) {
-        if (const auto* nested = object.GetComponent<Canvas>(); nested != nullptr && !nested->Enabled()) {
-            return {};
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return {};
+    }
+    if (!isRoot && rect->OwnCanvas() != nullptr && !rect->OwnCanvas()->Enabled()) {
+        return {};
+    }
+    bool blocks = inheritedBlocks;
+    bool reset = false, own = true;
+    for (const CanvasGroup* group : rect->Groups()) {
+        if (group->Enabled()) {
+            own = own && group->BlocksRaycasts();
+            reset = reset || group->IgnoreParentGroups();
         }
     }
-    bool blocks = true;
-    HasGroupBlock(object, inheritedBlocks, blocks);
-    const auto* rect = object.GetComponent<RectTransform>();
+    blocks = (reset ? true : inheritedBlocks) && own;
+    RectTransform::Frame frame = rect->ComputeFrame(isRoot ? nullptr : parentRect);
+    glm::mat4 toWorld = isRoot ? frame.local : parentWorld * frame.local;
     glm::vec2 local(0.0f);
-    bool onPlane = rect != nullptr && rect->RayToLocal(ray.origin, ray.direction, local);
+    bool onPlane = RayToLocal(toWorld, ray, local);
     bool childrenClipped = false;
-    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
-        childrenClipped = !onPlane || !rect->LocalRect().Contains(local);
+    if (const auto* mask = rect->Mask(); mask != nullptr && mask->Enabled()) {
+        childrenClipped = !onPlane || !frame.rect.Contains(local);
     }
     if (!childrenClipped) {
         for (size_t i = object.ChildCount(); i-- > 0;) {
-            TreeHit hit = HitInTree(*object.Child(i), ray, blocks, false);
+            TreeHit hit = HitInTree(*object.Child(i), ray, &frame.rect, toWorld, blocks, false);
             if (hit.graphic != nullptr) {
                 return hit;
             }
@@ -68,9 +86,10 @@ TreeHit HitInTree(GameObject& object, const Ray& ray, bool inheritedBlocks, bool
     if (!blocks || !onPlane) {
         return {};
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget() && graphic->HitTest(local)) {
-            return TreeHit{graphic, glm::vec3(rect->LocalToWorld() * glm::vec4(local, 0.0f, 1.0f))};
+    for (Graphic* graphic : rect->Graphics()) {
+        if (graphic->Enabled() && graphic->RaycastTarget() && !graphic->IsDestroying() &&
+            graphic->HitTestIn(frame.rect, local)) {
+            return TreeHit{graphic, glm::vec3(toWorld * glm::vec4(local, 0.0f, 1.0f))};
         }
     }
     return {};
@@ -136,7 +155,7 @@ Graphic* EventSystem::RaycastCanvas(Canvas& canvas, glm::vec2 screen) {
     if (!canvas.IsVisible() || canvas.GetRenderMode() != CanvasRenderMode::ScreenSpace) {
         return nullptr;
     }
-    return HitInTree(canvas.Owner(), ScreenRay(screen), true, true).graphic;
+    return HitInTree(canvas.Owner(), ScreenRay(screen), nullptr, glm::mat4(1.0f), true, true).graphic;
 }
 
 Graphic* EventSystem::RaycastUi(glm::vec2 screen) const {
@@ -170,7 +189,7 @@ std::optional<EventSystem::Hit> EventSystem::Raycast(glm::vec2 screen) const {
             continue;
         }
         Ray ray = camera->ScreenPointToRay(screen);
-        TreeHit hit = HitInTree(canvas->Owner(), ray, true, true);
+        TreeHit hit = HitInTree(canvas->Owner(), ray, nullptr, glm::mat4(1.0f), true, true);
         if (hit.graphic == nullptr) {
             continue;
         }
@@ -306,6 +325,11 @@ bool EventSystem::TapObject(GameObject& object) {
     glm::vec2 screen = glm::vec2(rect->LocalToWorld() * glm::vec4(center, 0.0f, 1.0f));
     Tap(screen);
     return true;
+}
+
+bool EventSystem::TapPath(std::string_view path) {
+    GameObject* object = GameObject::Find(path);
+    return object != nullptr && TapObject(*object);
 }
 
 void EventSystem::SetSelected(GameObject* object) {

@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldService.h"
@@ -54,6 +55,8 @@ public:
     void Tap(glm::vec2 screen);
     // A tap at the centre of a UI element (its rectangle on the screen), for whole-game tests.
     bool TapObject(GameObject& object);
+    // The same for the active object at a path ("HomeCanvas/Play"); false when there is none.
+    bool TapPath(std::string_view path);
 
     bool IsPressed() const { return pressed; }
     bool IsDragging() const { return dragging; }

@@ -5,6 +5,22 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+namespace {
+std::vector<FontAtlas*>& LiveAtlases() { // main thread only, like the fonts
+    static std::vector<FontAtlas*> atlases;
+    return atlases;
+}
+} // namespace
+
+FontAtlas::FontAtlas() { LiveAtlases().push_back(this); }
+
+FontAtlas::~FontAtlas() { std::erase(LiveAtlases(), this); }
+
+void FontAtlas::FlushAll() {
+    for (FontAtlas* atlas : LiveAtlases()) {
+        atlas->Flush();
+    }
+}
 
 FontAtlas::Page& FontAtlas::NewPage() {
     Page page;

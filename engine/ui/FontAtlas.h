@@ -20,8 +20,15 @@ public:
 
     // Copies a single-channel bitmap in; returns false only when it is larger than a page.
     bool Insert(int width, int height, const uint8_t* bitmap, int pitch, int& page, glm::ivec2& position);
-    // Uploads changed pages to their textures.
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Hands changed pages to their textures.
     void Flush();
+    // Flush on every atlas that exists (the UI renderer runs it once per canvas, after collecting its glyphs).
+    static void FlushAll();
 
     size_t PageCount() const { return pages.size(); }
     Texture* PageTexture(int page) const;

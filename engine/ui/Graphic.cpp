@@ -15,9 +15,14 @@ const RectTransform* Graphic::RectIfAny() const { return Owner().GetComponent<Re
 
 bool Graphic::HitTest(glm::vec2 local) const {
     const RectTransform* rect = RectIfAny();
-    return rect != nullptr && rect->LocalRect().Contains(local);
+    return rect != nullptr && HitTestIn(rect->LocalRect(), local);
 }
 
-void Graphic::OnCreate() { GetRectTransform(); }
+void Graphic::OnCreate() {
+    GetRectTransform();
+    RectTransform::Announce(*this, true);
+}
+
+void Graphic::OnDestroy() { RectTransform::Announce(*this, false); }
 
 } // namespace engine

@@ -31,9 +31,12 @@ public:
     // Geometry in local space; the mesh's state already holds this element's matrices and group alpha.
     virtual void Populate(UiMesh& mesh) = 0;
     // Whether a local point is on this graphic (the whole rectangle by default).
-    virtual bool HitTest(glm::vec2 local) const;
+    bool HitTest(glm::vec2 local) const;
+    // The same with the rectangle already known (the touch walk worked it out).
+    virtual bool HitTestIn(const Rect& rect, glm::vec2 local) const { return rect.Contains(local); }
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 protected:
     // Colour times tint: what the geometry should be drawn in.

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+void GridLayout::OnCreate() { RectTransform::Announce(*this, true); }
+void GridLayout::OnDestroy() { RectTransform::Announce(*this, false); }
+
 int GridLayout::ColumnCount() const {
     if (columns > 0) {
         return columns;

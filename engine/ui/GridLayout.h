@@ -28,6 +28,8 @@ public:
 
     int ColumnCount() const;
     void ApplyLayout() override;
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     glm::vec2 cellSize{200.0f};

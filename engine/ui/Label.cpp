@@ -83,7 +83,10 @@ const std::vector<TextItem>& Label::Items() {
 
 const TextLayout& Label::Layout() {
     const RectTransform* rt = RectIfAny();
-    Rect rect = rt != nullptr ? rt->LocalRect() : Rect{};
+    return LayoutIn(rt != nullptr ? rt->LocalRect() : Rect{});
+}
+
+const TextLayout& Label::LayoutIn(const Rect& rect) {
     if (layoutValid && rect.size == layoutRectSize && rect.min == layoutRectMin) {
         return layout;
     }
@@ -176,13 +179,11 @@ void Label::Populate(UiMesh& mesh) {
     if (!font || text.empty() || DrawColor().w <= 0.0f) {
         return;
     }
-    const TextLayout& placed = Layout();
+    const TextLayout& placed = mesh.GetState().hasRect ? LayoutIn(mesh.GetState().rect) : Layout();
     if (material && material->shadow) {
         EmitGlyphs(mesh, placed, true);
     }
     EmitGlyphs(mesh, placed, false);
-    // Glyphs rendered just now reach their textures before the frame is drawn.
-    font->Atlas().Flush();
 }
 
 } // namespace engine

@@ -49,6 +49,8 @@ public:
     // The parsed text and its layout in the current rectangle.
     const std::vector<TextItem>& Items();
     const TextLayout& Layout();
+    // The layout in a given rectangle (the drawing walk knows it already).
+    const TextLayout& LayoutIn(const Rect& rect);
     // The size the text needs: one line per paragraph, or wrapped at the rectangle's width when wrapping.
     glm::vec2 PreferredSize();
     // The font size drawn (the auto-size result when auto-size is on).

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+void RectMask::OnCreate() { RectTransform::Announce(*this, true); }
+void RectMask::OnDestroy() { RectTransform::Announce(*this, false); }
+
 glm::vec4 RectMask::CanvasClip() const {
     const auto* rect = Owner().GetComponent<RectTransform>();
     if (rect == nullptr) {

@@ -13,6 +13,9 @@ class RectMask final : public Component {
 public:
     // The clip box in canvas space: min x, min y, max x, max y.
     glm::vec4 CanvasClip() const;
+
+    void OnCreate() override;
+    void OnDestroy() override;
 };
 
 } // namespace engine

@@ -1,10 +1,15 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutController.h"
+#include "engine/ui/RectMask.h"
 
 namespace engine {
 
@@ -92,7 +97,7 @@ Rect RectTransform::ParentLocalRect() const {
 RectTransform::Frame RectTransform::ComputeFrame(const Rect* parentRect) const {
     Frame frame;
     const Transform& transform = Owner().GetTransform();
-    if (const Canvas* canvas = Owner().GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
+    if (canvas != nullptr && canvas->IsRootCanvas()) {
         frame.rect = canvas->RootRect();
         frame.local = canvas->RootMatrix();
         return frame;
@@ -192,18 +197,26 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
 void RectTransform::SetScreenPosition(glm::vec2 screen) { SetWorldPivot(glm::vec3(screen, 0.0f)); }
 
 void RectTransform::SyncTransform() {
-    if (Canvas* canvas = Owner().GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
+    const RectTransform* parent = ParentRect();
+    if (parent == nullptr) {
+        SyncTransform(nullptr);
+        return;
+    }
+    Rect parentRect = parent->LocalRect();
+    SyncTransform(&parentRect);
+}
+
+void RectTransform::SyncTransform(const Rect* parentRect) {
+    if (canvas != nullptr && canvas->IsRootCanvas()) {
         canvas->SyncRoot();
         return;
     }
-    const RectTransform* parent = ParentRect();
-    if (parent == nullptr) {
-        return;
+    if (parentRect == nullptr) {
+        return; // not under a canvas: its Transform is the truth
     }
     anchoredPosition = AnchoredPosition();
     synced = false;
-    Rect parentRect = parent->LocalRect();
-    glm::vec2 pivotAt = glm::vec2(ComputeFrame(&parentRect).local[3]);
+    glm::vec2 pivotAt = glm::vec2(ComputeFrame(parentRect).local[3]);
     Transform& transform = Owner().GetTransform();
     glm::vec3 local = transform.LocalPosition();
     if (local.x != pivotAt.x || local.y != pivotAt.y) {
@@ -214,5 +227,45 @@ void RectTransform::SyncTransform() {
 }
 
 void RectTransform::AfterChange() { SyncTransform(); }
+
+namespace {
+
+template <class T> void Toggle(std::vector<T*>& list, T* item, bool present) {
+    if (item == nullptr) {
+        return;
+    }
+    auto it = std::find(list.begin(), list.end(), item);
+    if (present && it == list.end()) {
+        list.push_back(item);
+    } else if (!present && it != list.end()) {
+        list.erase(it);
+    }
+}
+
+} // namespace
+
+void RectTransform::Announce(Component& part, bool present) {
+    auto* rect = part.Owner().GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return; // RectTransform::OnCreate collects the parts that came first
+    }
+    Toggle(rect->graphics, dynamic_cast<Graphic*>(&part), present);
+    Toggle(rect->groups, dynamic_cast<CanvasGroup*>(&part), present);
+    Toggle(rect->controllers, dynamic_cast<LayoutController*>(&part), present);
+    if (auto* m = dynamic_cast<RectMask*>(&part)) {
+        rect->mask = present ? m : (rect->mask == m ? nullptr : rect->mask);
+    }
+    if (auto* c = dynamic_cast<Canvas*>(&part)) {
+        rect->canvas = present ? c : (rect->canvas == c ? nullptr : rect->canvas);
+    }
+}
+
+void RectTransform::OnCreate() {
+    for (const auto& component : Owner().Components()) {
+        if (component.get() != this && !component->IsDestroying()) {
+            Announce(*component, true);
+        }
+    }
+}
 
 } // namespace engine

@@ -11,12 +11,17 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutController;
+class RectMask;
 
 struct Rect {
     glm::vec2 min{0.0f};
@@ -76,6 +81,19 @@ public:
     // Writes the pivot into the Transform's local position after taking over any move of it. The UI system runs
     // this for every element before drawing and hit testing.
     void SyncTransform();
+    // The same with the parent's rectangle already known (the layout pass walks down the tree).
+    void SyncTransform(const Rect* parentRect);
+
+    // The UI components of this object announce themselves from OnCreate to OnDestroy, so the layout, drawing and
+    // touch walks find them every frame without searching the object's components.
+    static void Announce(Component& part, bool present);
+    const std::vector<Graphic*>& Graphics() const { return graphics; }
+    const std::vector<CanvasGroup*>& Groups() const { return groups; }
+    const std::vector<LayoutController*>& Controllers() const { return controllers; }
+    RectMask* Mask() const { return mask; }
+    Canvas* OwnCanvas() const { return canvas; }
+
+    void OnCreate() override;
 
     // This element's rectangle and matrix given its parent's rectangle (null for a canvas root or an element
     // outside any canvas), for walkers that go down the tree once instead of up it for every element.
@@ -96,6 +114,12 @@ private:
     glm::vec2 sizeDelta{100.0f};
     glm::vec2 syncedLocal{0.0f}; // the Transform local position this last wrote
     bool synced = false;
+    // Announced parts; each removes itself before it is deleted.
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> groups;
+    std::vector<LayoutController*> controllers;
+    RectMask* mask = nullptr;
+    Canvas* canvas = nullptr;
 };
 
 } // namespace engine

@@ -21,6 +21,9 @@ glm::vec4 SafeArea::ScreenRect() {
     return glm::vec4(left, bottom, width, height);
 }
 
+void SafeArea::OnCreate() { RectTransform::Announce(*this, true); }
+void SafeArea::OnDestroy() { RectTransform::Announce(*this, false); }
+
 void SafeArea::ApplyLayout() {
     auto* rect = Owner().GetComponent<RectTransform>();
     if (rect == nullptr) {

@@ -19,7 +19,9 @@ public:
     static glm::vec4 ScreenRect();
 
     void ApplyLayout() override;
+    void OnCreate() override;
     void OnEnable() override { ApplyLayout(); }
+    void OnDestroy() override;
 };
 
 } // namespace engine

@@ -39,9 +39,9 @@ void UiImage::SetNativeSize() {
     }
 }
 
-Rect UiImage::DrawRect() const {
+Rect UiImage::DrawRect(const UiMesh& mesh) const {
     const RectTransform* rt = RectIfAny();
-    Rect rect = rt != nullptr ? rt->LocalRect() : Rect{};
+    Rect rect = mesh.GetState().hasRect ? mesh.GetState().rect : rt != nullptr ? rt->LocalRect() : Rect{};
     if (!preserveAspect || !sprite || rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
         return rect;
     }
@@ -59,7 +59,7 @@ Rect UiImage::DrawRect() const {
 }
 
 void UiImage::Populate(UiMesh& mesh) {
-    Rect rect = DrawRect();
+    Rect rect = DrawRect(mesh);
     if (rect.size.x <= 0.0f || rect.size.y <= 0.0f || DrawColor().w <= 0.0f) {
         return;
     }

@@ -50,7 +50,7 @@ public:
     void Populate(UiMesh& mesh) override;
 
 private:
-    Rect DrawRect() const;
+    Rect DrawRect(const UiMesh& mesh) const;
     void PopulateSimple(UiMesh& mesh, const Rect& rect);
     void PopulateSliced(UiMesh& mesh, const Rect& rect);
     void PopulateFilled(UiMesh& mesh, const Rect& rect);

@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <numeric>
 
-#include "engine/render/Color.h"
 
 namespace engine {
+namespace {
+
+uint32_t Pack(const glm::vec4& color) {
+    glm::vec4 c = glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f;
+    return static_cast<uint32_t>(c.x) | (static_cast<uint32_t>(c.y) << 8) | (static_cast<uint32_t>(c.z) << 16) |
+           (static_cast<uint32_t>(c.w) << 24);
+}
+
+glm::vec4 Params(const UiShade& shade) {
+    return glm::vec4(static_cast<float>(shade.mode), shade.dilate, shade.outline, shade.softness);
+}
+
+} // namespace
 
 void UiMesh::Clear() {
     state = State{};
@@ -29,21 +41,21 @@ UiMesh::Item& UiMesh::CurrentItem() {
     return items.back();
 }
 
-uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, const UiShade& shade) {
+uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32_t outline, const glm::vec4& params) {
     UiVertex v;
     glm::vec4 p(local, 0.0f, 1.0f);
     v.position = glm::vec3(state.toWorld * p);
     v.canvas = glm::vec2(state.toCanvas * p);
     v.uv = uv;
     v.color = color;
-    v.outlineColor = Color::ToRgba8(shade.outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, state.colorMultiplier.w));
+    v.outlineColor = outline;
     v.clip = state.clip;
-    v.params = glm::vec4(static_cast<float>(shade.mode), shade.dilate, shade.outline, shade.softness);
+    v.params = params;
     Item& item = CurrentItem();
     glm::vec2 clipped = glm::clamp(v.canvas, glm::vec2(state.clip.x, state.clip.y), glm::vec2(state.clip.z, state.clip.w));
     item.boundsMin = glm::min(item.boundsMin, clipped);
     item.boundsMax = glm::max(item.boundsMax, clipped);
-    if (shade.mode != UiShadeMode::Solid) {
+    if (params.x != static_cast<float>(UiShadeMode::Solid)) {
         item.solid = false;
     }
     vertices.push_back(v);
@@ -51,10 +63,12 @@ uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, const 
 }
 
 void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, const UiShade& shade) {
-    uint32_t rgba = Color::ToRgba8(color * state.colorMultiplier);
-    uint32_t first = AddVertex(corners[0], uvs[0], rgba, shade);
+    uint32_t rgba = Pack(color * state.colorMultiplier);
+    uint32_t outline = Pack(shade.outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, state.colorMultiplier.w));
+    glm::vec4 params = Params(shade);
+    uint32_t first = AddVertex(corners[0], uvs[0], rgba, outline, params);
     for (int i = 1; i < 4; ++i) {
-        AddVertex(corners[i], uvs[i], rgba, shade);
+        AddVertex(corners[i], uvs[i], rgba, outline, params);
     }
     auto& indices = CurrentItem().indices;
     indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
@@ -69,10 +83,12 @@ void UiMesh::AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uv
 
 void UiMesh::AddTriangle(const glm::vec2 corners[3], const glm::vec2 uvs[3], const glm::vec4& color,
                          const UiShade& shade) {
-    uint32_t rgba = Color::ToRgba8(color * state.colorMultiplier);
-    uint32_t a = AddVertex(corners[0], uvs[0], rgba, shade);
-    uint32_t b = AddVertex(corners[1], uvs[1], rgba, shade);
-    uint32_t c = AddVertex(corners[2], uvs[2], rgba, shade);
+    uint32_t rgba = Pack(color * state.colorMultiplier);
+    uint32_t outline = Pack(shade.outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, state.colorMultiplier.w));
+    glm::vec4 params = Params(shade);
+    uint32_t a = AddVertex(corners[0], uvs[0], rgba, outline, params);
+    uint32_t b = AddVertex(corners[1], uvs[1], rgba, outline, params);
+    uint32_t c = AddVertex(corners[2], uvs[2], rgba, outline, params);
     auto& indices = CurrentItem().indices;
     indices.insert(indices.end(), {a, b, c});
 }

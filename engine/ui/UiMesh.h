@@ -11,6 +11,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
+
 namespace engine {
 
 class Texture;
@@ -46,6 +48,9 @@ public:
         glm::mat4 toCanvas{1.0f};
         glm::vec4 colorMultiplier{1.0f};
         glm::vec4 clip{-NO_CLIP, -NO_CLIP, NO_CLIP, NO_CLIP};
+        // The element's rectangle in its local space, as the drawing walk worked it out (valid when hasRect).
+        Rect rect;
+        bool hasRect = false;
     };
 
     struct Batch {
@@ -80,7 +85,7 @@ private:
         glm::vec2 boundsMin{NO_CLIP};
         glm::vec2 boundsMax{-NO_CLIP};
     };
-    uint32_t AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, const UiShade& shade);
+    uint32_t AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32_t outline, const glm::vec4& params);
     Item& CurrentItem();
 
     State state;

@@ -14,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiSystem.h"
@@ -98,17 +99,15 @@ void BuildTree(GameObject& object, const RectTransform::Frame* parentFrame, cons
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (!isRoot) {
-        if (const auto* nested = object.GetComponent<Canvas>(); nested != nullptr && !nested->Enabled()) {
-            return;
-        }
-    }
     const auto* rect = object.GetComponent<RectTransform>();
     if (rect == nullptr) {
         return; // not a UI object: nothing below it is laid out in this canvas
     }
+    if (!isRoot && rect->OwnCanvas() != nullptr && !rect->OwnCanvas()->Enabled()) {
+        return; // a nested canvas switched off hides its subtree
+    }
     float alpha = parentAlpha;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+    for (const CanvasGroup* group : rect->Groups()) {
         if (group->Enabled()) {
             alpha = (group->IgnoreParentGroups() ? 1.0f : alpha) * group->Alpha();
         }
@@ -125,15 +124,16 @@ void BuildTree(GameObject& object, const RectTransform::Frame* parentFrame, cons
     state.toCanvas = toCanvas;
     state.colorMultiplier = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
     state.clip = clip;
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic != nullptr && graphic->IsActiveAndEnabled() && !graphic->IsDestroying()) {
+    state.rect = frame.rect;
+    state.hasRect = true;
+    for (Graphic* graphic : rect->Graphics()) {
+        if (graphic->Enabled() && !graphic->IsDestroying()) {
             mesh.SetState(state);
             graphic->Populate(mesh);
         }
     }
     glm::vec4 childClip = clip;
-    if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+    if (const auto* mask = rect->Mask(); mask != nullptr && mask->Enabled()) {
         glm::vec2 low(1.0e9f), high(-1.0e9f);
         const glm::vec2 corners[4] = {frame.rect.min, {frame.rect.Max().x, frame.rect.min.y}, frame.rect.Max(),
                                       {frame.rect.min.x, frame.rect.Max().y}};
@@ -272,6 +272,7 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
 
 void UiRenderer::DrawCanvas(Renderer& target, Canvas& canvas, const glm::mat4& viewProjection, bool) {
     BuildCanvas(canvas, mesh);
+    FontAtlas::FlushAll(); // glyphs rendered while collecting reach their textures before the draw
     auto batches = mesh.BuildBatches(indices);
     if (batches.empty()) {
         return;

@@ -60,21 +60,39 @@ void UiSystem::Layout() {
     }
 }
 
-void UiSystem::LayoutTree(GameObject& root) {
-    if (!root.ActiveInHierarchy()) {
+namespace {
+
+// Parents first, carrying the parent's rectangle down so that each element is worked out once.
+void LayoutNode(GameObject& object, const Rect* parentRect) {
+    if (!object.ActiveInHierarchy()) {
         return;
     }
-    for (const auto& component : root.Components()) {
-        if (auto* controller = dynamic_cast<LayoutController*>(component.get());
-            controller != nullptr && component->Enabled()) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return;
+    }
+    for (LayoutController* controller : rect->Controllers()) {
+        if (dynamic_cast<Component*>(controller)->Enabled()) {
             controller->ApplyLayout();
         }
     }
-    if (auto* rect = root.GetComponent<RectTransform>()) {
-        rect->SyncTransform();
+    rect->SyncTransform(parentRect);
+    Rect own = rect->ComputeFrame(parentRect).rect;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        LayoutNode(*object.Child(i), &own);
     }
-    for (size_t i = 0; i < root.ChildCount(); ++i) {
-        LayoutTree(*root.Child(i));
+}
+
+} // namespace
+
+void UiSystem::LayoutTree(GameObject& root) {
+    const auto* rect = root.GetComponent<RectTransform>();
+    const RectTransform* parent = rect != nullptr ? rect->ParentRect() : nullptr;
+    if (parent != nullptr) {
+        Rect parentRect = parent->LocalRect();
+        LayoutNode(root, &parentRect);
+    } else {
+        LayoutNode(root, nullptr);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     void Tick(FramePhase phase) override;
     // Arranges and syncs every canvas now (also run by the renderer and the event system before they look).
     void Layout();
-    // Arranges one subtree.
+    // Arranges one canvas's tree (or any subtree of UI elements).
     static void LayoutTree(GameObject& root);
 
 private:

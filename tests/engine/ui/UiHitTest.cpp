@@ -56,7 +56,9 @@ TEST(UiHitTest, TheTopMostTargetTakesTheTouch) {
     s.Tap(center); // a higher canvas covers the lower one, whatever their creation order
     s.MakeButton(high.Owner(), "Top", {50, 50});
     s.Tap(center);
-    EXPECT_EQ(s.log, (std::vector<std::string>{"Mid:click", "Top:click"}));
+    EXPECT_TRUE(EventSystem::Current().TapPath("Low/Back/Child")); // whole-game tests tap by path
+    EXPECT_FALSE(EventSystem::Current().TapPath("Low/Nothing"));
+    EXPECT_EQ(s.log, (std::vector<std::string>{"Mid:click", "Top:click", "Top:click"})); // the tap lands on top
     (void)child;
     (void)sibling;
     (void)mid;
