@@ -6,9 +6,10 @@
 
 namespace engine {
 namespace {
-std::vector<FontAtlas*>& LiveAtlases() { // main thread only, like the fonts
-    static std::vector<FontAtlas*> atlases;
-    return atlases;
+// Main thread only, like the fonts. Never destroyed: atlases held by static caches die after every other static.
+std::vector<FontAtlas*>& LiveAtlases() {
+    static auto* atlases = new std::vector<FontAtlas*>();
+    return *atlases;
 }
 } // namespace
 
