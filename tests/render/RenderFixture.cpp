@@ -1,6 +1,7 @@
 #include "tests/render/RenderFixture.h"
 
 #include <climits>
+#include <dlfcn.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -11,6 +12,27 @@
 namespace render_tests {
 namespace {
 
+// The GL driver stack is loaded and unloaded at run time (SDL, libglvnd and Mesa all dlopen their parts). A
+// library that is gone by exit shows its leftover allocations as "<unknown module>", which no suppression can
+// name; kept resident, they carry their library's name and tests/lsan.supp matches exactly those.
+void KeepDriversResident() {
+    static const bool done = [] {
+        const char* libraries[] = {"libEGL.so.1",      "libEGL_mesa.so.0", "libGLESv2.so.2", "libGL.so.1",
+                                   "libGLX_mesa.so.0", "libglapi.so.0",    "libgbm.so.1"};
+        for (const char* library : libraries) {
+            dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        }
+        const char* drivers[] = {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                                 "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
+                                 "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so"};
+        for (const char* driver : drivers) {
+            dlopen(driver, RTLD_NOW | RTLD_NODELETE);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 std::string TestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "render";
@@ -19,6 +41,7 @@ std::string TestName() {
 } // namespace
 
 void RenderFixture::SetUp() {
+    KeepDriversResident();
     outputDir = std::filesystem::path(BRELLO_BINARY_DIR) / "render-output";
     std::filesystem::path dataDir = std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / "render" / TestName();
     std::error_code ec;
