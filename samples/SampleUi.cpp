@@ -160,6 +160,7 @@ void SampleUi::Build(World& world, const AppOptions& options) {
     BuildScene();
 
     Canvas& canvas = UiFactory::CreateCanvas(CANVAS, 10);
+    canvas.SetScaleMode(CanvasScaleMode::Expand); // the whole 1080 x 1920 layout fits tablets too
     GameObject& root = canvas.Owner();
     auto uiAtlas = SpriteAtlas::Load("Sprites/ui");
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -37,7 +38,11 @@ float Canvas::ScaleFactor() const {
     if (renderMode == CanvasRenderMode::WorldSpace) {
         return 1.0f;
     }
-    return ComputeScaleFactor(glm::vec2(Screen::Width(), Screen::Height()), referenceResolution, match);
+    glm::vec2 screen(Screen::Width(), Screen::Height());
+    if (scaleMode == CanvasScaleMode::Expand && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    }
+    return ComputeScaleFactor(screen, referenceResolution, match);
 }
 
 glm::vec2 Canvas::CanvasSize() const {

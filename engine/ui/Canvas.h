@@ -2,7 +2,9 @@
 // in it (world space, e.g. a contestant's name facing the camera). Screen-space canvases are laid out against a
 // reference resolution (1080 x 1920 by default) scaled to the window: the scale blends, in log space, between
 // fitting the width (match 0) and fitting the height (match 1), so a 9:19.5 phone gets a taller canvas and a 3:4
-// tablet a wider one, with every size in reference units.
+// tablet a wider one, with every size in reference units. Expand instead scales so that the whole reference
+// area fits the window (the canvas grows in the window's longer direction): nothing laid out for 1080 x 1920
+// overlaps on any shape.
 //
 // Disabling the component hides the whole canvas and stops it taking touches (its components keep running).
 // Canvases draw in ascending sort order; equal orders draw in creation order. A Canvas below another one (a nested
@@ -21,6 +23,7 @@ namespace engine {
 class Camera;
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+enum class CanvasScaleMode { MatchWidthOrHeight, Expand };
 
 class Canvas final : public Component {
 public:
@@ -35,6 +38,8 @@ public:
     // 0 fits the reference width to the window, 1 the height; values between blend.
     float MatchWidthOrHeight() const { return match; }
     void SetMatchWidthOrHeight(float value) { match = glm::clamp(value, 0.0f, 1.0f); }
+    CanvasScaleMode ScaleMode() const { return scaleMode; }
+    void SetScaleMode(CanvasScaleMode mode) { scaleMode = mode; }
 
     // World space: the camera that sees it (for facing and touches); null means the main camera.
     Camera* WorldCamera() const;
@@ -75,6 +80,7 @@ private:
     int sortOrder = 0;
     glm::vec2 referenceResolution = REFERENCE_RESOLUTION;
     float match = 0.0f;
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     bool faceCamera = false;
     Handle<Camera> worldCamera;
     unsigned long long creationIndex = 0;

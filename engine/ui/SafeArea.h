@@ -1,6 +1,7 @@
 // Keeps its rectangle inside the part of the screen that no notch, camera cut-out or rounded corner covers: put
-// it on a full-screen panel and lay the screen's widgets out inside it. The platform reports the unsafe insets
-// in pixels (SetScreenInsets); desktop and headless runs have none.
+// it on a direct child of a screen-space canvas (it sets that child's anchors) and lay the screen's widgets out
+// inside it. The platform reports the unsafe insets in pixels (SetScreenInsets); desktop and headless runs have
+// none.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -2,6 +2,8 @@
 // pivots, scale and rotation, moves through the Transform, screen points of world points, the safe area.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
@@ -41,6 +43,17 @@ TEST(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheWindow) {
         EXPECT_NEAR(canvas.CanvasSize().y, c.canvasSize.y, 0.1f);
         // The root rectangle always covers the whole window.
         ExpectBox(ScreenBox(*canvas.Owner().GetComponent<RectTransform>()), {0, 0, c.width, c.height}, 0.1f);
+    }
+    // Expand fits the whole reference area: the canvas only ever grows beyond 1080 x 1920.
+    for (glm::ivec2 size : {glm::ivec2(1536, 2048), glm::ivec2(1080, 2340), glm::ivec2(540, 960), glm::ivec2(2048, 1536)}) {
+        testing_support::TestWorld world("ui");
+        ScreenSize screen(size.x, size.y);
+        Canvas& canvas = UiFactory::CreateCanvas("Canvas");
+        canvas.SetScaleMode(CanvasScaleMode::Expand);
+        glm::vec2 units = canvas.CanvasSize();
+        EXPECT_GE(units.x, 1080.0f - 0.01f);
+        EXPECT_GE(units.y, 1920.0f - 0.01f);
+        EXPECT_TRUE(std::abs(units.x - 1080.0f) < 0.01f || std::abs(units.y - 1920.0f) < 0.01f);
     }
 }
 
