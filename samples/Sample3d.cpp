@@ -101,15 +101,34 @@ std::shared_ptr<engine::Sprite> RingSprite() {
     return engine::Sprite::FromTexture(texture, SIZE / 1.6f); // 1.6 units across
 }
 
+// Paper squares: white, so the particles' colours show as they are.
+std::shared_ptr<engine::Texture> ConfettiPiece() {
+    static const std::shared_ptr<engine::Texture> piece = [] {
+        constexpr int SIZE = 16;
+        std::vector<uint8_t> pixels(SIZE * SIZE * 4, 255);
+        for (int i = 0; i < SIZE; ++i) { // a soft one-pixel rim keeps the edges smooth when they spin
+            for (int j = 0; j < SIZE; ++j) {
+                bool rim = i == 0 || j == 0 || i == SIZE - 1 || j == SIZE - 1;
+                pixels[static_cast<size_t>(i * SIZE + j) * 4 + 3] = rim ? 110 : 255;
+            }
+        }
+        auto texture = engine::Texture::FromPixels(SIZE, SIZE, std::move(pixels), true);
+        texture->SetName("Confetti");
+        return texture;
+    }();
+    return piece;
+}
+
 engine::ParticleSettings Confetti() {
     engine::ParticleSettings confetti;
+    confetti.texture = ConfettiPiece();
     confetti.name = "Confetti";
     confetti.duration = 0.2f;
     confetti.bursts = {{0.0f, 60, 1, 0.01f}};
     confetti.rateOverTime = 0.0f;
     confetti.startLifetime = {1.4f, 2.2f};
     confetti.startSpeed = {3.5f, 6.0f};
-    confetti.startSize = {0.08f, 0.16f};
+    confetti.startSize = {0.12f, 0.2f};
     confetti.startRotation = {0.0f, 360.0f};
     confetti.angularVelocity = {-360.0f, 360.0f};
     confetti.startColorMin = engine::Color::FromBytes(255, 80, 120);

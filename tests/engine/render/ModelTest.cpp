@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
@@ -138,6 +139,51 @@ TEST(Model, ABrokenFileIsRefusedWithAReason) {
     testing_support::LogCapture log;
     EXPECT_EQ(Model::Load("Characters/NoSuchCharacter"), nullptr);
     EXPECT_TRUE(log.Contains("Failed to load model 'Characters/NoSuchCharacter'"));
+}
+
+} // namespace
+
+namespace {
+
+class UfoProbe final : public engine::Component {
+public:
+    void PlayAudio() { ++sounds; }
+    void GoBack() { ++returns; }
+    int sounds = 0;
+    int returns = 0;
+};
+
+// The game's own device models: the UFO's "Move" clip calls PlayAudio and GoBack on the UFO's components at
+// the times its author set, and each answer area of the arena opens with an animator of its own.
+TEST(Model, DeviceClipsCallTheirEventsAndAreasAnimateOnTheirOwn) {
+    testing_support::TestWorld world("model-devices");
+    engine::AnimationEvents::Register<UfoProbe>("PlayAudio", &UfoProbe::PlayAudio);
+    engine::AnimationEvents::Register<UfoProbe>("GoBack", &UfoProbe::GoBack);
+    auto ufo = Model::Load("Devices/Ufo");
+    ASSERT_NE(ufo, nullptr);
+    GameObject& device = ufo->Instantiate();
+    auto& probe = device.AddComponent<UfoProbe>();
+    auto* animator = device.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    world.Step();
+    animator->SetTrigger("Move");
+    world.Run(0.5);
+    EXPECT_EQ(probe.sounds + probe.returns, 0);
+    world.Run(5.0);
+    EXPECT_EQ(probe.sounds, 1);
+    EXPECT_EQ(probe.returns, 1);
+
+    auto arena = Model::Load("QuestionBase1");
+    ASSERT_NE(arena, nullptr);
+    GameObject& base = arena->Instantiate();
+    int areas = 0;
+    for (auto* area : base.GetComponentsInChildren<engine::Animator>()) {
+        if (area->FindClip("Open") != nullptr) {
+            ++areas;
+            EXPECT_NE(&area->Owner(), &base) << "an area plays its own Open";
+        }
+    }
+    EXPECT_EQ(areas, 2);
 }
 
 } // namespace
