@@ -8,7 +8,8 @@ Reads the JSON chunk (and, where values matter, the binary chunk) of each .glb d
     a skinned body with JOINTS_0/WEIGHTS_0 whose weights are real, the clips Idle/Running/Fall/Cheer with
     non-zero length that move arms and legs, "DefaultHat" (if any) under the face bone, toon material extras;
   * hats: a mesh at or below the root, material extras;
-  * the arena: Area0/Area1 where the press expects them, 10 or more spots each, their own "Open" clip,
+  * the arena: Area0/Area1 where the press expects them (game x = -1.45 / +1.45; the file stores x negated,
+    because the engine negates x on import), 10 or more spots each, their own "Open" clip,
     seven start spots, the UFO's hover and capture anchors;
   * devices: the press's "Fire" landing 0.9 s in, the UFO's "Move" clip and its PlayAudio/GoBack events,
     the answer pad's splash;
@@ -281,8 +282,10 @@ class Checker:
                 self.fail(rel, "no node Area%d below the root" % i)
                 continue
             t = g.nodes[area].get("translation", [0, 0, 0])
-            if not (abs(t[0] - x) <= EPS and abs(t[2] - AREA_Z) <= EPS):
-                self.fail(rel, "Area%d is at %s, the press expects x=%.2f z=%.2f" % (i, t, x, AREA_Z))
+            # the engine negates x on import, so the file holds the game's x mirrored
+            if not (abs(-t[0] - x) <= EPS and abs(t[2] - AREA_Z) <= EPS):
+                self.fail(rel, "Area%d is at game x=%.3f z=%.3f, the press expects x=%.2f z=%.2f"
+                          % (i, -t[0], t[2], x, AREA_Z))
             kids = [g.nodes[c].get("name", "") for c in g.nodes[area].get("children", [])]
             spots = [k for k in kids if re.fullmatch(r"Spot\d+", k)]
             if len(spots) < MIN_SPOTS:

@@ -1,6 +1,7 @@
 """The match arena "QuestionBase1": a floating quiz platform with two answer areas.
 
-Layout (glTF / game coordinates, metres; the match camera sits at -Z looking toward +Z):
+Layout (game coordinates, metres; the match camera sits at -Z looking toward +Z, +X is screen-right; the file
+holds x negated, see bkit):
   * floor top at y = 0.23; contestants' roots stand on y = 0 (their models sit 0.23 above the root);
   * answer areas centred at (-1.45, 0, -0.9) and (+1.45, 0, -0.9), 2.3 x 1.7 each, made of six trapdoor tiles
     whose "Open" clip swings them down; 12 standing spots each ("Area0/Spot0".."Spot11");

@@ -23,7 +23,10 @@ if MODELS_DIR not in sys.path:
 import gltfpost  # noqa: E402  (lives next to this folder; plain Python, no Blender needed)
 
 FPS = 30
+# Scripts give outline widths as line weights where 0.02 is our standard line. Files store "_OtlWidth" in the
+# engine's unit (1.0 = 2.5 pixels on a 1920-pixel-tall frame), in which the game gives the player's character 2.
 DEFAULT_OUTLINE = 0.02
+OUTLINE_UNIT = 0.02
 
 
 def script_args():
@@ -85,7 +88,7 @@ def material(name, color, outline=DEFAULT_OUTLINE, rough=0.65, metal=0.0, emissi
         m.shadow_method = "NONE"
     m.diffuse_color = lin + (alpha,)
     m["_Color"] = [round(x, 4) for x in c] + [alpha]
-    m["_OtlWidth"] = float(outline)
+    m["_OtlWidth"] = round(float(outline) / OUTLINE_UNIT, 3)
     if emission:
         m["_Emission"] = [round(x, 4) for x in srgb(emission)] + [1.0]
     _materials[key] = m
@@ -446,54 +449,72 @@ def export(path, extras=None, post=None):
     print("WROTE", path, os.path.getsize(path))
 
 
-# ------------------------------------------------------------------------------------------- glTF-space helpers
-# Scenes (arena, devices, environments) are easier to lay out in the game's own axes: glTF's +Y up, and the
-# match camera sitting at -Z looking toward +Z. These helpers take glTF coordinates and hand Blender its own.
+# ----------------------------------------------------------------------------------------- game-space helpers
+# Scenes (arena, devices, environments, map) are laid out in the game's own world: +Y up, the match camera at -Z
+# looking toward +Z, +X to the right of the screen. That world is left-handed; the engine imports glTF (which is
+# right-handed) by negating x. So the files hold game positions with x negated, and these helpers do that, then
+# hand Blender its own axes (Blender x = glTF x, Blender y = -glTF z, Blender z = glTF y).
+
+# columns: where the game's x, y and z axes land in Blender
+_B = Matrix(((-1.0, 0.0, 0.0, 0.0), (0.0, 0.0, -1.0, 0.0), (0.0, 1.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0)))
+_B_INV = _B.inverted()
+
 
 def g(x, y, z):
-    """glTF position -> Blender position."""
-    return (x, -z, y)
+    """Game position -> Blender position."""
+    return (-x, -z, y)
+
+
+def to_game(v):
+    """Blender position -> game position."""
+    return (-v[0], v[2], -v[1])
 
 
 def gs(sx, sy, sz):
-    """glTF extents -> Blender extents."""
+    """Game extents -> Blender extents."""
     return (sx, sz, sy)
 
 
 def gM(loc=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
-    """Matrix from a glTF-space location, rotation (degrees about glTF X, Y, Z) and extents."""
+    """Matrix placing a primitive from a game-space location, rotation (degrees about the game's X, Y, Z, applied
+    in the order X, Z, Y) and extents. The mirror is applied on both sides, so a primitive's own shape is
+    mirrored as well and comes out unmirrored in the engine."""
     if isinstance(scale, (int, float)):
         scale = (scale,) * 3
-    # glTF X = Blender X, glTF Y = Blender Z, glTF Z = Blender -Y: rotations about glTF Z are about Blender -Y
-    r = (Matrix.Rotation(math.radians(rot[1]), 4, "Z") @ Matrix.Rotation(math.radians(-rot[2]), 4, "Y") @
+    r = (Matrix.Rotation(math.radians(rot[1]), 4, "Y") @ Matrix.Rotation(math.radians(rot[2]), 4, "Z") @
          Matrix.Rotation(math.radians(rot[0]), 4, "X"))
-    return Matrix.Translation(g(*loc)) @ r @ Matrix.Diagonal(gs(*scale) + (1.0,))
+    game = Matrix.Translation(loc) @ r @ Matrix.Diagonal(tuple(scale) + (1.0,))
+    return _B @ game @ _B_INV
+
+
+def _rot_to_blender(rx, ry, rz):
+    """Single-axis game rotations (degrees) as Blender Euler angles: the mirror reverses turns about Y and Z."""
+    return (rx, rz, -ry)
 
 
 def gempty(name, loc=(0, 0, 0), parent=None, yaw=0.0, **extras):
-    """An empty at a glTF-space location, turned `yaw` degrees about the vertical."""
-    return empty(name, g(*loc), parent, (0, 0, yaw), **extras)
+    """An empty at a game-space location, turned `yaw` degrees about the vertical."""
+    return empty(name, g(*loc), parent, _rot_to_blender(0, yaw, 0), **extras)
 
 
 def gobj(builder, loc=(0, 0, 0), parent=None, yaw=0.0, pitch=0.0):
-    """Build a mesh object placed at a glTF-space location (geometry is relative to its origin)."""
+    """Build a mesh object placed at a game-space location (geometry is relative to its origin)."""
     ob = builder.build(parent)
     ob.location = g(*loc)
-    ob.rotation_euler = (math.radians(pitch), 0, math.radians(yaw))
+    ob.rotation_euler = tuple(math.radians(a) for a in _rot_to_blender(pitch, yaw, 0))
     return ob
 
 
 def gkey(ob, clip, frames):
-    """Keys an object in glTF terms. frames: list of (seconds, dict(loc=(x,y,z) glTF, rot=(deg about X, Y, Z) glTF,
-    scale=(sx, sy, sz) glTF)). Missing channels are not keyed."""
+    """Keys an object in game terms. frames: list of (seconds, dict(loc=(x, y, z), rot=(degrees about X, Y, Z;
+    one axis at a time), scale=(sx, sy, sz))). Missing channels are not keyed."""
     chans = {}
     for t, v in frames:
         f = round(t * FPS, 3)
         if "loc" in v:
             chans.setdefault("loc", []).append((f, g(*v["loc"])))
         if "rot" in v:
-            rx, ry, rz = v["rot"]
-            chans.setdefault("rot", []).append((f, (rx, -rz, ry)))
+            chans.setdefault("rot", []).append((f, _rot_to_blender(*v["rot"])))
         if "scale" in v:
             chans.setdefault("scale", []).append((f, gs(*v["scale"])))
     rest = (ob.location.copy(), ob.rotation_euler.copy(), ob.scale.copy())
@@ -503,7 +524,7 @@ def gkey(ob, clip, frames):
 
 
 def gsample(ob, clip, duration, fn, step=1):
-    """Samples fn(t) -> dict(loc/rot/scale in glTF terms) every `step` frames over `duration` seconds."""
+    """Samples fn(t) -> dict(loc/rot/scale in game terms) every `step` frames over `duration` seconds."""
     n = int(round(duration * FPS))
     frames = [(f / FPS, fn(f / FPS)) for f in list(range(0, n, step)) + [n]]
     gkey(ob, clip, frames)

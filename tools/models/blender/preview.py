@@ -5,8 +5,9 @@
     xvfb-run -a blender -b --python preview.py -- scene <out.png> <cam x,y,z> <look x,y,z> <fov> <w>x<h> <glb>...
 
 The sheets import the .glb files back through Blender's glTF importer, so they also show that the files load.
-Outlines are an inverted hull (like the game's shader); the "scene" mode views glTF coordinates and mirrors the
-picture left-right, because the game's world has +X on the screen's right when looking down +Z.
+Outlines are an inverted hull (like the game's shader). The "scene" mode takes game coordinates. The files hold
+the game's (left-handed) world with x negated and Blender draws them right-handed, which together show the
+picture the way the game does: +X on the right when looking down +Z.
 """
 import glob
 import math
@@ -74,7 +75,7 @@ def add_outlines(objs, scale=1.0):
     for ob in objs:
         if ob.type != "MESH" or not ob.data.materials:
             continue
-        widths = [m.get("_OtlWidth", 0.02) if m else 0.02 for m in ob.data.materials]
+        widths = [m.get("_OtlWidth", 1.0) * 0.02 if m else 0.02 for m in ob.data.materials]
         width = max(widths) if widths else 0.02
         if width <= 0:
             continue
@@ -221,7 +222,7 @@ def hats_sheet(assets, out):
 
 def scene_sheet(out, cam, look, fov, size, files, bg="#bfe6ff", outline_scale=1.0, clip=None, seconds=0.0,
                 puts=(), turns=()):
-    """puts: "path.glb:x,y,z:scale:yaw" (glTF coordinates) places extra models, e.g. characters on spots."""
+    """puts: "path.glb:x,y,z:scale:yaw" (game coordinates) places extra models, e.g. characters on spots."""
     w, h = (int(v) for v in size.split("x"))
     setup(bg=bg, w=w, h=h)
     allobjs = []
@@ -233,24 +234,23 @@ def scene_sheet(out, cam, look, fov, size, files, bg="#bfe6ff", outline_scale=1.
         x, y, z = (float(v) for v in pos.split(","))
         roots, objs = import_glb(path)
         for r in roots:
-            r.location = (x, -z, y)
+            r.location = bkit.g(x, y, z)
             r.scale = (float(sc),) * 3
             r.rotation_mode = "XYZ"
-            r.rotation_euler = (0, 0, math.radians(float(yaw)))
+            r.rotation_euler = (0, 0, math.radians(-float(yaw)))
         allobjs += objs
     if clip:
         set_clip_any(allobjs, clip, seconds)
-    for t in turns:  # "Name:deg" turns an object about its local X (glTF X)
+    for t in turns:  # "Name:deg" turns an object about its local X
         name, deg = t.split(":")
         ob = bpy.data.objects[name]
         ob.rotation_mode = "XYZ"
         ob.rotation_euler.x += math.radians(float(deg))
     add_outlines(allobjs, outline_scale)
-    # glTF (x, y, z) -> Blender (x, -z, y)
     c = [float(v) for v in cam.split(",")]
     l = [float(v) for v in look.split(",")]
-    camera((c[0], -c[2], c[1]), (l[0], -l[2], l[1]), fov=float(fov))
-    render(out, mirror=True)
+    camera(bkit.g(*c), bkit.g(*l), fov=float(fov))
+    render(out)
 
 
 def set_clip_any(objs, clip, seconds):

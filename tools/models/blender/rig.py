@@ -235,8 +235,8 @@ def pose_fall(t, T, sk, st, ob):
         "spine.002": {"rot": (-8 * k, 0, 0)},
         "spine.004": {"rot": (18 * k, 0, 0)},
     }
-    _arms(spec, 120 + 40 * math.sin(flail), 120 + 40 * math.sin(flail + math.pi),
-          20 * math.sin(flail * 0.5), -20 * math.sin(flail * 0.5),
+    _arms(spec, 105 + 40 * math.sin(flail), 105 + 40 * math.sin(flail + math.pi),
+          45 + 25 * math.sin(flail * 0.5), 45 - 25 * math.sin(flail * 0.5),
           30 + 25 * math.sin(flail + 1), 30 + 25 * math.sin(flail + 2))
     kick = 2 * math.pi * 3.0 * t
     _legs(spec, 25 * k + 22 * math.sin(kick), 25 * k + 22 * math.sin(kick + math.pi),

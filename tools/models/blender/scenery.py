@@ -1,6 +1,6 @@
 """Props shared by the match environments and the home screen: palms, clouds, rocks, gears, crates, planets...
 
-Every function adds geometry to a MeshBuilder in glTF-space coordinates (see bkit.gM) and returns nothing;
+Every function adds geometry to a MeshBuilder in game-space coordinates (see bkit.gM) and returns nothing;
 materials come from `pal`, a dict of name -> material made by the caller.
 """
 import math
@@ -26,8 +26,7 @@ def palm(mb, pal, x, y, z, h=2.6, lean=12.0, seed=0):
         t = i / 6
         pts.append(bkit.g(x + math.sin(a) * h * t * t, y + h * t, z))
     mb.tube(pts, [0.16 - 0.08 * (i / 6) for i in range(7)], pal["Trunk"], segs=8, smooth=False)
-    top = pts[-1]
-    tx, ty, tz = top[0], top[2], -top[1]
+    tx, ty, tz = bkit.to_game(pts[-1])
     for k in range(7):
         yaw = k * 360 / 7 + rnd.uniform(-12, 12)
         mb.sphere(gM((tx, ty, tz), rot=(0, yaw, -28), scale=(1.0, 0.08, 0.28)) @ gM((0.85, 0, 0)), pal["Leaf"],
@@ -66,13 +65,13 @@ def ring(mb, m, r0, r1, matrix, h=0.02, segs=28):
 
 
 def gear(mb, m, teeth=10, r=1.0, w=0.3, hole=0.3):
-    """A gear in the XY plane (glTF), centred at the builder's origin, axis along glTF Z."""
+    """A gear in the XY plane, centred at the builder's origin, axis along the game's Z."""
     outline = []
     for k in range(teeth * 4):
         a = 2 * math.pi * k / (teeth * 4)
         rr = r * (1.0 if (k % 4) in (1, 2) else 0.8)
         outline.append((rr * math.cos(a), rr * math.sin(a)))
-    # prism builds along Blender Z; turn it so its axis is glTF Z (= Blender -Y)
+    # prism builds along its local Z (the game's Y once placed); turn it so its axis is the game's Z
     mb.prism(outline, -w / 2, w / 2, gM(rot=(90, 0, 0)), m)
     mb.cylinder(gM((0, 0, 0), rot=(90, 0, 0), scale=(r * 0.35, w * 1.3, r * 0.35)), m, segs=16)
 

@@ -30,8 +30,8 @@ def country_mesh(cc, entry, mats, colour):
     bm = bmesh.new()
     uv = bm.loops.layers.uv.new("UVMap")
 
-    def bl(x, z, y):  # map (x east, z north) + height -> Blender, relative to the node
-        return Vector((x - cx, -(z - cz), y))
+    def bl(x, z, y):  # map (x east, z north) + height -> Blender, relative to the node (game x is mirrored)
+        return Vector((-(x - cx), -(z - cz), y))
 
     for poly, box in zip(entry["polygons"], entry["uvbox"]):
         bx0, bz0, bx1, bz1 = box
@@ -45,11 +45,11 @@ def country_mesh(cc, entry, mats, colour):
         tris = tessellate_polygon([[Vector((x, z, 0)) for x, z in r] for r in rings])
         top = [bm.verts.new(bl(x, z, 0.0)) for x, z in flat]
         for a, b, c in tris:
-            # tessellate_polygon gives no fixed winding. Blender's y is -z of the map, which mirrors the
-            # winding, so a face that is clockwise on the map faces up (+Z) in Blender.
+            # tessellate_polygon gives no fixed winding. Map to Blender is a half turn (x and y both negated),
+            # which keeps the winding, so a face that is counter-clockwise on the map faces up (+Z).
             pa, pb, pc = flat[a], flat[b], flat[c]
             cross = (pb[0] - pa[0]) * (pc[1] - pa[1]) - (pb[1] - pa[1]) * (pc[0] - pa[0])
-            order = (a, b, c) if cross < 0 else (a, c, b)
+            order = (a, b, c) if cross > 0 else (a, c, b)
             try:
                 f = bm.faces.new([top[i] for i in order])
             except ValueError:
@@ -65,15 +65,15 @@ def country_mesh(cc, entry, mats, colour):
             for i in range(n):
                 j = (i + 1) % n
                 try:
-                    f = bm.faces.new((upper[i], upper[j], base[j], base[i]))
+                    f = bm.faces.new((upper[i], base[i], base[j], upper[j]))
                 except ValueError:
                     continue
-                for loop, (x, z) in zip(f.loops, (r[i], r[j], r[j], r[i])):
+                for loop, (x, z) in zip(f.loops, (r[i], r[i], r[j], r[j])):
                     loop[uv].uv = uvof(x, z)
     for v in [v for v in bm.verts if not v.link_faces]:
         bm.verts.remove(v)
-    # Walls: outer rings run counter-clockwise on the map (clockwise in Blender), holes the other way, so the
-    # quads above face away from the land in both cases.
+    # Walls: outer rings run counter-clockwise on the map (and in Blender), holes the other way, so the quads
+    # above face away from the land in both cases.
     for f in bm.faces:
         f.smooth = False
     me = bpy.data.meshes.new(cc)

@@ -133,7 +133,7 @@ class ModelCheckTest(unittest.TestCase):
                 drop_child(doc, "Area1", "Spot%d" % k)
 
         def moved_area(doc, _):
-            doc["nodes"][node(doc, "Area0")]["translation"][0] = -1.2
+            doc["nodes"][node(doc, "Area0")]["translation"][0] = 1.2
 
         def shared_open(doc, _):  # one "Open" clip for both areas would drop both floors at once
             for a in doc["animations"]:
@@ -143,7 +143,7 @@ class ModelCheckTest(unittest.TestCase):
             drop_child(doc, "QuestionBase1", "Start6")
 
         cases = [(few_spots, "Area1 has 9 standing spots, needs 10"),
-                 (moved_area, "Area0 is at"),
+                 (moved_area, "Area0 is at game x=-1.200"),
                  (shared_open, "Area0 has no \"Open\" clip"),
                  (no_start, "no start spot Start6")]
         for change, text in cases:
