@@ -58,24 +58,34 @@ std::optional<std::string> LevelManager::ReadContent(const char* file, const cha
     return asset;
 }
 
-void LevelManager::LoadLevel() {
-    activeTheme = ThemeObject::Load(GameManager::CurrentTheme());
-
+template <class Parsed>
+std::optional<Parsed> LevelManager::ReadParsed(const char* file, const char* resource, std::optional<std::string>& asset,
+                                               std::optional<Parsed> (*parse)(const std::string&, std::string&)) {
     std::string error;
-    std::optional<Levels> parsed;
-    if (auto text = ReadContent(LEVELS_FILE, LEVELS_RESOURCE, LevelAsset)) {
-        parsed = Levels::Parse(*text, error);
+    std::optional<Parsed> parsed;
+    if (auto text = ReadContent(file, resource, asset)) {
+        parsed = parse(*text, error);
     }
-    if (!parsed && !LevelAsset) {
-        // The downloaded file is damaged: play the built-in levels rather than nothing.
-        engine::Log::Error("Failed to parse 'levels.json': " + error + "; using the built-in levels.");
-        LevelAsset = engine::Resources::LoadText(LEVELS_RESOURCE);
-        if (LevelAsset) {
-            parsed = Levels::Parse(*LevelAsset, error);
+    if (!parsed && !asset) {
+        // The downloaded file is damaged: play the built-in content rather than nothing.
+        engine::Log::Error(std::string("Failed to parse '") + (file + 1) + "': " + error + "; using the built-in " +
+                           "content.");
+        asset = engine::Resources::LoadText(resource);
+        if (asset) {
+            parsed = parse(*asset, error);
         }
     }
     if (!parsed) {
-        engine::Log::Error(std::string("Failed to parse '") + LEVELS_RESOURCE + "': " + error + ".");
+        engine::Log::Error(std::string("Failed to parse '") + resource + "': " + error + ".");
+    }
+    return parsed;
+}
+
+void LevelManager::LoadLevel() {
+    activeTheme = ThemeObject::Load(GameManager::CurrentTheme());
+
+    std::optional<Levels> parsed = ReadParsed<Levels>(LEVELS_FILE, LEVELS_RESOURCE, LevelAsset, &Levels::Parse);
+    if (!parsed) {
         levelList = Levels();
         level = ::game::Level();
         Tournament = ::game::Tournament();
@@ -98,20 +108,9 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::LoadQuestions() {
     const int type = Tournament.questiontype;
-    std::string error;
-    std::optional<::game::Questions> parsed;
-    if (auto text = ReadContent(QUESTIONS_FILE, QUESTIONS_RESOURCE, QuestionsAsset)) {
-        parsed = Questions::Parse(*text, error);
-    }
-    if (!parsed && !QuestionsAsset) {
-        engine::Log::Error("Failed to parse 'questions1.json': " + error + "; using the built-in questions.");
-        QuestionsAsset = engine::Resources::LoadText(QUESTIONS_RESOURCE);
-        if (QuestionsAsset) {
-            parsed = Questions::Parse(*QuestionsAsset, error);
-        }
-    }
+    std::optional<::game::Questions> parsed =
+        ReadParsed<::game::Questions>(QUESTIONS_FILE, QUESTIONS_RESOURCE, QuestionsAsset, &::game::Questions::Parse);
     if (!parsed) {
-        engine::Log::Error(std::string("Failed to parse '") + QUESTIONS_RESOURCE + "': " + error + ".");
         parsed = ::game::Questions();
     }
     questionList = std::move(*parsed);

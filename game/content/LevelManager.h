@@ -53,7 +53,12 @@ public:
 
 private:
     engine::Routine LoadQuestionSprite();
+    // The downloaded file's text, else the built-in resource's (kept in `asset`).
     std::optional<std::string> ReadContent(const char* file, const char* resource, std::optional<std::string>& asset);
+    // ReadContent, parsed; a downloaded file that does not parse falls back to the built-in resource.
+    template <class Parsed>
+    std::optional<Parsed> ReadParsed(const char* file, const char* resource, std::optional<std::string>& asset,
+                                     std::optional<Parsed> (*parse)(const std::string&, std::string&));
 
     static inline engine::Handle<LevelManager> instance;
     ::game::Level level;

@@ -14,15 +14,6 @@ bool EncryptHelper::VerifyHash(const std::string& data, const std::string& hash)
     return hash == INITIAL_HASH || CreateHash(data) == hash;
 }
 
-std::string EncryptHelper::GetHexStringFromHash(std::span<const uint8_t> hash) {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(hash.size() * 2);
-    for (uint8_t byte : hash) {
-        text += DIGITS[byte >> 4];
-        text += DIGITS[byte & 0x0f];
-    }
-    return text;
-}
+std::string EncryptHelper::GetHexStringFromHash(std::span<const uint8_t> hash) { return engine::Sha256::ToHex(hash); }
 
 } // namespace game

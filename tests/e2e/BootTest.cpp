@@ -2,9 +2,6 @@
 // content download) to the home scene, then a second run that loads what the first one stored.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
@@ -49,22 +46,7 @@ public:
     ~AppRun() { game::GameManager::ResetForTesting(); }
 
     int Scene() { return world.World().Scenes().ActiveSceneIndex(); }
-    // Frames of real length (the server answers on its own threads), at most `seconds`.
-    bool RunUntil(const std::function<bool()>& condition, double seconds = 10.0) {
-        auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!condition()) {
-            auto now = std::chrono::steady_clock::now();
-            if (std::chrono::duration<double>(now - start).count() > seconds) {
-                return false;
-            }
-            world.World().Step(std::chrono::duration<double>(now - last).count());
-            world.World().TickServices(engine::FramePhase::EndOfFrame);
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
+    bool RunUntil(const std::function<bool()>& condition) { return world.RunRealTimeUntil(condition, 10.0); }
 
     TestWorld world;
     engine::AppOptions options;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/io/Paths.h"
 
 namespace testing_support {
@@ -52,6 +55,23 @@ bool TestWorld::StepUntil(const std::function<bool()>& condition, int maxFrames)
         Step();
     }
     return condition();
+}
+
+bool TestWorld::RunRealTimeUntil(const std::function<bool()>& condition, double maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    while (!condition()) {
+        const auto now = Clock::now();
+        if (std::chrono::duration<double>(now - start).count() > maxSeconds) {
+            return false;
+        }
+        world->Step(std::chrono::duration<double>(now - last).count());
+        world->TickServices(engine::FramePhase::EndOfFrame);
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 LogCapture::LogCapture() {

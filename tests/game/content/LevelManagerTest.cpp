@@ -185,8 +185,9 @@ TEST_F(LevelManagerTest, DamagedDownloadsFallBackToTheBuiltInContent) {
     LogCapture log;
     GameManager::GameData().CurrentTournament = 99; // beyond the level's list
     LevelManager& m = Create();
-    EXPECT_TRUE(log.Contains("using the built-in levels"));
-    EXPECT_TRUE(log.Contains("using the built-in questions"));
+    EXPECT_TRUE(log.Contains("Failed to parse 'levels.json'"));
+    EXPECT_TRUE(log.Contains("Failed to parse 'questions1.json'"));
+    EXPECT_EQ(log.Count("using the built-in content"), 2);
     ASSERT_TRUE(m.LevelAsset);
     ASSERT_FALSE(m.levelList.levels.empty());
     EXPECT_EQ(m.Tournament.id, m.Level().tournaments.back().id);

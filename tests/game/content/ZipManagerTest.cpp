@@ -2,9 +2,6 @@
 // size limits, corrupt archives, a silent server and no network.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
@@ -58,18 +55,7 @@ protected:
 
     // Frames of real length, so the game clock (and the 8 s deadline) keeps pace with the server's threads.
     bool RunUntil(const std::function<bool()>& condition, double maxSeconds = 6.0) {
-        auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!condition()) {
-            auto now = std::chrono::steady_clock::now();
-            if (std::chrono::duration<double>(now - start).count() > maxSeconds) {
-                return false;
-            }
-            world.World().Step(std::chrono::duration<double>(now - last).count());
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return world.RunRealTimeUntil(condition, maxSeconds);
     }
 
     std::string Data(const std::string& name) { return (world.DataDir() / name).string(); }
