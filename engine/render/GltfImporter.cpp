@@ -49,6 +49,18 @@ bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string
     return true;
 }
 
+// Our models are self-contained binaries: a file that points at other files (buffers, pictures) does not get
+// to read them from wherever it names.
+bool NoFileExists(const std::string&, void*) { return false; }
+std::string SamePath(const std::string& path, void*) { return path; }
+bool NoRead(std::vector<unsigned char>*, std::string* error, const std::string& name, void*) {
+    if (error != nullptr) {
+        *error += "external file '" + name + "' is not read: models embed their data.\n";
+    }
+    return false;
+}
+bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
 class Reader {
 public:
     Reader(const tinygltf::Model& gltf, std::string& error) : m(gltf), error(error) {}
@@ -722,6 +734,7 @@ private:
 std::shared_ptr<Model> GltfImporter::Import(const std::vector<uint8_t>& bytes, std::string name, std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(KeepImageBytes, nullptr);
+    loader.SetFsCallbacks(tinygltf::FsCallbacks{NoFileExists, SamePath, NoRead, NoWrite, nullptr});
     loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
     tinygltf::Model gltf;
     std::string warnings;

@@ -136,6 +136,31 @@ TEST(Model, ABrokenFileIsRefusedWithAReason) {
     EXPECT_EQ(Model::FromGlb(*bytes, "Half", error), nullptr);
     EXPECT_FALSE(error.empty());
 
+    // A binary that points at a file elsewhere on the machine does not get it read.
+    std::filesystem::path secret = world.DataDir() / "secret.bin";
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(secret, "1234"));
+    std::string json = R"({"asset":{"version":"2.0"},"buffers":[{"uri":")" + secret.string() +
+                       R"(","byteLength":4}],"bufferViews":[{"buffer":0,"byteLength":4}],)"
+                       R"("scenes":[{"nodes":[]}],"scene":0})";
+    while (json.size() % 4 != 0) {
+        json += ' ';
+    }
+    std::vector<uint8_t> glb;
+    auto put32 = [&glb](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            glb.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
+    };
+    put32(0x46546C67);
+    put32(2);
+    put32(static_cast<uint32_t>(20 + json.size()));
+    put32(static_cast<uint32_t>(json.size()));
+    put32(0x4E4F534A);
+    glb.insert(glb.end(), json.begin(), json.end());
+    error.clear();
+    EXPECT_EQ(Model::FromGlb(glb, "Pointer", error), nullptr);
+    EXPECT_NE(error.find("secret.bin"), std::string::npos) << error;
+
     testing_support::LogCapture log;
     EXPECT_EQ(Model::Load("Characters/NoSuchCharacter"), nullptr);
     EXPECT_TRUE(log.Contains("Failed to load model 'Characters/NoSuchCharacter'"));
