@@ -38,26 +38,27 @@ def std_body(c, color, belly=None, center=(0, 0, 0.33), radii=(0.2, 0.18, 0.2)):
 # --------------------------------------------------------------------------------------------------- designs
 
 def bean():
+    """A teal jelly bean with a cream tummy, a wide smile and orange sneakers; the sprout grows from its crown."""
     c = Char("Bean", Skeleton(hip=0.16, head_base=0.6, crown=0.99, leg_x=0.1, shoulder=(0.23, 0.5), arm_len=0.19,
                               arm_down=60))
-    body = c.mat("Body", "#ff5a6e")
+    body = c.mat("Body", "#14968f")
     c.mb.capsule(M((0, 0, 0.58), scale=(0.28, 0.26, 0.26)), body, height=1.2, weights=c.spine_w(0, 4), segs=22,
                  rings=16)
-    c.mb.sphere(M((0, -0.15, 0.42), scale=(0.2, 0.13, 0.2)), c.mat("Belly", "#ffb3bd", NO_OUTLINE),
+    c.mb.sphere(M((0, -0.15, 0.38), scale=(0.19, 0.13, 0.18)), c.mat("Belly", "#fff1d2", NO_OUTLINE),
                 c.spine_w(0, 4), 18, 12)
     c.head_c, c.head_r = Vector((0, 0, 0.74)), Vector((0.28, 0.26, 0.25))
-    c.eyes("round", az=22, el=8, size=0.065, bone=c.spine_w(0, 4))
-    c.mouth("open", el=-16, width=0.055, bone=c.spine_w(0, 4))
-    c.cheeks(az=42, el=-8, bone=c.spine_w(0, 4))
-    c.arms(body, radius=0.055, hand=0.065)
-    c.legs(body, c.mat("Shoe", "#ffd23f"), radius=0.065, foot=(0.08, 0.11, 0.055))
+    c.eyes("round", az=20, el=10, size=0.058, tall=1.2, look=(0, -0.6), bone=c.spine_w(0, 4))
+    c.mouth("smile", el=-12, width=0.08, out=0.012, bone=c.spine_w(0, 4))
+    c.cheeks(color="#ff9a8a", az=40, el=-6, size=0.05, bone=c.spine_w(0, 4))
+    c.arms(body, c.mat("Hand", "#fff1d2"), radius=0.055, hand=0.065)
+    c.legs(body, c.mat("Shoe", "#ff8c3a"), radius=0.065, foot=(0.08, 0.11, 0.055))
     return c, hats.hat_builder("DefaultHat", sprout)
 
 
 def sprout(mb):
     """The bean's own little sprout: a stem with two leaves."""
     stem = hats.mat("Sprout", "Stem", "#3aa84a")
-    leaf = hats.mat("Sprout", "Leaf", "#6fe05a")
+    leaf = hats.mat("Sprout", "Leaf", "#8fe04f")
     mb.tube([Vector((0, 0, -0.02)), Vector((0.0, 0.0, 0.07)), Vector((0.02, 0.0, 0.13))], [0.018, 0.015, 0.012],
             stem, segs=8)
     for side in (1, -1):
