@@ -61,7 +61,7 @@ engine::Routine IconCapture::CaptureAll() {
             continue;
         }
         std::vector<glm::vec3> points = IconSubject::Points(*subject);
-        if (!stage.Frame(points, job.kind)) {
+        if (!stage.Frame(points, job.kind, IconSubject::OutlineShare(*subject))) {
             engine::Object::Destroy(subject);
             Finish(job, false, "it has nothing to draw");
             co_await engine::NextFrame{};

@@ -92,7 +92,7 @@ void IconStage::Build() {
     shadow = &shadowObject;
 }
 
-bool IconStage::Frame(std::span<const glm::vec3> points, IconKind kind) {
+bool IconStage::Frame(std::span<const glm::vec3> points, IconKind kind, float outlineShare) {
     engine::Camera* lens = camera.Get();
     engine::GameObject* shadowObject = shadow.Get();
     if (lens == nullptr || shadowObject == nullptr || sun.Get() == nullptr) {
@@ -105,7 +105,7 @@ bool IconStage::Frame(std::span<const glm::vec3> points, IconKind kind) {
         FitShadow(*shadowObject, points, framed);
     }
     glm::quat rotation = ViewRotation(kind);
-    float margin = grounded ? CHARACTER_MARGIN : HAT_MARGIN;
+    float margin = (grounded ? CHARACTER_MARGIN : HAT_MARGIN) + outlineShare;
     auto shot = IconFraming::Fit(framed, rotation, FIELD_OF_VIEW, lens->Aspect(), margin);
     if (!shot) {
         return false;

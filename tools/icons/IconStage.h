@@ -18,14 +18,14 @@ class IconStage {
 public:
     // A long lens keeps the perspective gentle, as in a product shot.
     static constexpr float FIELD_OF_VIEW = 24.0f;
-    // Characters: seen from a little above and from their left front (the picture's right, as they face out
-    // of the cell); hats from higher up, to show their crowns.
+    // Characters: seen from a little above and from their right front, so they look a little towards the
+    // picture's right; hats from higher up, to show their crowns.
     static constexpr float CHARACTER_PITCH = 10.0f;
     static constexpr float HAT_PITCH = 20.0f;
     static constexpr float YAW = 28.0f;
-    // Share of the picture kept free on each side; hats fill a little more of it.
-    static constexpr float CHARACTER_MARGIN = 0.07f;
-    static constexpr float HAT_MARGIN = 0.06f;
+    // Share of the picture kept free on each side, outlines included; hats fill a little more of it.
+    static constexpr float CHARACTER_MARGIN = 0.06f;
+    static constexpr float HAT_MARGIN = 0.05f;
     static constexpr glm::vec4 AMBIENT{0.74f, 0.74f, 0.78f, 1.0f};
     static constexpr glm::vec4 SUN_COLOR{1.0f, 0.97f, 0.92f, 1.0f};
     static constexpr float SUN_INTENSITY = 0.36f;
@@ -33,9 +33,9 @@ public:
 
     // Makes the camera, the sun and the shadow in the active scene.
     void Build();
-    // Places the camera for a subject of `kind` made of `points`, and the shadow under a character; false when
-    // the points cannot be framed.
-    bool Frame(std::span<const glm::vec3> points, IconKind kind);
+    // Places the camera for a subject of `kind` made of `points`, with outlines reaching `outlineShare` of the
+    // picture beyond them, and the shadow under a character; false when the points cannot be framed.
+    bool Frame(std::span<const glm::vec3> points, IconKind kind, float outlineShare);
     void SetBackground(const glm::vec4& color);
     // The camera's rotation for a kind of subject.
     static glm::quat ViewRotation(IconKind kind);

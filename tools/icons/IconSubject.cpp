@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/render/BuiltinShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
@@ -100,6 +101,19 @@ std::vector<glm::vec3> IconSubject::Points(const engine::GameObject& root) {
         }
     }
     return points;
+}
+
+float IconSubject::OutlineShare(const engine::GameObject& root) {
+    int width = engine::ShaderProperty::OutlineWidth();
+    float widest = 0.0f;
+    for (auto* renderer : root.GetComponentsInChildren<engine::Renderable>()) {
+        for (const auto& material : renderer->SharedMaterials()) {
+            if (material && material->HasProperty("_OtlWidth")) {
+                widest = std::max(widest, material->GetFloat(width));
+            }
+        }
+    }
+    return widest * engine::BuiltinShaders::OUTLINE_PIXELS_PER_UNIT / engine::BuiltinShaders::OUTLINE_REFERENCE_HEIGHT;
 }
 
 } // namespace icons

@@ -26,6 +26,9 @@ public:
     // The subject of `job`, or null (logged) when its model cannot be loaded.
     static engine::GameObject* Show(const IconJob& job, std::string& error);
     static std::vector<glm::vec3> Points(const engine::GameObject& root);
+    // How far the outlines reach beyond the vertices, as a share of the picture's height (the toon outline is
+    // a number of pixels that grows with the frame, not with the model).
+    static float OutlineShare(const engine::GameObject& root);
 };
 
 } // namespace icons
