@@ -11,7 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/GameManager.h"
 #include "sdk/analytics/EventAnalytics.h"
-#include "sdk/analytics/GameAnalytics.h"
+#include "sdk/analytics/PlayAnalytics.h"
 
 namespace game {
 namespace {
@@ -176,7 +176,7 @@ void LevelManager::NextTournament() {
     if (data.CurrentLevel >= levels - 1 || t > tournaments - 1) {
         int n = data.CurrentLevel + 1;
         sdk::EventAnalytics::Instance().LogEvent("level" + std::to_string(n) + "_completed");
-        sdk::GameAnalytics::Instance().NewProgressionEvent(sdk::ProgressionStatus::Complete,
+        sdk::PlayAnalytics::Instance().ProgressionEvent(sdk::ProgressionStatus::Complete,
                                                            "Level_" + std::to_string(n));
         data.CurrentLevel += 1;
         data.CurrentTournament = 0;

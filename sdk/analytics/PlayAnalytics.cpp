@@ -1,4 +1,4 @@
-#include "sdk/analytics/GameAnalytics.h"
+#include "sdk/analytics/PlayAnalytics.h"
 
 #include "sdk/analytics/EventRecorder.h"
 
@@ -16,26 +16,26 @@ const char* Name(ProgressionStatus s) {
 
 } // namespace
 
-GameAnalytics& GameAnalytics::Instance() {
-    static GameAnalytics analytics;
+PlayAnalytics& PlayAnalytics::Instance() {
+    static PlayAnalytics analytics;
     return analytics;
 }
 
-void GameAnalytics::Initialize() {
+void PlayAnalytics::Initialize() {
     if (!initialized) {
         initialized = true;
-        EventRecorder::Instance().Record("game_analytics", "initialize", nlohmann::ordered_json::object());
+        EventRecorder::Instance().Record("play_analytics", "initialize", nlohmann::ordered_json::object());
     }
 }
 
-void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& progression) {
-    EventRecorder::Instance().Record("game_analytics", "progression",
+void PlayAnalytics::ProgressionEvent(ProgressionStatus status, const std::string& progression) {
+    EventRecorder::Instance().Record("play_analytics", "progression",
                                      {{"status", Name(status)}, {"progression", progression}});
 }
 
-void GameAnalytics::NewResourceEvent(ResourceFlow flow, const std::string& currency, float amount,
+void PlayAnalytics::ResourceEvent(ResourceFlow flow, const std::string& currency, float amount,
                                      const std::string& itemType, const std::string& itemId) {
-    EventRecorder::Instance().Record("game_analytics", "resource",
+    EventRecorder::Instance().Record("play_analytics", "resource",
                                      {{"flow", flow == ResourceFlow::Source ? "source" : "sink"},
                                       {"currency", currency},
                                       {"amount", amount},
@@ -43,9 +43,9 @@ void GameAnalytics::NewResourceEvent(ResourceFlow flow, const std::string& curre
                                       {"itemId", itemId}});
 }
 
-void GameAnalytics::NewAdEvent(AdAction action, const std::string& adType, const std::string& network,
+void PlayAnalytics::AdEvent(AdAction action, const std::string& adType, const std::string& network,
                                const std::string& placement) {
-    EventRecorder::Instance().Record("game_analytics", "ad",
+    EventRecorder::Instance().Record("play_analytics", "ad",
                                      {{"action", action == AdAction::Show ? "show" : "reward_received"},
                                       {"adType", adType},
                                       {"network", network},
