@@ -38,7 +38,7 @@ engine::Image IconMatte::Extract(const engine::Image& overBlack, const engine::I
             alpha /= samples;
             uint8_t* o = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
             if (alpha <= 0.5f / 255.0f) {
-                continue; // fully clear: leave black, so the file compresses and nothing bleeds when filtered
+                continue; // clear stays (0, 0, 0, 0): the dark outlines round every subject hide any fringe
             }
             for (int c = 0; c < 3; ++c) {
                 float straight = premultiplied[c] / samples / alpha;
