@@ -1,6 +1,7 @@
 #include "samples/SampleRegistry.h"
 
 #include "samples/Sample3d.h"
+#include "samples/SampleGallery.h"
 #include "samples/SampleUi.h"
 
 namespace samples {
@@ -10,6 +11,8 @@ const std::vector<Sample>& SampleRegistry::All() {
         {"3d", "animated characters with hats, fog, a particle burst and a sprite ring", Sample3d::Build},
         {"ui", "every UI widget: pop-in buttons, a filling bar, rich text, an input field, a shop grid, gems",
          SampleUi::Build},
+        {"gallery", "the whole cast, bare and in hats, playing their clips in turn, and every hat",
+         SampleGallery::Build},
     };
     return all;
 }
