@@ -32,7 +32,8 @@ void Pose(engine::GameObject& character, const std::string& name) {
     auto* animator = character.GetComponentInChildren<engine::Animator>();
     auto clip = animator != nullptr ? animator->FindClip(IconSubject::POSE_CLIP) : nullptr;
     if (!clip) {
-        engine::Log::Warning("Icons: '" + name + "' has no " + IconSubject::POSE_CLIP + " clip; showing its rest pose.");
+        engine::Log::Warning("Icons: '" + name + "' has no " + IconSubject::POSE_CLIP +
+                             " clip; showing its rest pose.");
         return;
     }
     animator->Update(0.0f); // binds the clips and enters the first state

@@ -1,6 +1,6 @@
 // The capture component on the real renderer (SDL's offscreen driver), as the tool runs it: it writes each
-// named entry's picture where the catalogue says, square and transparent round the subject, with soft edges, the subject in the middle and
-// filling the picture up to the margin on its long side.
+// named entry's picture where the catalogue says, square and transparent round the subject, with soft edges,
+// the subject in the middle and filling the picture up to the margin on its long side.
 #include <gtest/gtest.h>
 
 #include <filesystem>
