@@ -32,15 +32,17 @@ using engine::GameObject;
 constexpr int COLUMNS = 4;            // character pairs per row
 constexpr float CELL_WIDTH = 2.4f;    // one pair
 constexpr float PAIR_SPACING = 1.12f; // between the bare character and the one in a hat
-constexpr float ROW_HEIGHT = 2.1f;    // room for the tallest hat, a cheer's jump and the name below
+constexpr float ROW_HEIGHT = 2.25f;   // room for the tallest hat, a cheer's jump and the name below
 constexpr float TITLE_HEIGHT = 0.9f;
 constexpr int HAT_COLUMNS = 8;
-constexpr float HAT_ROW_HEIGHT = 2.05f;
-constexpr float HAT_STAND_SCALE = 1.25f;
-constexpr float LABEL_BAND = 0.6f;     // below the feet: the shelf's edge and the name
-constexpr float PITCH = 8.0f;          // the camera looks down a little, onto the shelves
-constexpr float FIELD_OF_VIEW = 24.0f; // narrow, so the far corners are not stretched
-constexpr float LABEL_UNITS = 200.0f;  // canvas units per world unit
+constexpr float HAT_ROW_HEIGHT = 1.95f;
+constexpr float HAT_STAND_SCALE = 1.15f;
+constexpr float SHELF_DEPTH = 1.1f;
+constexpr float LABEL_BAND =
+    SampleGallery::SHELF_THICKNESS + 0.1f; // below the feet: the shelf, its name plates
+constexpr float PITCH = 8.0f;              // the camera looks down a little, onto the shelves
+constexpr float FIELD_OF_VIEW = 24.0f;     // narrow, so the far corners are not stretched
+constexpr float LABEL_UNITS = 200.0f;      // canvas units per world unit
 
 constexpr int CastRows() {
     return (static_cast<int>(SampleGallery::CAST.size()) + COLUMNS - 1) / COLUMNS;
@@ -89,27 +91,41 @@ GameObject& MakeShape(GameObject& parent, const std::string& name, std::shared_p
     return object;
 }
 
-std::shared_ptr<engine::FontMaterial> LabelStyle() {
-    static const auto style =
-        engine::FontMaterial::Outline("Gallery label", {0.16f, 0.14f, 0.32f, 1.0f}, 0.14f);
+// The title: white letters in a dark outline over the sky. Name plates: dark letters, a little bolder, which
+// stay crisp at the small sizes a whole-cast screen gives them.
+std::shared_ptr<engine::FontMaterial> TitleStyle() {
+    static const auto style = engine::FontMaterial::Outline("Gallery title", SampleGallery::INK, 0.14f);
+    return style;
+}
+std::shared_ptr<engine::FontMaterial> PlateStyle() {
+    static const auto style = [] {
+        auto plate = std::make_shared<engine::FontMaterial>();
+        plate->name = "Gallery plate";
+        plate->faceDilate = 0.04f;
+        return plate;
+    }();
     return style;
 }
 
+// A name on a world-space canvas: the title turns to the camera, name plates lie flat on the shelf's front.
 engine::Label& MakeLabel(GameObject& parent, const std::string& name, const std::string& text,
-                         const glm::vec3& position, glm::vec2 size, float fontSize) {
-    engine::Canvas& canvas = engine::UiFactory::CreateWorldCanvas(name, size, LABEL_UNITS, true, &parent);
+                         const glm::vec3& position, glm::vec2 size, float fontSize, bool title = false) {
+    engine::Canvas& canvas = engine::UiFactory::CreateWorldCanvas(name, size, LABEL_UNITS, title, &parent);
     canvas.Owner().GetTransform().SetPosition(position);
     engine::Label& label = engine::UiFactory::CreateLabel(canvas.Owner(), "Text", text, fontSize, size);
-    label.GetRectTransform().Stretch();
+    label.GetRectTransform().Stretch(
+        glm::vec4(fontSize * 0.25f, 0.0f, fontSize * 0.25f, 0.0f)); // room for the outline
     label.SetFont(engine::Font::Named("display"));
     label.SetAutoSize(true, fontSize * 0.5f, fontSize);
-    label.SetLineSpacing(0.85f);
-    label.SetMaterial(LabelStyle());
-    label.SetWrap(text.find(' ') != std::string::npos); // words stay whole; a single long one shrinks
+    label.SetMaterial(title ? TitleStyle() : PlateStyle());
+    if (!title) {
+        label.SetColor(SampleGallery::INK);
+    }
+    label.SetWrap(false); // a long name shrinks to fit its plate
     return label;
 }
 
-// "PropellerCap" as "Propeller Cap", so a long name can take two lines under its stand.
+// "PropellerCap" as "Propeller Cap".
 std::string Spaced(const std::string& name) {
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -188,15 +204,20 @@ void SampleGallery::Build(engine::World& world, const engine::AppOptions& option
 
     engine::Label& title =
         MakeLabel(labels, "TitleLabel", "", plane.At(LayoutWidth() * 0.5f, -TITLE_HEIGHT * 0.5f),
-                  {LayoutWidth() * LABEL_UNITS, TITLE_HEIGHT * 0.8f * LABEL_UNITS}, 110.0f);
+                  {LayoutWidth() * LABEL_UNITS, TITLE_HEIGHT * 0.8f * LABEL_UNITS}, 110.0f, true);
     director.SetTitle(title);
 
     auto shelfMaterial = ToonMaterial("GalleryShelf", SHELF, 1.0f);
-    auto shelfMesh = engine::Mesh::Box(glm::vec3(LayoutWidth() - 0.1f, 0.12f, 1.1f));
+    auto shelfMesh = engine::Mesh::Box(glm::vec3(LayoutWidth() + 0.2f, SHELF_THICKNESS, SHELF_DEPTH));
     auto addShelf = [&](int index, float feetY) {
         MakeShape(shelves, "Shelf" + std::to_string(index), shelfMesh, shelfMaterial,
-                  plane.At(LayoutWidth() * 0.5f, feetY) - glm::vec3(0.0f, 0.06f, 0.0f));
+                  plane.At(LayoutWidth() * 0.5f, feetY) - glm::vec3(0.0f, SHELF_THICKNESS * 0.5f, 0.0f));
     };
+    // Names sit on the shelf's front face, under their figures.
+    auto plate = [&](float x, float feetY) {
+        return plane.At(x, feetY) + glm::vec3(0.0f, -SHELF_THICKNESS * 0.5f, -SHELF_DEPTH * 0.5f - 0.15f);
+    };
+    const float plateHeight = (SHELF_THICKNESS - 0.06f) * LABEL_UNITS;
 
     int loaded = 0;
     for (size_t i = 0; i < CAST.size(); ++i) {
@@ -208,8 +229,8 @@ void SampleGallery::Build(engine::World& world, const engine::AppOptions& option
             addShelf(row, feetY);
         }
         const std::string name = CAST[i];
-        MakeLabel(labels, name + "Label", name, plane.At(cellX, feetY - 0.36f, 0.6f),
-                  {CELL_WIDTH * LABEL_UNITS, 64}, 56.0f);
+        MakeLabel(labels, name + "Label", name, plate(cellX, feetY), {CELL_WIDTH * LABEL_UNITS, plateHeight},
+                  48.0f);
         auto model = engine::Model::Load("Characters/" + name);
         if (!model) {
             continue;
@@ -236,8 +257,8 @@ void SampleGallery::Build(engine::World& world, const engine::AppOptions& option
             addShelf(static_cast<int>(CastRows()) + row, feetY);
         }
         const std::string name = HATS[i];
-        MakeLabel(labels, name + "Label", Spaced(name), plane.At(x, feetY - 0.4f, 0.6f),
-                  {hatCell * LABEL_UNITS - 8.0f, 84.0f}, 40.0f);
+        MakeLabel(labels, name + "Label", Spaced(name), plate(x, feetY), {hatCell * LABEL_UNITS, plateHeight},
+                  36.0f);
         GameObject& stand = hats.CreateChild(name + "Stand");
         stand.GetTransform().SetPosition(plane.At(x, feetY));
         stand.GetTransform().SetLocalScale(glm::vec3(HAT_STAND_SCALE));

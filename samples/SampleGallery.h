@@ -36,7 +36,10 @@ public:
     static constexpr const char* TITLE = "Gallery/Labels/TitleLabel";
 
     static constexpr glm::vec4 BACKGROUND{0.75f, 0.89f, 0.99f, 1.0f};
-    static constexpr glm::vec4 SHELF{1.0f, 0.95f, 0.87f, 1.0f};
+    static constexpr glm::vec4 SHELF{0.84f, 0.85f, 0.97f, 1.0f};
+    static constexpr glm::vec4 INK{0.16f, 0.14f, 0.32f, 1.0f}; // names on the shelves, the title's outline
+    // The figures stand on shelves this thick; what sinks into one is hidden.
+    static constexpr float SHELF_THICKNESS = 0.34f;
 
     static const char* HatOf(size_t character) { return HATS[character % HATS.size()]; }
 
