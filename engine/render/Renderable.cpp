@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
@@ -59,6 +60,29 @@ DrawItem Renderable::StreamItem(const CameraView& view, const glm::vec3& center,
     item.sortingOrder = sortingOrder;
     item.depth = glm::dot(center - view.position, view.forward);
     return item;
+}
+
+void Renderable::PushMeshDraws(DrawList& out, Mesh& mesh, const glm::mat4& model, float depth,
+                               const glm::vec4* jointRows, int jointCount) {
+    size_t subMeshes = mesh.SubMeshCount();
+    for (size_t i = 0; i < subMeshes; ++i) {
+        Material* material = SharedMaterial(i < MaterialCount() ? i : MaterialCount() - 1).get();
+        if (material == nullptr) {
+            continue;
+        }
+        DrawItem item;
+        item.source = this;
+        item.material = material;
+        item.mesh = &mesh;
+        item.subMesh = static_cast<uint32_t>(i);
+        item.model = &model;
+        item.jointRows = jointRows;
+        item.jointCount = jointRows != nullptr ? jointCount : 0;
+        item.queue = material->GetRenderQueue();
+        item.sortingOrder = SortingOrder();
+        item.depth = depth;
+        out.push_back(item);
+    }
 }
 
 } // namespace engine

@@ -65,6 +65,10 @@ public:
 protected:
     // A draw of streamed geometry with the material of slot `slot`.
     DrawItem StreamItem(const CameraView& view, const glm::vec3& center, uint32_t part, size_t slot = 0);
+    // One draw per sub-mesh of `mesh`, each with its material slot (the last slot serves the sub-meshes beyond),
+    // at `depth` for sorting; skinned when `jointRows` is given.
+    void PushMeshDraws(DrawList& out, Mesh& mesh, const glm::mat4& model, float depth,
+                       const glm::vec4* jointRows = nullptr, int jointCount = 0);
 
 private:
     RenderRegistry* registry;

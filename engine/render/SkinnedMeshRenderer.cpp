@@ -52,26 +52,11 @@ void SkinnedMeshRenderer::CollectDraws(DrawList& out, const CameraView& view) {
     Bounds bounds = WorldBounds();
     glm::vec3 center = bounds.Empty() ? glm::vec3(model[3]) : bounds.Center();
     float depth = glm::dot(center - view.position, view.forward);
-    size_t subMeshes = mesh->SubMeshCount();
-    for (size_t i = 0; i < subMeshes; ++i) {
-        Material* material = SharedMaterial(i < MaterialCount() ? i : MaterialCount() - 1).get();
-        if (material == nullptr) {
-            continue;
-        }
-        DrawItem item;
-        item.source = this;
-        item.material = material;
-        item.mesh = mesh.get();
-        item.subMesh = static_cast<uint32_t>(i);
-        item.model = &model;
-        if (skinned) {
-            item.jointRows = jointRows.data();
-            item.jointCount = static_cast<int>(std::min<size_t>(bones.size(), ShaderProgram::MAX_JOINTS));
-        }
-        item.queue = material->GetRenderQueue();
-        item.sortingOrder = SortingOrder();
-        item.depth = depth;
-        out.push_back(item);
+    if (skinned) {
+        PushMeshDraws(out, *mesh, model, depth, jointRows.data(),
+                      static_cast<int>(std::min<size_t>(bones.size(), ShaderProgram::MAX_JOINTS)));
+    } else {
+        PushMeshDraws(out, *mesh, model, depth);
     }
 }
 
