@@ -8,11 +8,13 @@
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
 #include "game/meta/ShopData.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/TestWorld.h"
 
 using game::DataManager;
 using game::EncryptHelper;
 using game::GameData;
+using testing_support::DiskFaults;
 using testing_support::LogCapture;
 using testing_support::TestWorld;
 
@@ -24,7 +26,88 @@ protected:
     const game::ShopData* shop = game::ShopData::Load();
 };
 
+// The temporary files of interrupted writes in `folder` and its data/ folder.
+int Leftovers(const std::filesystem::path& folder) {
+    int count = 0;
+    for (const auto& dir : {folder, folder / "data"}) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            count += it->path().filename().string().find(engine::Files::TEMP_MARKER) != std::string::npos;
+        }
+    }
+    return count;
+}
+
+// What a boot finds in `folder`: the record's gems, and whether the digest agreed.
+struct Boot {
+    int gems = -1;
+    bool valid = false;
+    bool invalid = false;
+    int leftovers = -1;
+};
+
+Boot BootFrom(const std::filesystem::path& folder) {
+    TestWorld world{"save-boot"};
+    std::filesystem::copy(folder, world.DataDir(), std::filesystem::copy_options::recursive);
+    LogCapture log;
+    Boot boot;
+    boot.gems = DataManager::Load().Gems;
+    boot.valid = log.Contains("Hash is valid!");
+    boot.invalid = log.Contains("INVALID HASH!");
+    boot.leftovers = Leftovers(world.DataDir());
+    return boot;
+}
+
 } // namespace
+
+TEST(DataManagerKillTest, AKillAtAnyStepOfASaveLeavesAFileAndADigestThatAgree) {
+    std::filesystem::path snapshot;
+    for (int n = 1;; ++n) {
+        {
+            TestWorld world{"save-kill"};
+            snapshot = world.DataDir().string() + "-at-kill";
+            GameData d = DataManager::Load();
+            d.Gems = 1;
+            ASSERT_TRUE(DataManager::Write(d));
+            d.Gems = 2;
+            DiskFaults faults;
+            faults.KillBefore(n, world.DataDir(), snapshot);
+            DataManager::Write(d);
+            if (!faults.Killed()) {
+                EXPECT_GT(n, 3); // the save has steps to be killed between
+                break;
+            }
+        } // the dead process's world: its settings cannot reach the disk any more (every step fails)
+        Boot boot = BootFrom(snapshot);
+        EXPECT_TRUE(boot.valid && !boot.invalid) << "killed before step " << n;
+        EXPECT_TRUE(boot.gems == 1 || boot.gems == 2) << "killed before step " << n << ": " << boot.gems;
+        EXPECT_EQ(boot.leftovers, 0) << "killed before step " << n;
+    }
+}
+
+TEST(DataManagerKillTest, FailingRenamesNeverLeaveADigestOfTextThatDidNotLand) {
+    // Like strace -e inject=rename:error=EIO:when=N+ on the game: from the Nth rename on, every one fails; later
+    // the disk recovers and the settings store writes what it holds (on quit, say).
+    for (int from = 1; from <= 6; ++from) {
+        std::filesystem::path folder;
+        {
+            TestWorld world{"save-eio"};
+            folder = world.DataDir();
+            GameData d = DataManager::Load();
+            d.Gems = 1;
+            ASSERT_TRUE(DataManager::Write(d));
+            d.Gems = 2;
+            {
+                DiskFaults faults;
+                faults.FailFrom(DiskFaults::Step::Rename, from);
+                DataManager::Write(d);
+            }
+        }
+        Boot boot = BootFrom(folder);
+        EXPECT_TRUE(boot.valid && !boot.invalid) << "renames failing from the " << from << "th";
+        EXPECT_TRUE(boot.gems == 1 || boot.gems == 2) << boot.gems;
+    }
+}
 
 TEST_F(DataManagerTest, FirstRunWritesTheFileAndItsDigest) {
     ASSERT_NE(shop, nullptr);
