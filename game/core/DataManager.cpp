@@ -107,7 +107,6 @@ GameData DataManager::Load() {
             return *parsed;
         }
     }
-    engine::Files::CreateFolders(DataFolder());
     Write(fresh);
     return fresh;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
+#include "game/core/SaveNotice.h"
 #include "sdk/analytics/EventAnalytics.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void GameManager::OnCreate() {
         gameData = std::make_unique<::game::GameData>(DataManager::Load());
     }
     Owner().SurviveSceneLoads();
+    Owner().AddComponent<SaveNotice>();
 }
 
 void GameManager::OnDestroy() {

@@ -2,11 +2,13 @@
 // damaged files that fall back to the last good copy instead of losing the player's progress.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveNotice.h"
 #include "game/meta/ShopData.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/TestWorld.h"
@@ -182,4 +184,33 @@ TEST(EncryptHelperTest, DigestIsLowerCaseHexOfTheUtf8Text) {
     EXPECT_TRUE(EncryptHelper::VerifyHash("abc", EncryptHelper::CreateHash("abc")));
     EXPECT_TRUE(EncryptHelper::VerifyHash("anything", "initial_hash"));
     EXPECT_FALSE(EncryptHelper::VerifyHash("abd", EncryptHelper::CreateHash("abc")));
+}
+
+TEST(SaveNoticeTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
+    game::GameManager::ResetForTesting();
+    TestWorld world{"save-notice"};
+    DiskFaults faults;
+    faults.FailFrom(DiskFaults::Step::Create, 1, EROFS); // nothing can be created in the data folder
+    LogCapture log;
+    auto& manager = engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+    world.Step(2);
+    auto* notice = manager.Owner().GetComponent<game::SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShowing()); // the first run's record could not be written
+    EXPECT_GE(DataManager::FailedWrites(), 1);
+    EXPECT_TRUE(log.Contains("Failed to save '"));
+    // It survives a scene switch, goes after its time, and a later failure does not bring it back.
+    world.World().Scenes().SetBuildList({{"Empty", [](engine::Scene&) {}, nullptr}});
+    world.World().Scenes().LoadScene(0);
+    world.Step(2);
+    EXPECT_TRUE(notice->IsShowing());
+    world.Run(game::SaveNotice::SHOW_SECONDS + 0.2);
+    EXPECT_FALSE(notice->IsShowing());
+    game::GameManager::GameData().Gems = 5;
+    DataManager::Save();
+    world.Step(2);
+    EXPECT_FALSE(notice->IsShowing());
+    EXPECT_EQ(log.Count("Told the player that progress cannot be saved."), 1);
+    EXPECT_EQ(game::GameManager::GameData().Gems, 5); // the record in memory plays on
+    game::GameManager::ResetForTesting();
 }
