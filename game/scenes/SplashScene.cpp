@@ -20,10 +20,14 @@
 #include "game/core/SceneLoader.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/services/AdService.h"
+#include "game/services/AnalyticsSdkInitter.h"
+#include "game/services/SocialSdkService.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Localization.h"
 #include "game/ui/LocalizedLabel.h"
 #include "game/ui/UiKit.h"
+#include "sdk/config/SdkConfig.h"
 
 namespace game {
 namespace {
@@ -54,6 +58,14 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     auto& zip = scene.CreateObject("ZipManager").AddComponent<ZipManager>();
     BuildAudio(scene);
     UiKit::BuildAlert(scene);
+    const sdk::SdkConfig& settings = sdk::SdkConfig::Instance();
+    auto& ads = scene.CreateObject("AdService").AddComponent<AdService>();
+    ads.sdkKey = settings.GetString("adSdkKey");
+    ads.rewardedAndroid = settings.GetString("adUnitRewarded");
+    ads.rewardedIOS = settings.GetString("adUnitRewardedIos");
+    ads.testDeviceIds = {settings.GetString("adTestDeviceId")};
+    scene.CreateObject("SocialSdkService").AddComponent<SocialSdkService>();
+    scene.CreateObject("AnalyticsSdkInitter").AddComponent<AnalyticsSdkInitter>();
 
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.SetBackgroundColor(SceneStyle::SPLASH_BACKGROUND);
