@@ -7,6 +7,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameScene.h"
 #include "game/scenes/GameBoot.h"
 #include "game/ui/Localization.h"
@@ -31,7 +32,8 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     auto file = world.DataDir() / "ui.json";
     std::string error;
     auto options = engine::AppOptions::Parse(
-        {"--headless", "--cloud", server.Url("/cloud"), "--ui-dump", file.string()}, error);
+        {"--headless", "--cloud", server.Url("/cloud"), "--ui-dump", file.string()}, game::GameOptions::Layers(),
+        error);
     EXPECT_EQ(error, "");
     game::GameBoot::Start(world.World(), options);
     bool home = world.RunRealTimeUntil(
@@ -43,13 +45,13 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     auto text = engine::Files::ReadText(file);
     if (!text) {
         ADD_FAILURE() << "no UI dump at " << file;
-        return {};
+        return {{"scene", ""}, {"elements", nlohmann::ordered_json::array()}};
     }
-    return engine::Json::Parse<nlohmann::ordered_json>(*text).value_or(nlohmann::ordered_json());
+    return engine::Json::Parse<nlohmann::ordered_json>(*text).value_or(nlohmann::ordered_json::object());
 }
 
 std::string TextOf(const nlohmann::ordered_json& dump, const std::string& path) {
-    for (const auto& element : dump["elements"]) {
+    for (const auto& element : dump.value("elements", nlohmann::ordered_json::array())) {
         if (element["path"] == path) {
             return element.value("text", "");
         }
@@ -66,7 +68,7 @@ TEST(UiDumpRunTest, TheHomeScreenIsDumpedInTheStoredLanguage) {
     } cases[] = {{"en", "TOURNAMENT 1 / "}, {"DE", "TURNIER 1 / "}, {"XX", "TOURNAMENT 1 / "}};
     for (const auto& c : cases) {
         nlohmann::ordered_json dump = RunToHome(c.stored);
-        EXPECT_EQ(dump["scene"], "Home") << c.stored;
+        EXPECT_EQ(dump.value("scene", ""), "Home") << c.stored;
         EXPECT_EQ(TextOf(dump, "HomeCanvas/LevelPanel/Tournament").rfind(c.tournament, 0), 0u)
             << c.stored << ": " << TextOf(dump, "HomeCanvas/LevelPanel/Tournament");
         // The alert of the splash scene survives, closed.
