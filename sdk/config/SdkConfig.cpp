@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 namespace {
@@ -19,8 +20,7 @@ void Merge(nlohmann::json& into, const nlohmann::json& from) {
 } // namespace
 
 SdkConfig& SdkConfig::Instance() {
-    static SdkConfig config;
-    return config;
+    return SdkServices::Current().Config();
 }
 
 void SdkConfig::Configure(const engine::AppOptions* options) {
@@ -58,6 +58,13 @@ std::string SdkConfig::GetString(const std::string& key, const std::string& fall
 double SdkConfig::GetNumber(const std::string& key, double fallback) const {
     EnsureConfigured();
     return engine::Json::Get(values, key, fallback);
+}
+
+const nlohmann::json& SdkConfig::Get(const std::string& key) const {
+    static const nlohmann::json none;
+    EnsureConfigured();
+    auto it = values.find(key);
+    return it != values.end() ? *it : none;
 }
 
 void SdkConfig::Set(const std::string& key, nlohmann::json value) {

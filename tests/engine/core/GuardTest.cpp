@@ -1,12 +1,13 @@
 // Guards: a refused call logs one line naming the check and the caller's mistake, and the frame goes on.
-#include <gtest/gtest.h>
+#include "engine/core/Guard.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Guard.h"
 #include "engine/core/Handle.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using testing_support::LogCapture;
@@ -25,8 +26,9 @@ TEST(Guard, RefusesWithOneLineThatNamesTheCheckAndGoesQuietAfterTheLimit) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(Halve(3), -1);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("Cannot halve 3. [value % 2 == 0 failed at tests/engine/core/GuardTest.cpp:"),
-              std::string::npos)
+    EXPECT_NE(
+        log.Lines()[0].find("Cannot halve 3. [value % 2 == 0 failed at tests/engine/core/GuardTest.cpp:"),
+        std::string::npos)
         << log.Lines()[0];
     for (int i = 0; i < 3 * engine::guard::GUARD_LOG_LIMIT; ++i) {
         EXPECT_EQ(Halve(5), -1);
