@@ -5,9 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
+#include "game/match/GameController.h"
 #include "sdk/analytics/EventAnalytics.h"
 
 namespace game {
+
+engine::Handle<GameController> GameManager::gameController;
+
+GameController* GameManager::GameController() { return gameController.Get(); }
+void GameManager::SetGameController(::game::GameController* value) { gameController = value; }
 
 GameData& GameManager::GameData() {
     if (!gameData) {
@@ -38,6 +44,7 @@ void GameManager::OnDestroy() {
 void GameManager::ResetForTesting() {
     gameData.reset();
     instance.Reset();
+    gameController.Reset();
     state = ::game::GameState::HOME;
 }
 
