@@ -10,6 +10,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameScene.h"
 #include "game/core/SceneLoader.h"
 #include "game/scenes/GameBoot.h"
@@ -36,11 +37,10 @@ public:
     AppRun(const std::string& name, LocalHttpServer& server, std::string reachability = "online", bool restart = false)
         : world(name, restart) {
         game::GameManager::ResetForTesting();
-        sdk::RemoteConfig::Instance().ResetForTesting();
         std::string error;
         options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--reachability",
                                              reachability},
-                                            error);
+                                            game::GameOptions::Layers(), error);
         game::GameBoot::Start(world.World(), options);
     }
     ~AppRun() { game::GameManager::ResetForTesting(); }
