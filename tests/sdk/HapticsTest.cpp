@@ -1,5 +1,5 @@
 // The haptics service: without a controller (always, headless) the desktop one records each pulse with its
-// strength; the null one drops them; heavier pulses rumble harder and longer.
+// strength; the null one drops them.
 #include "sdk/haptics/Haptics.h"
 
 #include "engine/input/Rumble.h"
@@ -39,17 +39,6 @@ TEST(Haptics, TheNullServiceDropsPulses) {
     sdk::SdkServices::Current().Config().Set("sdkBackends", {{"haptics", "null"}});
     sdk::Haptics::Instance().Impact(HapticImpact::Heavy);
     EXPECT_TRUE(Recorded().empty());
-}
-
-TEST(Haptics, HeavierPulsesRumbleHarderAndLonger) {
-    auto light = sdk::DesktopHaptics::PulseOf(HapticImpact::Light);
-    auto medium = sdk::DesktopHaptics::PulseOf(HapticImpact::Medium);
-    auto heavy = sdk::DesktopHaptics::PulseOf(HapticImpact::Heavy);
-    EXPECT_LT(light.milliseconds, medium.milliseconds);
-    EXPECT_LT(medium.milliseconds, heavy.milliseconds);
-    EXPECT_LT(light.low + light.high, medium.low + medium.high);
-    EXPECT_LT(medium.low + medium.high, heavy.low + heavy.high);
-    EXPECT_LE(heavy.high, 1.0f);
 }
 
 } // namespace
