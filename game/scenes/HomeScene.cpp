@@ -1,10 +1,11 @@
-// The home scene for now: the current level's name and tournament over the home colours. The full home screen
-// (character, environments, play and shop buttons) replaces it.
+// The home scene for now: the current level's name and tournament over the home colours, and the language picker.
+// The full home screen (character, environments, play and shop buttons) replaces it.
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiImage.h"
@@ -16,8 +17,11 @@
 #include "game/core/GameManager.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/ui/ButtonTweener.h"
+#include "game/ui/LanguageModal.h"
 #include "game/ui/Localization.h"
 #include "game/ui/TextFit.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 
@@ -53,6 +57,19 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     round.SetColor(SceneStyle::TEXT_DARK);
     TextFit::Fit(title);
     TextFit::Fit(round);
+
+    // The language button, and the picker it opens, made last so that it draws over the whole screen.
+    engine::Button& language = engine::UiFactory::CreateButton(root, "LanguageButton",
+                                                               engine::UiSprites::Load("Sprites/ui/round_language"),
+                                                               {150, 150});
+    language.Owner().GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {150, 150}, {-50, -80});
+    language.Owner().AddComponent<ButtonTweener>();
+    engine::Handle<LanguageModal> opens(&UiKit::BuildLanguagePicker(root));
+    language.AddClickListener([opens] {
+        if (opens) {
+            opens->ToggleModal();
+        }
+    });
 }
 
 } // namespace game
