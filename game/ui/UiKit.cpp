@@ -46,30 +46,30 @@ AlertManager& UiKit::BuildAlert(engine::Scene&) {
         }
     });
 
-    const glm::vec2 panelSize{880, 820};
+    const glm::vec2 panelSize{880, 740};
     engine::UiImage& panel = engine::UiFactory::CreateImage(dialog.Owner(), "Panel", Ui("panel"), panelSize);
     panel.GetRectTransform().Place({0.5f, 0.5f}, panelSize, {0, 40});
 
-    engine::UiImage& icon = engine::UiFactory::CreateImage(panel.Owner(), "Icon", Ui("alert_success"), {220, 220});
-    icon.GetRectTransform().Place({0.5f, 1.0f}, {220, 220}, {0, -170});
+    engine::UiImage& icon = engine::UiFactory::CreateImage(panel.Owner(), "Icon", Ui("alert_success"), {200, 200});
+    icon.GetRectTransform().Place({0.5f, 1.0f}, {200, 200}, {0, -50});
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
 
     engine::UiImage& loading = engine::UiFactory::CreateImage(panel.Owner(), "Loading", Ui("round_ring"), {170, 170},
                                                               SceneStyle::TEXT_DARK);
-    loading.GetRectTransform().Place({0.5f, 1.0f}, {170, 170}, {0, -170});
+    loading.GetRectTransform().Place({0.5f, 1.0f}, {170, 170}, {0, -65});
     loading.SetRaycastTarget(false);
 
-    engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "Title", "", 76, {780, 120});
-    title.GetRectTransform().Place({0.5f, 1.0f}, {780, 120}, {0, -350});
+    engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "Title", "", 76, {700, 120});
+    title.GetRectTransform().Place({0.5f, 1.0f}, {700, 120}, {0, -280});
     title.SetFont(engine::Font::Named("display"));
     title.SetColor(SceneStyle::TEXT_DARK);
     title.SetAutoSize(true, 36, 76);
     title.SetRaycastTarget(false);
 
-    engine::Label& message = engine::UiFactory::CreateLabel(panel.Owner(), "Message", "", 50, {760, 300},
-                                                            engine::TextAlign::Center, engine::TextVerticalAlign::Top);
-    message.GetRectTransform().Place({0.5f, 1.0f}, {760, 300}, {0, -580});
+    engine::Label& message = engine::UiFactory::CreateLabel(panel.Owner(), "Message", "", 50, {760, 260},
+                                                            engine::TextAlign::Center, engine::TextVerticalAlign::Middle);
+    message.GetRectTransform().Place({0.5f, 1.0f}, {760, 260}, {0, -410});
     message.SetColor(SceneStyle::TEXT_DARK);
     message.SetWrap(true);
     message.SetAutoSize(true, 28, 50);
@@ -119,22 +119,21 @@ LanguageModal& UiKit::BuildLanguagePicker(engine::GameObject& canvasRoot) {
     panel.GetRectTransform().Place({0.5f, 0.5f}, panelSize);
 
     engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "Title", "language_title", 80, {700, 130});
-    title.GetRectTransform().Place({0.5f, 1.0f}, {700, 130}, {0, -100});
+    title.GetRectTransform().Place({0.5f, 1.0f}, {700, 130}, {0, -70});
     title.SetFont(engine::Font::Named("display"));
     title.SetColor(SceneStyle::TEXT_DARK);
     title.SetRaycastTarget(false);
     title.Owner().AddComponent<LocalizedLabel>();
 
     engine::RectTransform& grid = engine::UiFactory::CreateElement(panel.Owner(), "Tiles", {820, 1020});
-    grid.Place({0.5f, 0.0f}, {820, 1020}, {0, 70});
+    grid.Place({0.5f, 0.0f}, {820, 1020}, {0, 60});
     const glm::vec2 tileSize{390, 320};
     for (const auto& [code, index] : picker.languageMap) {
         int column = index % 2;
         int row = index / 2;
         engine::Button& tileButton = engine::UiFactory::CreateButton(grid.Owner(), code, Ui("cell"), tileSize);
         auto& tileRect = *tileButton.Owner().GetComponent<engine::RectTransform>();
-        tileRect.Place({0.0f, 1.0f}, tileSize, {column * 430.0f + tileSize.x * 0.5f,
-                                                -(row * 350.0f + tileSize.y * 0.5f)});
+        tileRect.Place({0.0f, 1.0f}, tileSize, {column * 430.0f, -row * 350.0f}); // pivot: top left
         tileButton.Owner().AddComponent<ButtonTweener>();
         int chosen = index;
         tileButton.AddClickListener([self, chosen] {
