@@ -33,10 +33,8 @@ void EventUploader::Offer(const std::string& line) {
     if (!Enabled()) {
         return;
     }
-    PendingEvents::Instance().Append(line, static_cast<size_t>(Setting("analytics.pendingMaxBytes", 4 << 20, 4096)));
-    if (engine::World::HasCurrent()) {
-        engine::World::Current().Service<EventUploader>();
-    }
+    engine::World::Current().Service<EventUploader>().pending.Append(
+        line, static_cast<size_t>(Setting("analytics.pendingMaxBytes", 4 << 20, 4096)));
 }
 
 void EventUploader::Tick(engine::FramePhase phase) {
@@ -58,7 +56,6 @@ void EventUploader::SendNow() {
     if (inFlight || collector.empty()) {
         return;
     }
-    PendingEvents& pending = PendingEvents::Instance();
     auto lines = pending.Front(static_cast<size_t>(Setting("analytics.batchLines", 500, 1)));
     if (lines.empty()) {
         return;
@@ -87,7 +84,6 @@ void EventUploader::SendNow() {
 
 void EventUploader::Finish(const engine::WebResponse& response, size_t lines, size_t droppedBefore) {
     inFlight = false;
-    PendingEvents& pending = PendingEvents::Instance();
     if (!response.Succeeded()) {
         if (!failing) {
             failing = true;

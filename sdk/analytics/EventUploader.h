@@ -7,7 +7,8 @@
 // taken is never sent again. One batch is in flight at a time; after a success the next one follows at once.
 // The queue is capped at "analytics.pendingMaxBytes" (oldest dropped, logged).
 //
-// One per world (World::Service), made by Offer when the first line is queued. Main thread only.
+// One per world (World::Service), made by Offer when the first line is queued; the EventRecorder offers every
+// line it writes. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 #include "engine/core/WorldService.h"
 #include "engine/net/WebRequest.h"
+#include "sdk/analytics/PendingEvents.h"
 
 namespace sdk {
 
@@ -32,12 +34,14 @@ public:
     void OnPause(bool paused) override;
 
     bool InFlight() const { return inFlight; }
+    PendingEvents& Pending() { return pending; }
     // Starts a batch now unless one is in flight or nothing waits.
     void SendNow();
 
 private:
     void Finish(const engine::WebResponse& response, size_t lines, size_t droppedBefore);
 
+    PendingEvents pending;
     bool inFlight = false;
     bool failing = false; // a failure was logged; the next success ends the streak
     double nextAt = 0.0;  // real time of the next timed batch

@@ -9,11 +9,6 @@
 
 namespace sdk {
 
-PendingEvents& PendingEvents::Instance() {
-    static PendingEvents pending;
-    return pending;
-}
-
 std::filesystem::path PendingEvents::FilePath() const { return engine::Paths::DataDir() / "events-pending.jsonl"; }
 
 std::vector<std::string> PendingEvents::ReadAll() const {

@@ -2,7 +2,8 @@
 // oldest first. Lines stay in the file until the collector took them (RemoveFront after a 2xx answer), so a
 // collector that is down or slow loses nothing, also across runs. The file is capped: a line that would take it
 // past the cap first drops the oldest lines, down to three quarters of the cap, with a log line saying how many.
-// Main thread only; the file is the state, so every world and run sees the same queue.
+// Owned by the world's EventUploader; the file is the state, so a later run picks up where this one stopped.
+// Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,6 @@ namespace sdk {
 
 class PendingEvents {
 public:
-    static PendingEvents& Instance();
-
     std::filesystem::path FilePath() const;
     void Append(const std::string& line, size_t maxBytes);
     // Up to `maxLines` of the oldest lines.

@@ -12,9 +12,8 @@
 #include "game/services/AdService.h"
 #include "game/services/AttributionManager.h"
 #include "sdk/ads/AdMediation.h"
-#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/ads/DesktopAdMediation.h"
 #include "sdk/ads/TestAdOverlay.h"
-#include "sdk/analytics/Attribution.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "sdk/config/SdkConfig.h"
 #include "tests/support/TestWorld.h"
@@ -33,7 +32,6 @@ protected:
         sdk::SdkConfig::Instance().Configure(nullptr);
         sdk::SdkConfig::Instance().Set("adLoadDelaySeconds", 0.0);
         sdk::SdkConfig::Instance().Set("adFillRate", 1.0);
-        sdk::Attribution::Instance().ResetForTesting();
     }
 
     AdService& MakeService() {
@@ -55,7 +53,7 @@ protected:
     std::function<void(bool)> Recorder(const std::string& name) {
         return [this, name](bool rewarded) { trace.push_back(name + ":" + (rewarded ? "true" : "false")); };
     }
-    static sdk::TestAdNetwork& Network() { return static_cast<sdk::TestAdNetwork&>(sdk::AdMediation::Instance()); }
+    static sdk::DesktopAdMediation& Network() { return static_cast<sdk::DesktopAdMediation&>(sdk::AdMediation::Instance()); }
     static sdk::TestAdOverlay* Overlay() { return sdk::TestAdOverlay::Showing(); }
     // Runs the ad on screen for `seconds` of its countdown.
     void Watch(double seconds) {
@@ -157,6 +155,7 @@ TEST_F(AdServiceTest, ASecondAdReplacesTheCallbackAndTheOldOneIsNotCalledAgain) 
 
 TEST_F(AdServiceTest, PollAsksForAnAdOnEverySixtiethFrame) {
     sdk::SdkConfig::Instance().Set("adFillRate", 0.0);
+    sdk::SdkConfig::Instance().Set("adLoadDelaySeconds", 0.01); // each load ends, unfilled, by the next frame
     AdService& ads = MakeService();
     ads.SetEnabled(false); // the poll is driven by hand below
     world.Step(3);
@@ -234,7 +233,7 @@ TEST_F(AdServiceTest, AttributionStartsOnlyOnceTheAdSdkIsReady) {
 }
 
 TEST_F(AdServiceTest, WithAdsSwitchedOffNothingIsShownAndAttributionNeverStarts) {
-    sdk::SdkConfig::Instance().Set("ads", "none");
+    sdk::SdkConfig::Instance().Set("sdkBackends", {{"ads", "null"}});
     AdService& ads = MakeService();
     world.Step(120);
     EXPECT_FALSE(ads.IsRewardedVideoAvailable());

@@ -1,4 +1,4 @@
-// The collector upload against a real HTTP server on 127.0.0.1: lines survive a collector that fails, hangs and
+// The collector upload against a real HTTP server on 127.0.0.1: recorded lines survive a collector that fails, hangs and
 // is away across a restart, each line arrives exactly once when it accepts, a pause sends at once, and the
 // pending file keeps to its cap (oldest dropped, also under a batch in flight) without losing count.
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/io/Json.h"
+#include "sdk/analytics/EventRecorder.h"
 #include "sdk/analytics/EventUploader.h"
 #include "sdk/analytics/PendingEvents.h"
 #include "sdk/config/SdkConfig.h"
@@ -59,9 +61,11 @@ std::map<int, int> Accepted(const LocalHttpServer& server) {
     return seen;
 }
 
+PendingEvents& Pending() { return engine::World::Current().Service<EventUploader>().Pending(); }
+
 std::vector<int> PendingIds() {
     std::vector<int> ids;
-    for (const auto& text : PendingEvents::Instance().Front(100000)) {
+    for (const auto& text : Pending().Front(100000)) {
         ids.push_back((*engine::Json::Parse(text))["id"].get<int>());
     }
     return ids;
@@ -76,10 +80,10 @@ TEST(EventUploader, EveryLineArrivesExactlyOnceAfterTheCollectorFailsHangsAndAcc
     Configure(server.Url("/collect"));
     LogCapture log;
     for (int id = 0; id < 10; ++id) {
-        EventUploader::Offer(Line(id));
+        sdk::EventRecorder::Instance().Record("analytics", "event", {{"name", "zoom"}, {"id", id}});
     }
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return server.Requests("/collect").size() >= 2; }));
-    EXPECT_EQ(PendingEvents::Instance().Count(), 10u) << "a 500 keeps every line";
+    EXPECT_EQ(Pending().Count(), 10u) << "a 500 keeps every line";
     EXPECT_EQ(log.Count("Failed to upload analytics events"), 1) << "one line per failing streak";
 
     server.Serve("/collect", Route().NeverAnswer());
@@ -87,10 +91,10 @@ TEST(EventUploader, EveryLineArrivesExactlyOnceAfterTheCollectorFailsHangsAndAcc
         EventUploader::Offer(Line(id));
     }
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return server.AbandonedConnections() >= 2; }));
-    EXPECT_EQ(PendingEvents::Instance().Count(), 13u) << "a request that timed out keeps its lines";
+    EXPECT_EQ(Pending().Count(), 13u) << "a request that timed out keeps its lines";
 
     server.Serve("/collect", Route::Body("ok"));
-    ASSERT_TRUE(world.RunRealTimeUntil([&] { return PendingEvents::Instance().Count() == 0; }));
+    ASSERT_TRUE(world.RunRealTimeUntil([&] { return Pending().Count() == 0; }));
     world.Run(1.0); // more timer ticks: nothing is sent again
     std::map<int, int> seen = Accepted(server);
     ASSERT_EQ(seen.size(), 13u);
@@ -110,7 +114,7 @@ TEST(EventUploader, LinesWaitOnDiskForTheNextRunAndAPauseSendsAtOnce) {
             EventUploader::Offer(Line(id));
         }
         first.RunRealTimeUntil([] { return false; }, 0.6);
-        EXPECT_EQ(PendingEvents::Instance().Count(), 3u);
+        EXPECT_EQ(Pending().Count(), 3u);
     }
     TestWorld second("upload-runs", /*keepData*/ true);
     Configure(server.Url("/collect"), /*seconds*/ 1000.0); // only the pause sends
@@ -118,7 +122,7 @@ TEST(EventUploader, LinesWaitOnDiskForTheNextRunAndAPauseSendsAtOnce) {
     second.Step();
     EXPECT_TRUE(server.Requests("/collect").empty());
     second.World().BroadcastPause(true);
-    ASSERT_TRUE(second.RunRealTimeUntil([&] { return PendingEvents::Instance().Count() == 0; }, 5.0));
+    ASSERT_TRUE(second.RunRealTimeUntil([&] { return Pending().Count() == 0; }, 5.0));
     EXPECT_EQ(Accepted(server), (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
 }
 
@@ -138,14 +142,14 @@ TEST(EventUploader, ThePendingFileKeepsToItsCapAlsoUnderABatchInFlight) {
     // While the first batch (ids 0..3) is away, enough lines come to push the oldest out.
     for (; next < 120; ++next) {
         EventUploader::Offer(Line(next, 150));
-        EXPECT_LE(std::filesystem::file_size(PendingEvents::Instance().FilePath()), 8192u);
+        EXPECT_LE(std::filesystem::file_size(Pending().FilePath()), 8192u);
     }
     EXPECT_TRUE(log.Contains("Dropped the "));
     std::vector<int> waiting = PendingIds();
     ASSERT_FALSE(waiting.empty());
     EXPECT_EQ(waiting.back(), 119) << "the newest line is kept";
     // The batch's own lines were dropped while it was away: its success must not take unsent lines with it.
-    ASSERT_TRUE(world.RunRealTimeUntil([&] { return PendingEvents::Instance().Count() == 0; }, 20.0));
+    ASSERT_TRUE(world.RunRealTimeUntil([&] { return Pending().Count() == 0; }, 20.0));
     std::map<int, int> seen = Accepted(server);
     for (int id : waiting) {
         EXPECT_EQ(seen[id], 1) << "line " << id;
@@ -160,6 +164,6 @@ TEST(EventUploader, WithoutACollectorNothingIsKept) {
     Configure("");
     EventUploader::Offer(Line(1));
     world.Step(5);
-    EXPECT_FALSE(std::filesystem::exists(PendingEvents::Instance().FilePath()));
+    EXPECT_FALSE(std::filesystem::exists(world.DataDir() / "events-pending.jsonl"));
     EXPECT_EQ(world.World().FindService<EventUploader>(), nullptr);
 }
