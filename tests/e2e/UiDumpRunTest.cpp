@@ -27,7 +27,6 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     TestWorld world("ui-dump-run-" + language);
     game::GameManager::ResetForTesting();
     game::Localization::ResetForTesting();
-    sdk::RemoteConfig::Instance().ResetForTesting();
     engine::Settings::SetString("language", language);
     auto file = world.DataDir() / "ui.json";
     std::string error;
