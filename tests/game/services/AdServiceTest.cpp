@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/services/AdService.h"
+#include "game/core/GameScene.h"
 #include "game/services/AttributionManager.h"
+#include "game/ui/AudioManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/ads/DesktopAdMediation.h"
 #include "sdk/ads/TestAdOverlay.h"
@@ -249,4 +254,51 @@ TEST_F(AdServiceTest, ASecondServiceDestroysItself) {
     world.Step();
     EXPECT_FALSE(second);
     EXPECT_EQ(AdService::Instance(), &first);
+}
+
+TEST_F(AdServiceTest, MusicStopsForTheAdAndStartsOnCloseInEveryScene) {
+    std::vector<engine::SceneDefinition> scenes;
+    for (const char* name : {"Splash", "Home", "Game", "Shop", "ChestRoom", "Map"}) {
+        scenes.push_back({name, [](engine::Scene&) {}, nullptr});
+    }
+    world.World().Scenes().SetBuildList(scenes);
+    game::AudioManager* audio = nullptr;
+    {
+        engine::World::BuildScope scope(world.World());
+        engine::GameObject& object = engine::GameObject::Create("AudioManager");
+        audio = &object.AddComponent<game::AudioManager>();
+        audio->audioSource = &object.CreateChild("Effects").AddComponent<engine::AudioSource>();
+        auto& music = object.CreateChild("Music").AddComponent<engine::AudioSource>();
+        music.SetClip(engine::AudioSystem::Current().LoadMusic(game::AudioManager::MUSIC_TRACK));
+        music.SetLoop(true);
+        audio->musicSource = &music;
+    }
+    AdService& ads = ReadyService();
+    engine::AudioSource& music = *audio->musicSource;
+    for (game::GameScene scene : {game::GameScene::Home, game::GameScene::Game, game::GameScene::Shop,
+                                  game::GameScene::ChestRoom, game::GameScene::Map}) {
+        SCOPED_TRACE(static_cast<int>(scene));
+        world.World().Scenes().LoadScene(static_cast<int>(scene));
+        world.Step();
+        music.Play();
+        ASSERT_TRUE(world.StepUntil([&] { return ads.IsRewardedVideoAvailable(); }, 120));
+        bool playingAtCallback = false;
+        ads.ShowRewardedAd([&](bool) { playingAtCallback = music.IsPlaying(); });
+        Watch(1.0);
+        EXPECT_FALSE(music.IsPlaying()) << "stopped while the ad is on screen";
+        Overlay()->Close();
+        world.Step();
+        EXPECT_TRUE(music.IsPlaying());
+        EXPECT_TRUE(playingAtCallback) << "the false report comes after the music restarted";
+    }
+    // In a match the scene had stopped the music; a rewarded ad's close starts it all the same.
+    world.World().Scenes().LoadScene(static_cast<int>(game::GameScene::Game));
+    world.Step();
+    music.Stop();
+    ASSERT_TRUE(world.StepUntil([&] { return ads.IsRewardedVideoAvailable(); }, 120));
+    ads.ShowRewardedAd([](bool) {});
+    Watch(5.5);
+    Overlay()->Close();
+    world.Step();
+    EXPECT_TRUE(music.IsPlaying());
 }
