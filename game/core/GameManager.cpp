@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
+#include "game/core/SaveNotice.h"
 #include "game/match/GameController.h"
 #include "sdk/analytics/EventAnalytics.h"
 
@@ -33,6 +34,7 @@ void GameManager::OnCreate() {
         gameData = std::make_unique<::game::GameData>(DataManager::Load());
     }
     Owner().SurviveSceneLoads();
+    Owner().AddComponent<SaveNotice>();
 }
 
 void GameManager::OnDestroy() {

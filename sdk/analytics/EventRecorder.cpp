@@ -1,17 +1,17 @@
 #include "sdk/analytics/EventRecorder.h"
 
-#include <chrono>
-#include <fstream>
-
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+
+#include <chrono>
+#include <fstream>
 
 namespace sdk {
 
 EventRecorder& EventRecorder::Instance() {
-    static EventRecorder recorder;
-    return recorder;
+    return engine::World::Current().Service<EventRecorder>();
 }
 
 std::string EventRecorder::FilePath() const { return (engine::Paths::DataDir() / "events.jsonl").string(); }
