@@ -166,6 +166,33 @@ bool GameController::QuestionsReady(const char* when) const {
     return true;
 }
 
+void GameController::FitToArena(Question& q, int areas) {
+    if (q.correctAnswer < 0 || q.correctAnswer >= static_cast<int>(q.answers.size())) {
+        engine::Log::Warning("Question " + std::to_string(q.id) + ": its right answer " +
+                             std::to_string(q.correctAnswer) + " is not one of its answers; nobody can be right.");
+        return;
+    }
+    if (areas < 2 || static_cast<int>(q.answers.size()) <= areas) {
+        return;
+    }
+    engine::Log::Warning("Question " + std::to_string(q.id) + " has " + std::to_string(q.answers.size()) +
+                         " answers for " + std::to_string(areas) + " areas; it is played with " +
+                         std::to_string(areas) + ".");
+    std::vector<std::string> kept;
+    int right = -1;
+    for (int i = 0; i < static_cast<int>(q.answers.size()) && static_cast<int>(kept.size()) < areas; ++i) {
+        int wrongRoom = areas - static_cast<int>(kept.size()) - (right < 0 ? 1 : 0);
+        if (i == q.correctAnswer) {
+            right = static_cast<int>(kept.size());
+            kept.push_back(q.answers[i]);
+        } else if (wrongRoom > 0) {
+            kept.push_back(q.answers[i]);
+        }
+    }
+    q.answers = kept;
+    q.correctAnswer = right;
+}
+
 void GameController::LoadQuestion() {
     if (!QuestionsReady("loading a question")) {
         // Nothing to play: the match ends on the game-over screen rather than standing still.
@@ -179,17 +206,15 @@ void GameController::LoadQuestion() {
         TutorialManager->CheckForTutorial();
     }
     PlaySound("Whoosh");
+    if (BaseObject* arena = questionBase.Get()) {
+        // The floor shows one area per answer. A question with more answers than the arena has areas is played
+        // with as many as it has: the right one and the first wrong ones, so every button has its area.
+        Question& q = LevelManager::Instance()->Questions[round];
+        arena->ShowAreas(std::clamp(static_cast<int>(q.answers.size()), 2, BaseObject::MAX_AREAS));
+        FitToArena(q, arena->ShownAreas());
+    }
     const Question& q = ActiveQuestion();
     bool hasImage = !q.image.empty();
-    if (BaseObject* arena = questionBase.Get()) {
-        // The floor shows one area per answer; answers beyond the arena's areas cannot be played.
-        int count = std::clamp(static_cast<int>(q.answers.size()), 2, BaseObject::MAX_AREAS);
-        arena->ShowAreas(count);
-        if (q.correctAnswer < 0 || q.correctAnswer >= count) {
-            engine::Log::Warning("Question " + std::to_string(q.id) + ": its right answer " +
-                                 std::to_string(q.correctAnswer) + " has no area; nobody can answer it right.");
-        }
-    }
     GameOldCanvas* hud = _gameOldCanvas.Get();
     if (hud != nullptr) {
         hud->SetQuestion(1, q.title, q.answers, q.imageSprite, hasImage);
@@ -575,6 +600,7 @@ void GameController::RevivePlayer() {
 }
 
 void GameController::OnDestroy() {
+    GameControllerBase::OnDestroy();
     if (matchEndPending) {
         TellMatchEnd("gameover");
     }

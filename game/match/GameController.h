@@ -106,6 +106,8 @@ public:
     void FinishQuestion() override;
     void RevivePlayer();
 
+    // Cuts a question with more answers than the arena shows areas to the right answer and the first wrong ones.
+    static void FitToArena(Question& question, int areas);
     // The gems a right answer earns `seconds` after the round's start.
     static int GemsForAnswer(float seconds);
     // The joker's pick: a slot among 0 .. slots-1 without `exclude`, drawn uniformly (-1: none left).
