@@ -11,7 +11,6 @@
 #include "game/core/GameScene.h"
 #include "game/scenes/GameBoot.h"
 #include "game/ui/Localization.h"
-#include "sdk/cloud/RemoteConfig.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
 
@@ -27,7 +26,6 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     TestWorld world("ui-dump-run-" + language);
     game::GameManager::ResetForTesting();
     game::Localization::ResetForTesting();
-    sdk::RemoteConfig::Instance().ResetForTesting();
     engine::Settings::SetString("language", language);
     auto file = world.DataDir() / "ui.json";
     std::string error;
