@@ -23,6 +23,10 @@ MIN_BOT_NAMES = 60
 
 PACKAGE = "brello_country_en.zip"
 PACKAGE_MAX = 1048576
+CONTINENTS = ["Europe", "Asia", "Africa", "North America", "South America", "Oceania"]   # the ones countries lie on
+MIN_LEVEL_QUESTIONS = 7  # a level plays all its questions, one per round
+MAX_LEVEL_QUESTIONS = 10
+MIN_PACKAGE_COUNTRIES = 60
 MAX_ANSWERS = 4          # the arena and the answer layouts have four slots at most
 
 # Letters every font must have for the interface languages.
