@@ -22,8 +22,10 @@ import numpy as np
 
 from . import outlines, paths, raster, rules, svgkit
 
-KIND_PICTURES = {"capital": "1f3db", "continent": "1f30d", "currency": "1fa99", "language": "1f4ac",
-                 "neighbour": "1f5fa"}
+# The tutorial level shows a picture on every question; these say what kind of question it is without
+# showing its answer (no globe on a continent question, no euro note on a currency question).
+KIND_PICTURES = {"capital": "1f3db", "continent": "1f9ed", "currency": "1fa99", "language": "1f4ac",
+                 "neighbour": "1f5fa", "fact": "1f4a1"}
 PICTURE_SIZE = 400
 NAME_FIXES = {"Türkiye": "Turkey", "Czechia": "Czech Republic"}
 # Currency names whose last word is not the currency's own name.
@@ -240,7 +242,7 @@ class Builder:
             if len(names) != 1:
                 return None
             right = next(iter(names))
-        used_here = self.currencies(code) | {right}
+        used_here = self.currencies(code) | {right} | set(e.get("not_offered_currencies", []))
         cont = self.continent(code)
         sub = self.world[code]["subregion"]
         # Currencies of the same part of the world that are not used here.
@@ -357,7 +359,7 @@ class Builder:
         if tutorial:
             for q in result:
                 if not q["image"]:
-                    cp = KIND_PICTURES.get(q["kind"], "1f30d")
+                    cp = KIND_PICTURES.get(q["kind"], KIND_PICTURES["fact"])
                     s = stem("emoji", cp)
                     self.pictures[s] = svgkit.emoji_card(cp, PICTURE_SIZE)
                     q["image"] = "Images/" + s + ".png"
