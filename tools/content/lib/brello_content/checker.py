@@ -561,8 +561,25 @@ class Checker:
             if not glob.glob(os.path.join(os.path.dirname(path), family + "*.txt")):
                 self.r.error(file, role, f"no licence text ({family}*.txt) beside the font")
 
+    # -- credits -----------------------------------------------------------------------------------------------
+    def check_credits(self):
+        """CREDITS.md names a licence text for what we ship; the game prints them, so each must be there."""
+        rel = "CREDITS.md"
+        if not os.path.exists(self.path(rel)):
+            self.r.error(rel, None, "file is missing (the game prints it with --credits)")
+            return
+        with open(self.path(rel), encoding="utf-8") as f:
+            text = f.read()
+        named = re.findall(rules.CREDITS_TEXT, text)
+        if not any(n.startswith("Licenses/") for n in named):
+            self.r.error(rel, None, "names no licence text under Licenses/")
+        for name in named:
+            if not os.path.isfile(self.path(name)):
+                self.r.error(rel, name, "licence text does not exist")
+
     def run(self):
         self.check_quiz()
+        self.check_credits()
         self.package_codes = []
         self.check_cloud()
         codes = list(dict.fromkeys(self.level_codes + self.package_codes))

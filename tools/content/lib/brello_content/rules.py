@@ -21,6 +21,9 @@ MIN_MODELS = 20
 BOTS = 6                 # bots of a match; the name list needs one more entry (the first is never drawn)
 MIN_BOT_NAMES = 60
 
+# How CREDITS.md names a licence text that ships beside it (the game's Credits reads the same pattern).
+CREDITS_TEXT = r"`([A-Za-z0-9_-]+(?:/[A-Za-z0-9_.-]+)*\.txt)`"
+
 PACKAGE = "brello_country_en.zip"
 PACKAGE_MAX = 1048576
 CONTINENTS = ["Europe", "Asia", "Africa", "North America", "South America", "Oceania"]   # the ones countries lie on
