@@ -15,7 +15,10 @@
 #include "engine/ui/UiSprites.h"
 #include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/SceneMaster.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiParts.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/ui/ButtonTweener.h"
 #include "game/ui/LanguageModal.h"
@@ -57,6 +60,13 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     round.SetColor(SceneStyle::TEXT_DARK);
     TextFit::Fit(title);
     TextFit::Fit(round);
+
+    // Play: into the match of the current tournament.
+    engine::Button& play = UiParts::SpriteButton(root, "Play", "button_green", {560, 190});
+    UiParts::Rect(play).Place({0.5f, 0.3f}, {560, 190});
+    engine::Label& playText = UiParts::Localized(play.Owner(), "Label", "home_play", 84, {460, 130}, true);
+    playText.GetRectTransform().Place({0.5f, 0.5f}, {460, 130}, {0, 6});
+    play.AddClickListener([] { SceneMaster::LoadScene(GameScene::Game); });
 
     // The language button, and the picker it opens, made last so that it draws over the whole screen.
     engine::Button& language = engine::UiFactory::CreateButton(root, "LanguageButton",
