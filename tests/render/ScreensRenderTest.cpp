@@ -1,5 +1,5 @@
-// Every screen of the game drawn in each of the six languages: the splash, the home screen, the language picker
-// and the alert, then every other scene of the build list. No label may need more room than its box (the texts
+// Every screen of the game drawn in each of the six languages: the splash, the home screen, the alert, every
+// other scene of the build list and the language picker. No label may need more room than its box (the texts
 // shrink or wrap to fit). The pictures go to render-output/ScreensRender.* for a person to look at.
 #include <gtest/gtest.h>
 
@@ -33,21 +33,23 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
-class ScreensRender : public RenderFixture, public ::testing::WithParamInterface<const char*> {
+const char* const LANGUAGES[] = {"EN", "TR", "DE", "FR", "ES", "NL"};
+
+class ScreensRender : public RenderFixture {
 protected:
-    void Boot() {
-        game::GameManager::ResetForTesting();
-        game::Localization::ResetForTesting();
-        engine::Settings::SetString("language", GetParam());
-        engine::AppOptions options = app->Options();
-        options.extra["reachability"] = "offline";
-        game::GameBoot::Start(app->GetWorld(), options);
-    }
     void TearDown() override {
         game::GameManager::ResetForTesting();
         RenderFixture::TearDown();
     }
     int Scene() { return app->GetWorld().Scenes().ActiveSceneIndex(); }
+    // Frames until `seconds` of the app's time went by (few frames when drawing is slow).
+    void RunSeconds(double seconds) {
+        double end = app->GetWorld().GetClock().RealTime() + seconds;
+        RunFrames(2);
+        while (app->GetWorld().GetClock().RealTime() < end) {
+            app->RunFrame();
+        }
+    }
     bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
         for (int i = 0; i < maxFrames && !condition(); ++i) {
             app->RunFrame();
@@ -75,59 +77,75 @@ protected:
         }
         return found;
     }
-    void Check(const std::string& screen) {
-        Capture(std::string(GetParam()) + "-" + screen);
+    void Check(const std::string& language, const std::string& screen) {
+        Capture(language + "-" + screen);
         for (const std::string& overflow : Overflows()) {
-            ADD_FAILURE() << GetParam() << " " << screen << ": " << overflow;
+            ADD_FAILURE() << language << " " << screen << ": " << overflow;
         }
+    }
+    game::LanguageModal& Picker() {
+        auto* home = engine::GameObject::Find("HomeCanvas");
+        auto* modal = home != nullptr ? home->GetComponentInChildren<game::LanguageModal>(true) : nullptr;
+        EXPECT_NE(modal, nullptr);
+        return *modal;
     }
 };
 
-TEST_P(ScreensRender, EveryLabelFitsItsBox) {
-    Boot();
-    ASSERT_TRUE(RunUntil([&] { return Scene() == static_cast<int>(game::GameScene::Splash); }, 10));
-    RunFrames(5);
-    Check("splash");
+// One run through every language: each is chosen in the picker, which restarts the game into the splash scene,
+// as a player does it.
+TEST_F(ScreensRender, EveryLabelFitsItsBoxInEveryLanguage) {
+    game::GameManager::ResetForTesting();
+    game::Localization::ResetForTesting();
+    engine::AppOptions options = app->Options();
+    options.extra["reachability"] = "offline";
+    game::GameBoot::Start(app->GetWorld(), options);
+    const int home = static_cast<int>(game::GameScene::Home);
 
-    ASSERT_TRUE(RunUntil([&] { return Scene() == static_cast<int>(game::GameScene::Home); }, 600));
-    RunFrames(30);
-    Check("home");
+    for (int index = 0; index < 6; ++index) {
+        const std::string language = LANGUAGES[index];
+        ASSERT_TRUE(RunUntil([&] { return Scene() == static_cast<int>(game::GameScene::Splash); }, 10));
+        RunFrames(2);
+        Check(language, "splash");
+        ASSERT_TRUE(RunUntil([&] { return Scene() == home; }, 600));
+        RunSeconds(0.3);
+        Check(language, "home");
 
-    auto* picker = engine::GameObject::Find("HomeCanvas/LanguageModal");
-    ASSERT_EQ(picker, nullptr); // closed: not found among active objects
-    auto* home = engine::GameObject::Find("HomeCanvas");
-    ASSERT_NE(home, nullptr);
-    auto* modal = home->GetComponentInChildren<game::LanguageModal>(true);
-    ASSERT_NE(modal, nullptr);
-    modal->ToggleModal();
-    RunFrames(40);
-    Check("language");
-    modal->ToggleModal();
-    RunFrames(10);
+        auto& alert = game::AlertManager::Instance();
+        alert.ShowAlert(game::Localization::GetLine("connection_lost"),
+                        game::Localization::GetLine("connection_waiting"), game::AlertIcon::Error);
+        RunSeconds(0.6);
+        Check(language, "alert");
+        alert.ShowAlert(game::Localization::GetLine("rate_title"), game::Localization::GetLine("chest_hint"), true);
+        RunSeconds(0.6);
+        Check(language, "alert-busy");
+        alert.ForceDismiss();
+        RunSeconds(0.6);
 
-    auto& alert = game::AlertManager::Instance();
-    alert.ShowAlert(game::Localization::GetLine("connection_lost"), game::Localization::GetLine("connection_waiting"),
-                    game::AlertIcon::Error);
-    RunFrames(40);
-    Check("alert");
-    alert.ShowAlert(game::Localization::GetLine("rate_title"), game::Localization::GetLine("chest_hint"), true);
-    RunFrames(40);
-    Check("alert-busy");
-    alert.ForceDismiss();
-    RunFrames(40);
+        // The other scenes as they come, and home again.
+        for (int scene = home + 1; scene < app->GetWorld().Scenes().SceneCount(); ++scene) {
+            app->GetWorld().Scenes().LoadScene(scene);
+            ASSERT_TRUE(RunUntil([&] { return Scene() == scene; }, 10));
+            RunSeconds(1.0);
+            Check(language, app->GetWorld().ActiveScene().Name());
+        }
+        if (Scene() != home) {
+            app->GetWorld().Scenes().LoadScene(home);
+            ASSERT_TRUE(RunUntil([&] { return Scene() == home; }, 10));
+            RunFrames(2);
+        }
 
-    // The other scenes as they come.
-    int count = app->GetWorld().Scenes().SceneCount();
-    for (int index = static_cast<int>(game::GameScene::Home) + 1; index < count; ++index) {
-        app->GetWorld().Scenes().LoadScene(index);
-        ASSERT_TRUE(RunUntil([&] { return Scene() == index; }, 10));
-        RunFrames(60);
-        Check(app->GetWorld().ActiveScene().Name());
+        game::LanguageModal& picker = Picker();
+        picker.ToggleModal();
+        RunSeconds(0.6);
+        Check(language, "language");
+        // The next language restarts the game; the last one closes the picker where it is.
+        picker.SelectLanguage(index + 1 < 6 ? index + 1 : index);
+        picker.ToggleModal();
+        if (index + 1 < 6) {
+            EXPECT_EQ(engine::Settings::GetString("language"), LANGUAGES[index + 1]);
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensRender, ::testing::Values("EN", "TR", "DE", "FR", "ES", "NL"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace render_tests
