@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameOptions.h"
+#include "game/meta/Credits.h"
 #include "game/scenes/ArenaSample.h"
 #include "game/scenes/GameBoot.h"
 #include "samples/SampleOptions.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", engine::AppOptions::Usage("brello", layers).c_str());
         return 0;
+    }
+    if (!options.Extra("credits").empty()) {
+        return game::Credits::Print(options, stdout);
     }
     samples::SampleRegistry::Add({game::ArenaSample::NAME, game::ArenaSample::DESCRIPTION, game::ArenaSample::Build});
     const samples::Sample* sample = nullptr;
