@@ -1,6 +1,8 @@
 #include "game/ui/UiKit.h"
 
 #include <cctype>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/UiSprites.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/ui/AlertManager.h"
+#include "game/ui/AutoRotateSpinner.h"
 #include "game/ui/BasicModal.h"
 #include "game/ui/ButtonTweener.h"
 #include "game/ui/LanguageModal.h"
@@ -55,10 +58,23 @@ AlertManager& UiKit::BuildAlert(engine::Scene&) {
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
 
-    engine::UiImage& loading = engine::UiFactory::CreateImage(panel.Owner(), "Loading", Ui("round_ring"), {170, 170},
-                                                              SceneStyle::TEXT_DARK);
-    loading.GetRectTransform().Place({0.5f, 1.0f}, {170, 170}, {0, -65});
-    loading.SetRaycastTarget(false);
+    // The busy indicator: a ring of fading dots that turns on real time, also over a frozen game.
+    engine::RectTransform& loading = engine::UiFactory::CreateElement(panel.Owner(), "Loading", {170, 170});
+    loading.Place({0.5f, 1.0f}, {170, 170}, {0, -65});
+    const int dots = 10;
+    for (int i = 0; i < dots; ++i) {
+        float angle = glm::two_pi<float>() * static_cast<float>(i) / dots;
+        float size = 22.0f + 14.0f * static_cast<float>(i) / dots;
+        glm::vec4 color = SceneStyle::TEXT_DARK;
+        color.w = 0.15f + 0.85f * static_cast<float>(i) / (dots - 1);
+        engine::UiImage& dot = engine::UiFactory::CreateImage(loading.Owner(), "Dot", Ui("particle_dot"),
+                                                              {size, size}, color);
+        dot.GetRectTransform().Place({0.5f, 0.5f}, {size, size}, {std::sin(angle) * 62.0f, std::cos(angle) * 62.0f});
+        dot.SetRaycastTarget(false);
+    }
+    auto& spinner = loading.Owner().AddComponent<AutoRotateSpinner>();
+    spinner.axis = {0.0f, 0.0f, -1.0f};
+    spinner.speed = 6.0f;
 
     engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "Title", "", 76, {700, 120});
     title.GetRectTransform().Place({0.5f, 1.0f}, {700, 120}, {0, -280});
