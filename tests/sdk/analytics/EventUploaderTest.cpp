@@ -95,6 +95,21 @@ TEST(EventUploader, EveryLineArrivesExactlyOnceAfterTheCollectorFailsHangsAndAcc
 
     server.Serve("/collect", Route::Body("ok"));
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return Pending().Count() == 0; }));
+    // A collector that took a batch but whose answer was lost sees it again, with the same uids to tell the copy.
+    std::map<std::string, int> uids;
+    for (const auto& request : server.Requests("/collect")) {
+        for (size_t at = 0; at < request.body.size();) {
+            size_t end = request.body.find('\n', at);
+            auto line = engine::Json::Parse(request.body.substr(at, end - at));
+            ASSERT_TRUE(line && (*line).contains("uid"));
+            uids[(*line)["uid"].get<std::string>()] += request.answered && request.status == 200 ? 1 : 0;
+            at = end + 1;
+        }
+    }
+    EXPECT_EQ(uids.size(), 13u);
+    for (const auto& [uid, accepted] : uids) {
+        EXPECT_EQ(accepted, 1) << uid;
+    }
     world.Run(1.0); // more timer ticks: nothing is sent again
     std::map<int, int> seen = Accepted(server);
     ASSERT_EQ(seen.size(), 13u);
