@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameScene.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/ui/UiDump.h"
 #include "sdk/config/SdkConfig.h"
 
 namespace game {
@@ -12,6 +13,9 @@ void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {
     sdk::SdkConfig::Instance().Configure(&options);
     world.Scenes().SetBuildList(SceneBuilders::BuildList());
     world.Scenes().LoadScene(static_cast<int>(GameScene::Splash));
+    if (std::string dump = options.Extra(UiDump::OPTION); !dump.empty()) {
+        UiDump::WriteOnQuit(dump);
+    }
 }
 
 } // namespace game

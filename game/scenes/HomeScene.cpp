@@ -16,6 +16,8 @@
 #include "game/core/GameManager.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/ui/Localization.h"
+#include "game/ui/TextFit.h"
 
 namespace game {
 
@@ -25,11 +27,14 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
 
     std::string levelName = "-";
     std::string tournament = "-";
+    std::string tournamentText = "-"; // on screen, in the player's language; the log line stays English
     if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && !levels->levelList.levels.empty()) {
         levelName = levels->Level().name;
         int count = static_cast<int>(levels->Level().tournaments.size());
         int current = std::min(GameManager::GameData().CurrentTournament, count - 1) + 1;
-        tournament = "Tournament " + std::to_string(current) + " / " + std::to_string(count);
+        std::string position = std::to_string(current) + " / " + std::to_string(count);
+        tournament = "Tournament " + position;
+        tournamentText = Localization::GetLine("home_tournament") + " " + position;
     }
     engine::Log::Info("Home: level '" + levelName + "', " + tournament + ", " +
                       std::to_string(GameManager::GameData().Gems) + " gems.");
@@ -43,9 +48,11 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     title.GetRectTransform().Place({0.5f, 0.62f}, {820, 160});
     title.SetFont(engine::Font::Named("display"));
     title.SetColor(SceneStyle::TEXT_DARK);
-    engine::Label& round = engine::UiFactory::CreateLabel(panel.Owner(), "Tournament", tournament, 60, {820, 90});
+    engine::Label& round = engine::UiFactory::CreateLabel(panel.Owner(), "Tournament", tournamentText, 60, {820, 90});
     round.GetRectTransform().Place({0.5f, 0.25f}, {820, 90});
     round.SetColor(SceneStyle::TEXT_DARK);
+    TextFit::Fit(title);
+    TextFit::Fit(round);
 }
 
 } // namespace game
