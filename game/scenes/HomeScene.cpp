@@ -14,7 +14,11 @@
 #include "engine/ui/UiSprites.h"
 #include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/SceneMaster.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiParts.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/ui/Localization.h"
 #include "game/ui/TextFit.h"
@@ -53,6 +57,13 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     round.SetColor(SceneStyle::TEXT_DARK);
     TextFit::Fit(title);
     TextFit::Fit(round);
+
+    // Play: into the match of the current tournament.
+    engine::Button& play = UiParts::SpriteButton(root, "Play", "button_green", {560, 190});
+    UiParts::Rect(play).Place({0.5f, 0.3f}, {560, 190});
+    engine::Label& playText = UiParts::Localized(play.Owner(), "Label", "home_play", 84, {460, 130}, true);
+    playText.GetRectTransform().Place({0.5f, 0.5f}, {460, 130}, {0, 6});
+    play.AddClickListener([] { SceneMaster::LoadScene(GameScene::Game); });
 }
 
 } // namespace game

@@ -15,7 +15,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
-#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/ads/DesktopAdMediation.h"
 
 namespace sdk {
 namespace {
@@ -29,7 +29,7 @@ constexpr glm::vec4 BARS[] = {{0.92f, 0.92f, 0.92f, 1}, {0.92f, 0.86f, 0.16f, 1}
 
 } // namespace
 
-TestAdOverlay& TestAdOverlay::Open(TestAdNetwork& network, std::string adUnitId, AdInfo info) {
+TestAdOverlay& TestAdOverlay::Open(DesktopAdMediation& network, std::string adUnitId, AdInfo info) {
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas(CANVAS_NAME, SORT_ORDER);
     canvas.SetScaleMode(engine::CanvasScaleMode::Expand);
     canvas.Owner().SurviveSceneLoads();

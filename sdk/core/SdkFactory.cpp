@@ -1,10 +1,16 @@
 // The implementations of every outside service for this build: the desktop one and the null one each. This is
 // the one file that names implementations; an Android build compiles its own factory in place of this one
 // (see docs/android.md). A new service adds its Create here, in the order of the folders.
+#include "sdk/ads/DesktopAdMediation.h"
+#include "sdk/ads/NullAdMediation.h"
+#include "sdk/analytics/DesktopAttribution.h"
 #include "sdk/analytics/DesktopEventAnalytics.h"
 #include "sdk/analytics/DesktopPlayAnalytics.h"
+#include "sdk/analytics/DesktopSocialSdk.h"
+#include "sdk/analytics/NullAttribution.h"
 #include "sdk/analytics/NullEventAnalytics.h"
 #include "sdk/analytics/NullPlayAnalytics.h"
+#include "sdk/analytics/NullSocialSdk.h"
 #include "sdk/cloud/DesktopCloudApp.h"
 #include "sdk/cloud/DesktopCloudStorage.h"
 #include "sdk/cloud/DesktopCrashReporter.h"
@@ -28,13 +34,26 @@ template <class Interface, class Desktop, class Null> std::unique_ptr<Interface>
 
 } // namespace
 
+// ads/
+std::unique_ptr<AdMediation> AdMediation::Create(SdkBackend backend) {
+    return Make<AdMediation, DesktopAdMediation, NullAdMediation>(backend);
+}
+
 // analytics/
+std::unique_ptr<Attribution> Attribution::Create(SdkBackend backend) {
+    return Make<Attribution, DesktopAttribution, NullAttribution>(backend);
+}
+
 std::unique_ptr<EventAnalytics> EventAnalytics::Create(SdkBackend backend) {
     return Make<EventAnalytics, DesktopEventAnalytics, NullEventAnalytics>(backend);
 }
 
 std::unique_ptr<PlayAnalytics> PlayAnalytics::Create(SdkBackend backend) {
     return Make<PlayAnalytics, DesktopPlayAnalytics, NullPlayAnalytics>(backend);
+}
+
+std::unique_ptr<SocialSdk> SocialSdk::Create(SdkBackend backend) {
+    return Make<SocialSdk, DesktopSocialSdk, NullSocialSdk>(backend);
 }
 
 // cloud/

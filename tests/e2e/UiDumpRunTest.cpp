@@ -11,7 +11,6 @@
 #include "game/core/GameScene.h"
 #include "game/scenes/GameBoot.h"
 #include "game/ui/Localization.h"
-#include "sdk/cloud/RemoteConfig.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
 

@@ -5,8 +5,9 @@
 // ad pays a small test revenue, drawn between "adTestRevenueMin" and "adTestRevenueMax" US dollars, from one of
 // the networks of "adTestNetworks", so the revenue path of the game runs like with real ads.
 //
-// One per world (World::Service); the world owns it and its overlay objects. The draws come from a generator of
-// its own seeded from the game's seed, so ads never shift the game's random stream. Main thread only.
+// One per world (SdkServices); its overlay objects belong to the world. A load's outcome is settled when it is
+// next looked at after its delay. The draws come from a generator of its own seeded from the game's seed, so ads
+// never shift the game's random stream. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +17,15 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/WorldService.h"
 #include "sdk/ads/AdMediation.h"
 
 namespace sdk {
 
 class TestAdOverlay;
 
-class TestAdNetwork final : public AdMediation, public engine::WorldService {
+class DesktopAdMediation final : public AdMediation {
 public:
-    TestAdNetwork();
+    DesktopAdMediation();
 
     void SetSdkKey(const std::string& key) override;
     void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) override;
@@ -36,8 +36,6 @@ public:
                         const std::string& customData) override;
     ConsentFlowUserGeography UserGeography() const override;
     void ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) override;
-
-    void Tick(engine::FramePhase phase) override;
 
     bool IsInitialized() const { return initialized; }
     // Load requests that started a load (not those that found one running or an ad ready), for tests and logs.
@@ -58,13 +56,16 @@ private:
     };
 
     AdInfo DrawAd(const std::string& adUnitId, const std::string& placement);
-    double Draw01();
+    double Draw01() const;
 
-    std::map<std::string, Unit> units;
+    // Settles loads whose delay is over: filled, or back to idle.
+    void Settle(const std::string& adUnitId, Unit& unit) const;
+
+    mutable std::map<std::string, Unit> units;
     bool initializing = false;
     bool initialized = false;
     int loadsStarted = 0;
-    std::mt19937_64 random;
+    mutable std::mt19937_64 random;
     engine::Handle<TestAdOverlay> overlay;
 };
 

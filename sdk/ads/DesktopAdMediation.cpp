@@ -1,4 +1,4 @@
-#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/ads/DesktopAdMediation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +17,19 @@ constexpr uint64_t STREAM = 0x7e57adull; // keeps the ad draws apart from any ot
 
 } // namespace
 
-TestAdNetwork::TestAdNetwork() : random(engine::Random::CurrentSeed() ^ STREAM) {}
+DesktopAdMediation::DesktopAdMediation() : random(engine::Random::CurrentSeed() ^ STREAM) {}
 
-void TestAdNetwork::SetSdkKey(const std::string& key) {
+void DesktopAdMediation::SetSdkKey(const std::string& key) {
     if (key.empty()) {
         engine::Log::Warning("Test ad network: no SDK key is set (setting \"adSdkKey\").");
     }
 }
 
-void TestAdNetwork::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) {
+void DesktopAdMediation::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) {
     engine::Log::Info("Test ad network: " + std::to_string(ids.size()) + " test device(s).");
 }
 
-void TestAdNetwork::InitializeSdk(const std::vector<std::string>& adUnitIds) {
+void DesktopAdMediation::InitializeSdk(const std::vector<std::string>& adUnitIds) {
     for (const auto& id : adUnitIds) {
         units.try_emplace(id);
     }
@@ -45,9 +45,13 @@ void TestAdNetwork::InitializeSdk(const std::vector<std::string>& adUnitIds) {
     });
 }
 
-void TestAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
+void DesktopAdMediation::LoadRewardedAd(const std::string& adUnitId) {
     auto it = units.find(adUnitId);
-    if (!initialized || it == units.end() || it->second.state != LoadState::Idle) {
+    if (!initialized || it == units.end()) {
+        return;
+    }
+    Settle(it->first, it->second);
+    if (it->second.state != LoadState::Idle) {
         return;
     }
     double delay = std::max(0.0, SdkConfig::Instance().GetNumber("adLoadDelaySeconds", 1.0));
@@ -56,28 +60,36 @@ void TestAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
     ++loadsStarted;
 }
 
-bool TestAdNetwork::IsRewardedAdReady(const std::string& adUnitId) const {
+bool DesktopAdMediation::IsRewardedAdReady(const std::string& adUnitId) const {
     auto it = units.find(adUnitId);
-    return it != units.end() && it->second.state == LoadState::Ready;
+    if (it == units.end()) {
+        return false;
+    }
+    Settle(it->first, it->second);
+    return it->second.state == LoadState::Ready;
 }
 
-void TestAdNetwork::ShowRewardedAd(const std::string& adUnitId, const std::string& placement,
+void DesktopAdMediation::ShowRewardedAd(const std::string& adUnitId, const std::string& placement,
                                    const std::string& /*customData*/) {
     auto it = units.find(adUnitId);
-    if (it == units.end() || it->second.state != LoadState::Ready || overlay) {
+    if (it == units.end() || overlay) {
+        return;
+    }
+    Settle(it->first, it->second);
+    if (it->second.state != LoadState::Ready) {
         return;
     }
     it->second.state = LoadState::Idle; // an ad is shown once
     overlay = &TestAdOverlay::Open(*this, adUnitId, DrawAd(adUnitId, placement));
 }
 
-ConsentFlowUserGeography TestAdNetwork::UserGeography() const {
+ConsentFlowUserGeography DesktopAdMediation::UserGeography() const {
     std::string value = SdkConfig::Instance().GetString("adConsentGeography", "other");
     return value == "gdpr" ? ConsentFlowUserGeography::Gdpr
                            : (value == "unknown" ? ConsentFlowUserGeography::Unknown : ConsentFlowUserGeography::Other);
 }
 
-void TestAdNetwork::ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) {
+void DesktopAdMediation::ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) {
     // The desktop has no consent dialog: the flow ends at once, without an error.
     engine::Log::Info("Test ad network: consent flow shown for an existing user.");
     if (done) {
@@ -85,45 +97,39 @@ void TestAdNetwork::ShowCmpForExistingUser(std::function<void(std::optional<std:
     }
 }
 
-void TestAdNetwork::Tick(engine::FramePhase phase) {
-    if (phase != engine::FramePhase::AfterRoutines) {
+void DesktopAdMediation::Settle(const std::string& adUnitId, Unit& unit) const {
+    if (unit.state != LoadState::Loading || engine::Time::RealTime() < unit.readyAt) {
         return;
     }
-    double now = engine::Time::RealTime();
-    for (auto& [id, unit] : units) {
-        if (unit.state != LoadState::Loading || now < unit.readyAt) {
-            continue;
-        }
-        double fill = std::clamp(SdkConfig::Instance().GetNumber("adFillRate", 1.0), 0.0, 1.0);
-        if (Draw01() < fill) {
-            unit.state = LoadState::Ready;
-        } else {
-            unit.state = LoadState::Idle;
-            engine::Log::Info("Test ad network: no fill for '" + id + "'.");
-        }
+    double fill = std::clamp(SdkConfig::Instance().GetNumber("adFillRate", 1.0), 0.0, 1.0);
+    if (Draw01() < fill) {
+        unit.state = LoadState::Ready;
+    } else {
+        unit.state = LoadState::Idle;
+        engine::Log::Info("Test ad network: no fill for '" + adUnitId + "'.");
     }
 }
 
-TestAdOverlay* TestAdNetwork::Showing() const { return overlay.Get(); }
+TestAdOverlay* DesktopAdMediation::Showing() const { return overlay.Get(); }
 
-void TestAdNetwork::OverlayDisplayed(const std::string& adUnitId, const AdInfo& info) {
+void DesktopAdMediation::OverlayDisplayed(const std::string& adUnitId, const AdInfo& info) {
     RewardedAdDisplayed.Invoke(adUnitId, info);
     // The impression is paid as soon as the ad is on screen.
     RewardedAdRevenuePaid.Invoke(adUnitId, info);
 }
 
-void TestAdNetwork::OverlayCountdownDone(const std::string& adUnitId, const AdInfo& info) {
+void DesktopAdMediation::OverlayCountdownDone(const std::string& adUnitId, const AdInfo& info) {
     RewardedAdReceivedReward.Invoke(adUnitId, "reward", 1, info);
 }
 
-void TestAdNetwork::OverlayClosed(const std::string& adUnitId, const AdInfo& info) {
+void DesktopAdMediation::OverlayClosed(const std::string& adUnitId, const AdInfo& info) {
     overlay.Reset();
     RewardedAdHidden.Invoke(adUnitId, info);
 }
 
-double TestAdNetwork::Draw01() { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+double DesktopAdMediation::Draw01() const { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
 
-AdInfo TestAdNetwork::DrawAd(const std::string& adUnitId, const std::string& placement) {
+AdInfo DesktopAdMediation::DrawAd(const std::string& adUnitId, const std::string& placement) {
     std::vector<std::string> networks = SdkConfig::Instance().GetList("adTestNetworks");
     if (networks.empty()) {
         networks.push_back("Test Network");
