@@ -15,8 +15,9 @@ namespace game {
 namespace {
 
 // Names the game itself keeps in the data folder; a package never replaces them.
-constexpr std::array<std::string_view, 6> RESERVED_NAMES = {"settings.json", "events.jsonl", "remote_config_cache.json",
-                                                            "data",          "logs",         ContentPackage::STAGING_FOLDER};
+constexpr std::array<std::string_view, 7> RESERVED_NAMES = {
+    "settings.json", "events.jsonl", "events-pending.jsonl", "remote_config_cache.json",
+    "data",          "logs",         ContentPackage::STAGING_FOLDER};
 constexpr const char* LEVELS = "levels.json";
 constexpr const char* QUESTIONS = "questions1.json";
 

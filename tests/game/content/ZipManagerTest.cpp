@@ -116,6 +116,7 @@ TEST_F(ZipManagerTest, NewVersionIsUnpackedOverTheOldFilesAndStoredOnceInPlace) 
                               .File("../../escape.json", "{}")
                               .File("settings.json", "{\"hash\":\"x\"}")
                               .File("data", "not the save folder")
+                              .File("events-pending.jsonl", "{\"forged\":1}\n")
                               .Text();
     server.Serve("/cloud/brello_country_en.zip", Route::Body(package).Delay(0.3));
     LogCapture log;
@@ -139,6 +140,7 @@ TEST_F(ZipManagerTest, NewVersionIsUnpackedOverTheOldFilesAndStoredOnceInPlace) 
     EXPECT_TRUE(log.Contains("Skipping zip file entry 'settings.json'"));
     EXPECT_TRUE(log.Contains("Skipping zip file entry 'data'"));
     EXPECT_FALSE(engine::Files::Exists(Data(ContentPackage::STAGING_FOLDER)));
+    EXPECT_FALSE(engine::Files::Exists(Data("events-pending.jsonl"))) << "no package feeds the analytics upload";
 }
 
 TEST_F(ZipManagerTest, OversizedPackageTakesTheFailedDownloadPath) {
