@@ -52,7 +52,7 @@ void RenderFixture::SetUp() {
     options.dataDir = dataDir.string();
     options.assetsDir = BRELLO_SOURCE_DIR "/assets";
     options.seed = 7;
-    options.extra["window"] = "540x960";
+    options.extra["window"] = WindowSize();
     options.extra["sample-models"] = "test";
     testing_support::LogCapture log;
     app = std::make_unique<engine::App>(options);

@@ -20,6 +20,8 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The window's size, "WIDTHxHEIGHT" (a 9:16 phone by default).
+    virtual std::string WindowSize() const { return "540x960"; }
 
     // The "3d" sample with the test models (known colours).
     void BuildSample3d();
