@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameOptions.h"
+#include "game/meta/Credits.h"
+#include "game/scenes/ArenaSample.h"
 #include "game/scenes/GameBoot.h"
 #include "samples/SampleOptions.h"
 #include "samples/SampleRegistry.h"
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
         std::printf("%s", engine::AppOptions::Usage("brello", layers).c_str());
         return 0;
     }
+    if (!options.Extra("credits").empty()) {
+        return game::Credits::Print(options, stdout);
+    }
+    samples::SampleRegistry::Add({game::ArenaSample::NAME, game::ArenaSample::DESCRIPTION, game::ArenaSample::Build});
     const samples::Sample* sample = nullptr;
     if (!options.sample.empty() && (sample = samples::SampleRegistry::Find(options.sample)) == nullptr) {
         std::fprintf(stderr, "brello: no sample '%s' (there are: %s)\n", options.sample.c_str(),

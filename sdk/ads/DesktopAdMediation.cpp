@@ -104,9 +104,13 @@ void DesktopAdMediation::Settle(const std::string& adUnitId, Unit& unit) const {
     double fill = std::clamp(SdkConfig::Instance().GetNumber("adFillRate", 1.0), 0.0, 1.0);
     if (Draw01() < fill) {
         unit.state = LoadState::Ready;
+        unit.noFillLogged = false;
     } else {
         unit.state = LoadState::Idle;
-        engine::Log::Info("Test ad network: no fill for '" + adUnitId + "'.");
+        if (!unit.noFillLogged) {
+            unit.noFillLogged = true;
+            engine::Log::Info("Test ad network: no fill for '" + adUnitId + "' (the next load tries again).");
+        }
     }
 }
 

@@ -53,6 +53,7 @@ private:
     struct Unit {
         LoadState state = LoadState::Idle;
         double readyAt = 0.0; // real time
+        bool noFillLogged = false; // one log line per run of unfilled loads
     };
 
     AdInfo DrawAd(const std::string& adUnitId, const std::string& placement);

@@ -44,7 +44,7 @@ struct Phone {
 
 class MatchRender : public RenderFixture, public ::testing::WithParamInterface<Phone> {
 protected:
-    std::string WindowSize() const override { return GetParam().size; }
+    MatchRender() { windowSize = GetParam().size; }
 
     void Boot(const std::string& language, int level, std::vector<game::Question> questions, int theme = 0) {
         game::GameManager::ResetForTesting();
@@ -111,7 +111,7 @@ protected:
     }
     static std::vector<game::Question> Match() {
         return {Q("Which famous tower in Paris was finished in 1889 for a world's fair?", {"Eiffel Tower", "Big Ben"}, 0,
-                  "emoji_1f5fd.png"),
+                  "emoji_15ff0495.png"),
                 Q("What is the capital of France?", {"Lyon", "Paris"}, 1)};
     }
 };

@@ -20,8 +20,6 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The window's size, "WIDTHxHEIGHT" (a 9:16 phone by default).
-    virtual std::string WindowSize() const { return "540x960"; }
 
     // The "3d" sample with the test models (known colours).
     void BuildSample3d();
@@ -36,6 +34,8 @@ protected:
     static float Luminance(const glm::vec3& color) { return glm::dot(color, glm::vec3(0.299f, 0.587f, 0.114f)); }
     static float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
+    // The window the next SetUp opens, "WxH"; a test sets it before SetUp (in its constructor).
+    std::string windowSize = "540x960";
     std::unique_ptr<engine::App> app;
     engine::Renderer* renderer = nullptr;
     std::filesystem::path outputDir;
