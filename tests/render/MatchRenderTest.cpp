@@ -22,6 +22,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/match/AnswerArea.h"
+#include "game/match/AnswersWrapper.h"
 #include "game/match/AssetManager.h"
 #include "game/match/GameController.h"
 #include "game/match/GameOldCanvas.h"
@@ -186,6 +187,26 @@ TEST_P(MatchRender, TheFinishAndGameOverScreens) {
     Wait(1.5);
     Capture(Label("gameover-revive"));
     (void)finish;
+}
+
+TEST_P(MatchRender, ThreeAndFourAnswersStandUnderTheirAreas) {
+    for (int answers : {3, 4}) {
+        std::vector<std::string> texts = {"Mount Everest", "Kilimanjaro", "Mont Blanc", "Aconcagua"};
+        texts.resize(answers);
+        Boot("en", 1, {Q("Which is the highest mountain on Earth?", texts, 0), Q("Next?", {"A", "B"}, 0)});
+        Hurry();
+        ASSERT_TRUE(Until([&] { return C().AcceptsAnswers(); }));
+        Wait(1.5);
+        engine::Image shown = Capture(Label(std::to_string(answers) + "-answers"));
+        EXPECT_EQ(static_cast<int>(C().answerAreas().size()), answers);
+        // Every button stays on the screen.
+        for (const auto& button : C()._gameOldCanvas->CurrentAnswers()->answerButtons) {
+            glm::vec3 at = button->GetTransform().Position();
+            EXPECT_GT(at.x, 0.0f);
+            EXPECT_LT(at.x, static_cast<float>(shown.width));
+            EXPECT_GT(at.y, 0.0f);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MatchRender,
