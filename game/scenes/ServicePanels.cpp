@@ -125,18 +125,23 @@ void BuildCredits(SettingsController& settings, engine::GameObject& root) {
     engine::RectTransform& viewport = engine::UiFactory::CreateElement(scrollRoot.Owner(), "Viewport", view);
     viewport.Stretch();
     viewport.Owner().AddComponent<engine::RectMask>();
+    // The content is as tall as the wrapped text, pinned to the view's top; the label fills it.
+    engine::RectTransform& content = engine::UiFactory::CreateElement(viewport.Owner(), "Content", view);
+    content.SetAnchors(glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f));
+    content.SetPivot(glm::vec2(0.5f, 1.0f));
+    content.SetSizeDelta(glm::vec2(0.0f, view.y));
+    content.SetAnchoredPosition(glm::vec2(0.0f));
     std::string text = Credits::Text(engine::Paths::AssetsDir()).value_or("-");
-    engine::Label& label = engine::UiFactory::CreateLabel(viewport.Owner(), "Text", text, 30, view,
+    engine::Label& label = engine::UiFactory::CreateLabel(content.Owner(), "Text", text, 30, view,
                                                           engine::TextAlign::Left, engine::TextVerticalAlign::Top);
     label.SetColor(UiParts::INK);
     label.SetWrap(true);
     label.SetRichTextEnabled(false);
     label.SetRaycastTarget(false);
-    // The text's box is as tall as the wrapped text: measured at the view's width, pinned to the view's top.
-    engine::RectTransform& content = label.GetRectTransform();
-    content.Place({0.5f, 1.0f}, view);
+    label.GetRectTransform().Place({0.5f, 1.0f}, view); // measured at the view's width
     float height = std::max(view.y, label.PreferredSize().y + 40.0f);
-    content.Place({0.5f, 1.0f}, {view.x, height});
+    content.SetSizeDelta(glm::vec2(0.0f, height));
+    label.GetRectTransform().Stretch();
     auto& scroll = scrollRoot.Owner().AddComponent<engine::ScrollRect>();
     scroll.SetContent(&content);
     scroll.SetViewport(&viewport);

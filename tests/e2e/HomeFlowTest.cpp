@@ -249,7 +249,7 @@ TEST_F(HomeFlowTest, TheSettingsSwitchesAreStoredAndHonouredAndThePrivacyLinkOpe
 
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/Panel/Credits"));
     EXPECT_TRUE(run.Active("SettingsCanvas/Settings/CreditsPanel"));
-    auto* text = engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel/Scroll/Viewport/Text");
+    auto* text = engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel/Scroll/Viewport/Content/Text");
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->GetComponent<engine::Label>()->Text().find("Licenses/"), std::string::npos);
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/CreditsPanel/Panel/Close"));
