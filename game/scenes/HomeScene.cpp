@@ -114,6 +114,7 @@ OldCanvasController& BuildMapOverlay(OldMapController& map, const std::vector<en
         engine::Label& label = UiParts::Outlined(canvas.Owner(), "Level" + std::to_string(i + 1),
                                                  std::to_string(first + i + 1), 64, {160, 90});
         label.GetRectTransform().Place({0.0f, 0.0f}, {160, 90});
+        label.GetRectTransform().SetPivot({0.5f, 0.0f}); // the label stands on its point, centred
         if (first + i == level) {
             label.SetColor(UiParts::GOLD);
             label.SetFontSize(84);

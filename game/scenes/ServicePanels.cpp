@@ -118,9 +118,9 @@ void BuildCredits(SettingsController& settings, engine::GameObject& root) {
         .GetRectTransform()
         .Place({0.5f, 1.0f}, {800, 110}, {0, -90});
 
-    glm::vec2 view{840, 1120};
+    glm::vec2 view{840, 1040};
     engine::RectTransform& scrollRoot = engine::UiFactory::CreateElement(panel.Owner(), "Scroll", view);
-    scrollRoot.Place({0.5f, 1.0f}, view, {0, -170 - view.y / 2});
+    scrollRoot.Place({0.5f, 1.0f}, view, {0, -170});
     scrollRoot.Owner().AddComponent<engine::UiImage>().SetColor(glm::vec4(0.0f)); // catches drags between lines
     engine::RectTransform& viewport = engine::UiFactory::CreateElement(scrollRoot.Owner(), "Viewport", view);
     viewport.Stretch();
