@@ -17,6 +17,7 @@
 #include "game/core/SceneMaster.h"
 #include "game/meta/TournamentInfo.h"
 #include "game/services/SocialSdkService.h"
+#include "game/ui/LanguageModal.h"
 #include "game/ui/AudioManager.h"
 
 namespace game {
@@ -98,11 +99,8 @@ void HomeOldCanvas::HandleShopClick() {
 }
 
 void HomeOldCanvas::HandleLanguageClick() {
-    Play("Button");
-    if (OpenLanguagePicker) {
-        OpenLanguagePicker();
-    } else {
-        engine::Log::Info("Home: no language picker in this build yet.");
+    if (languageModal) { // the picker plays its own click
+        languageModal->ToggleModal();
     }
 }
 

@@ -5,8 +5,6 @@
 // its children are gone. The builder sets every field.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Handle.h"
 #include "game/ui/OldCanvasController.h"
 
@@ -19,6 +17,7 @@ class UiImage;
 
 namespace game {
 
+class LanguageModal;
 class TournamentInfo;
 
 class HomeOldCanvas : public OldCanvasController {
@@ -34,8 +33,7 @@ public:
     engine::Handle<engine::UiImage> languageImage;
     engine::Handle<engine::UiImage> countryImage;
 
-    // The language picker opens through this when it is set (it belongs to the picker's screen).
-    static inline std::function<void()> OpenLanguagePicker;
+    engine::Handle<LanguageModal> languageModal; // the picker the language button opens
 
     void HandlePlayClick();
     void HandleShopClick();

@@ -38,10 +38,12 @@
 #include "game/scenes/UiParts.h"
 #include "game/services/FeedbackManager.h"
 #include "game/services/ReviewService.h"
+#include "game/ui/LanguageModal.h"
 #include "game/ui/Localization.h"
 #include "game/ui/OldCanvasController.h"
 #include "game/ui/SettingsController.h"
 #include "game/ui/TextFit.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 namespace {
@@ -158,7 +160,7 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
     screen.canvas = &canvas;
 
     engine::Button& settings = RoundButton(root, "Settings", "round_settings", {0.0f, 1.0f}, {110, -110});
-    engine::Button& language = RoundButton(root, "Language", "round_language", {0.0f, 1.0f}, {280, -110});
+    engine::Button& language = RoundButton(root, "LanguageButton", "round_language", {0.0f, 1.0f}, {280, -110});
     engine::UiImage& languageFlag = UiParts::Icon(language.Owner(), "Flag", "white", {76, 76});
     languageFlag.GetRectTransform().Place({1.0f, 0.0f}, {76, 76}, {-14, 14});
     screen.languageImage = &languageFlag;
@@ -259,7 +261,9 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
         selector.images.emplace_back(button.Owner().GetComponent<engine::UiImage>());
     }
 
-    // The settings panel opens over the screen.
+    // The language picker, made last so that it draws over the whole screen; the settings panel has a canvas of
+    // its own above it.
+    screen.languageModal = &UiKit::BuildLanguagePicker(root);
     SettingsController& panel = ServicePanels::BuildSettings();
     settings.AddClickListener([&panel] { panel.ToggleSettings(); });
     return screen;

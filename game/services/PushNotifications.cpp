@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/ui/LanguageModal.h"
 #include "sdk/push/PushMessaging.h"
 
 namespace game {
@@ -21,6 +22,13 @@ void PushNotifications::OnStart() {
         messageHandler = push.AddMessageReceived([](const sdk::PushMessage& message) {
             engine::Log::Info("Received a new message from: " + message.from);
         });
+        // The picker tells the new and the old code when it restarts the game for another language.
+        languageListener = LanguageModal::LanguageChanged().AddListener(
+            [](const std::string& newLanguage, const std::string& oldLanguage) {
+                if (PushNotifications* live = Instance()) {
+                    live->SubscribeLanguageTopic(newLanguage, oldLanguage);
+                }
+            });
     }
     engine::Log::Info(START_LANGUAGE);
     push.Subscribe(std::string(TOPIC_PREFIX) + START_LANGUAGE);
@@ -29,6 +37,7 @@ void PushNotifications::OnStart() {
 void PushNotifications::OnDestroy() {
     if (instance.Get() == this) {
         instance = {};
+        LanguageModal::LanguageChanged().RemoveListener(languageListener);
     }
 }
 

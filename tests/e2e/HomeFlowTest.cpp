@@ -281,17 +281,28 @@ TEST_F(HomeFlowTest, PushTopicsStartInEnglishAndFollowALanguageChangeAcrossARest
         HomeRun run("push", server);
         ASSERT_TRUE(run.Boot());
         EXPECT_EQ(sdk::PushMessaging::Instance().Topics(), std::vector<std::string>{"/topic_en"});
+        ASSERT_EQ(run.Recorded("push").size(), 1u) << "one subscription, no unsubscription";
+        // The player picks Turkish: the picker restarts the game, the topic moves, the start adds "en" again.
+        ASSERT_TRUE(run.Tap("HomeCanvas/LanguageButton"));
+        run.world.Run(0.6);
+        ASSERT_TRUE(run.Tap("HomeCanvas/LanguageModal/Panel/Tiles/TR"));
+        run.world.Run(0.3);
+        ASSERT_TRUE(run.Tap("HomeCanvas/LanguageModal/Panel/Close"));
+        ASSERT_TRUE(run.world.StepUntil([&] { return run.Scene() == static_cast<int>(game::GameScene::Splash); }, 5));
+        ASSERT_TRUE(run.ReachHome());
+        EXPECT_EQ(sdk::PushMessaging::Instance().Topics(), (std::vector<std::string>{"/topic_TR", "/topic_en"}));
         auto lines = run.Recorded("push");
-        ASSERT_EQ(lines.size(), 1u) << "one subscription, no unsubscription";
-        // The picker's call when the player switches from English to Turkish.
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[1]["kind"], "unsubscribe");
+        EXPECT_EQ(lines[1]["topic"], "/topic_en");
+        EXPECT_EQ(lines[2]["topic"], "/topic_TR");
+        // An old language of "none" only subscribes.
         ASSERT_NE(game::PushNotifications::Instance(), nullptr);
-        game::PushNotifications::Instance()->SubscribeLanguageTopic("TR", "en");
-        run.world.Step(2);
-        EXPECT_EQ(sdk::PushMessaging::Instance().Topics(), std::vector<std::string>{"/topic_TR"});
         game::PushNotifications::Instance()->SubscribeLanguageTopic("DE", "none");
         run.world.Step(2);
-        EXPECT_EQ(sdk::PushMessaging::Instance().Topics(), (std::vector<std::string>{"/topic_TR", "/topic_DE"}));
-        // A second copy brought by a later scene leaves the first as the only one.
+        EXPECT_EQ(sdk::PushMessaging::Instance().Topics(),
+                  (std::vector<std::string>{"/topic_TR", "/topic_en", "/topic_DE"}));
+        // The splash's second copy (brought by the restart) left the first as the only one.
         auto* first = game::PushNotifications::Instance();
         engine::GameObject::Create("PushNotifications").AddComponent<game::PushNotifications>();
         run.world.Step(2);
@@ -301,7 +312,7 @@ TEST_F(HomeFlowTest, PushTopicsStartInEnglishAndFollowALanguageChangeAcrossARest
     HomeRun again("push", server, true);
     ASSERT_TRUE(again.Boot());
     EXPECT_EQ(sdk::PushMessaging::Instance().Topics(),
-              (std::vector<std::string>{"/topic_TR", "/topic_DE", "/topic_en"}));
+              (std::vector<std::string>{"/topic_TR", "/topic_en", "/topic_DE"}));
 }
 
 TEST_F(HomeFlowTest, AnAutoplayedRunGoesFromAFreshFolderThroughHomeIntoMatchesAndBack) {
