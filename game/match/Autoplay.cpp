@@ -148,6 +148,24 @@ void Autoplay::OnUpdate() {
 }
 
 void Autoplay::PlayHome() {
+    // The rating prompt covers the screen once per installation: five stars, then rate (the store review's
+    // stand-in records the flow). An open settings panel is closed first.
+    if (Visible(engine::GameObject::Find("RateCanvas/Prompt"))) {
+        auto* rate = engine::GameObject::Find("RateCanvas/Prompt/Panel/Rate");
+        auto* button = rate != nullptr ? rate->GetComponent<engine::Button>() : nullptr;
+        if (button != nullptr && button->Interactable()) {
+            TapPath("RateCanvas/Prompt/Panel/Rate");
+        } else {
+            TapPath("RateCanvas/Prompt/Panel/Stars/Star5");
+        }
+        Wait(0.8);
+        return;
+    }
+    if (Visible(engine::GameObject::Find("SettingsCanvas/Settings"))) {
+        TapPath("SettingsCanvas/Settings/Panel/Close");
+        Wait(0.5);
+        return;
+    }
     if (TapPath("HomeCanvas/Play")) {
         Wait(2.0);
     }

@@ -1,6 +1,6 @@
 // Plays for the player, for tests, demos and benchmarks, in window and headless runs alike (`--autoplay
 // POLICY`): it taps what a finger would (the answer buttons and the answer areas, the tutorial's picture and
-// buttons, the end screens' buttons, the home screen's Play), through the same input path. `--autoplay-ads`
+// buttons, the end screens' buttons, the home screen's Play and its one-time rating prompt), through the same input path. `--autoplay-ads`
 // decides every rewarded offer (the joker, the revive, the doubled reward): watch it to the reward, skip it, or
 // take it and close the test ad early. After a win it takes the finish screen's way on; after a game over
 // without a revive it plays again; `--autoplay-matches N` ends the run after N matches.

@@ -13,6 +13,10 @@ namespace game {
 
 void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {
     sdk::SdkConfig::Instance().Configure(&options);
+    // --probe URL turns the connection check on (the built-in setting leaves it off on the desktop).
+    if (std::string probe = options.Extra("probe"); !probe.empty()) {
+        sdk::SdkConfig::Instance().Set("connectivityProbe", probe);
+    }
     world.Scenes().SetBuildList(SceneBuilders::BuildList());
     world.Scenes().LoadScene(static_cast<int>(GameScene::Splash));
     // A headless run tells its matches in plain words; --story FILE also keeps them as JSON lines.

@@ -21,8 +21,10 @@
 #include "game/match/AssetManager.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/scenes/ServicePanels.h"
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsSdkInitter.h"
+#include "game/services/PushNotifications.h"
 #include "game/services/SocialSdkService.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Localization.h"
@@ -69,6 +71,8 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     ads.testDeviceIds = {settings.GetString("adTestDeviceId")};
     scene.CreateObject("SocialSdkService").AddComponent<SocialSdkService>();
     scene.CreateObject("AnalyticsSdkInitter").AddComponent<AnalyticsSdkInitter>();
+    scene.CreateObject("PushNotifications").AddComponent<PushNotifications>();
+    ServicePanels::BuildConnection(scene);
 
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.SetBackgroundColor(SceneStyle::SPLASH_BACKGROUND);

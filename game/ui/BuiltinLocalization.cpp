@@ -45,6 +45,7 @@ const Localization::Section& BuiltinLocalization::English() {
         {"settings_music", "MUSIC"},
         {"settings_vibration", "VIBRATION"},
         {"settings_privacy", "PRIVACY POLICY"},
+        {"settings_credits", "CREDITS"},
         {"language_title", "LANGUAGE"},
         {"connection_lost", "No internet connection"},
         {"connection_waiting", "Waiting for a connection..."},

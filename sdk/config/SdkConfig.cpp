@@ -61,6 +61,10 @@ void SdkConfig::Configure(const engine::AppOptions* options) {
                 values[std::string(key) == "cloud" ? "cloudAddress" : key] = value;
             }
         }
+        // A run without a window opens no browser window either: the address is only recorded.
+        if (options->headless) {
+            values["browserCommand"] = "";
+        }
     }
     configured = true;
 }

@@ -11,6 +11,8 @@
 #include "sdk/analytics/NullEventAnalytics.h"
 #include "sdk/analytics/NullPlayAnalytics.h"
 #include "sdk/analytics/NullSocialSdk.h"
+#include "sdk/browser/DesktopBrowser.h"
+#include "sdk/browser/NullBrowser.h"
 #include "sdk/cloud/DesktopCloudApp.h"
 #include "sdk/cloud/DesktopCloudStorage.h"
 #include "sdk/cloud/DesktopCrashReporter.h"
@@ -23,6 +25,10 @@
 #include "sdk/haptics/NullHaptics.h"
 #include "sdk/net/DesktopReachability.h"
 #include "sdk/net/NullReachability.h"
+#include "sdk/push/DesktopPushMessaging.h"
+#include "sdk/push/NullPushMessaging.h"
+#include "sdk/review/DesktopStoreReview.h"
+#include "sdk/review/NullStoreReview.h"
 
 namespace sdk {
 namespace {
@@ -58,6 +64,11 @@ std::unique_ptr<SocialSdk> SocialSdk::Create(SdkBackend backend) {
     return Make<SocialSdk, DesktopSocialSdk, NullSocialSdk>(backend);
 }
 
+// browser/
+std::unique_ptr<Browser> Browser::Create(SdkBackend backend) {
+    return Make<Browser, DesktopBrowser, NullBrowser>(backend);
+}
+
 // cloud/
 std::unique_ptr<CloudApp> CloudApp::Create(SdkBackend backend) {
     return Make<CloudApp, DesktopCloudApp, NullCloudApp>(backend);
@@ -83,6 +94,16 @@ std::unique_ptr<Haptics> Haptics::Create(SdkBackend backend) {
 // net/
 std::unique_ptr<Reachability> Reachability::Create(SdkBackend backend) {
     return Make<Reachability, DesktopReachability, NullReachability>(backend);
+}
+
+// push/
+std::unique_ptr<PushMessaging> PushMessaging::Create(SdkBackend backend) {
+    return Make<PushMessaging, DesktopPushMessaging, NullPushMessaging>(backend);
+}
+
+// review/
+std::unique_ptr<StoreReview> StoreReview::Create(SdkBackend backend) {
+    return Make<StoreReview, DesktopStoreReview, NullStoreReview>(backend);
 }
 
 } // namespace sdk

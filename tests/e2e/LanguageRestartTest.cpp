@@ -44,7 +44,7 @@ TEST(LanguageRestartTest, ChoosingGermanRestartsIntoTheSplashAndTheScreensSpeakG
     auto scene = [&] { return world.World().Scenes().ActiveSceneIndex(); };
     const int home = static_cast<int>(game::GameScene::Home);
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return scene() == home; }, 15.0));
-    EXPECT_EQ(LabelText("HomeCanvas/LevelPanel/Tournament").rfind("TOURNAMENT ", 0), 0u);
+    EXPECT_EQ(LabelText("HomeCanvas/Tournament").rfind("TOURNAMENT ", 0), 0u);
     game::LevelManager* levelsBefore = game::LevelManager::Instance();
 
     auto& events = engine::EventSystem::Current();
@@ -63,8 +63,8 @@ TEST(LanguageRestartTest, ChoosingGermanRestartsIntoTheSplashAndTheScreensSpeakG
     EXPECT_EQ(LabelText("SplashCanvas/Loading"), "Wird geladen...");
 
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return scene() == home; }, 15.0));
-    EXPECT_EQ(LabelText("HomeCanvas/LevelPanel/Tournament").rfind("TURNIER ", 0), 0u)
-        << LabelText("HomeCanvas/LevelPanel/Tournament");
+    EXPECT_EQ(LabelText("HomeCanvas/Tournament").rfind("TURNIER ", 0), 0u)
+        << LabelText("HomeCanvas/Tournament");
     ASSERT_TRUE(events.TapPath("HomeCanvas/LanguageButton"));
     world.Run(0.6);
     EXPECT_EQ(LabelText("HomeCanvas/LanguageModal/Panel/Title"), "SPRACHE");

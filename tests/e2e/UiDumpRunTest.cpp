@@ -67,8 +67,8 @@ TEST(UiDumpRunTest, TheHomeScreenIsDumpedInTheStoredLanguage) {
     for (const auto& c : cases) {
         nlohmann::ordered_json dump = RunToHome(c.stored);
         EXPECT_EQ(dump.value("scene", ""), "Home") << c.stored;
-        EXPECT_EQ(TextOf(dump, "HomeCanvas/LevelPanel/Tournament").rfind(c.tournament, 0), 0u)
-            << c.stored << ": " << TextOf(dump, "HomeCanvas/LevelPanel/Tournament");
+        EXPECT_EQ(TextOf(dump, "HomeCanvas/Tournament").rfind(c.tournament, 0), 0u)
+            << c.stored << ": " << TextOf(dump, "HomeCanvas/Tournament");
         // The alert of the splash scene survives, closed.
         EXPECT_EQ(TextOf(dump, "AlertCanvas/Alert/Panel/Message"), "<none>");
     }
