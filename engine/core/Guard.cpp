@@ -1,10 +1,10 @@
 #include "engine/core/Guard.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
-
-#include "engine/core/Log.h"
 
 namespace engine::guard {
 namespace {
@@ -19,7 +19,8 @@ std::string Where(const char* condition, const char* file, int line) {
     if (cut != std::string_view::npos) {
         path = path.substr(cut + 1);
     }
-    return " [" + std::string(condition) + " failed at " + std::string(path) + ":" + std::to_string(line) + "]";
+    return " [" + std::string(condition) + " failed at " + std::string(path) + ":" + std::to_string(line) +
+           "]";
 }
 
 } // namespace

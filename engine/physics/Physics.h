@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Ray.h"
 #include "engine/core/WorldService.h"
-#include "engine/render/Ray.h"
 
 namespace engine {
 
