@@ -77,7 +77,7 @@ MapPart* MapController::FindPart(const std::string& code) const {
 
 void MapController::OnStart() {
     std::string path = engine::Paths::DataDirText() + "/levels.json";
-    auto text = engine::Files::ReadText(path);
+    auto text = engine::Files::Exists(path) ? engine::Files::ReadText(path) : std::nullopt;
     std::optional<Levels> parsed = text ? ParseStripped(*text) : std::nullopt;
     if (!parsed) {
         engine::Log::Info("Map: no downloaded level list at '" + path + "'; going home.");

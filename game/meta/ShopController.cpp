@@ -20,6 +20,7 @@
 #include "game/services/Analytics.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/Localization.h"
+#include "game/ui/TextFit.h"
 #include "sdk/analytics/PlayAnalytics.h"
 
 namespace game {
@@ -118,6 +119,7 @@ void ShopController::Initialize() {
     UpdateGemLabel(data.Gems);
     if (earnGemLabel) {
         earnGemLabel->SetText(Localization::GetLine("shop_earngems", {std::to_string(EARN_GEMS)}));
+        TextFit::Fit(*earnGemLabel);
     }
     auto build = [&](const Kind& kind, const auto& items, engine::GameObject* root, bool popIn) {
         for (size_t i = 0; i < items.size() && root != nullptr && itemCellPrefab; ++i) {
@@ -343,6 +345,7 @@ void ShopController::OnEarnGems(bool rewarded, int count) {
     engine::Settings::SetInt("earn_gem", count + 1);
     if (earnGemLabel) {
         earnGemLabel->SetText(Localization::GetLine("shop_earngems", {std::to_string(EARN_GEMS)}));
+        TextFit::Fit(*earnGemLabel);
     }
     DataManager::Save();
 }

@@ -134,8 +134,8 @@ void SceneBuilders::BuildShop(engine::Scene& scene) {
     UiParts::Rect(earn).Place({1.0f, 0.0f}, {380.0f, 140.0f}, {-30.0f, 1170.0f});
     engine::UiImage& video = UiParts::Icon(earn.Owner(), "Icon", "video", {86.0f, 86.0f});
     video.GetRectTransform().Place({0.0f, 0.5f}, {86.0f, 86.0f}, {66.0f, 4.0f});
-    engine::Label& earnText = UiParts::Outlined(earn.Owner(), "Label", "", 50, {250.0f, 90.0f});
-    earnText.GetRectTransform().Place({0.5f, 0.5f}, {250.0f, 90.0f}, {48.0f, 6.0f});
+    engine::Label& earnText = UiParts::Outlined(earn.Owner(), "Label", "", 48, {250.0f, 110.0f});
+    earnText.GetRectTransform().Place({0.5f, 0.5f}, {250.0f, 110.0f}, {48.0f, 4.0f});
     shop.earnGemLabel = &earnText;
     earn.AddClickListener([&shop] { shop.HandleEarnGemClick(); });
     engine::UiParticleSystem& burst = UiFactory::CreateElement(earn.Owner(), "GemBurst", {10.0f, 10.0f})
