@@ -104,6 +104,7 @@ void ZipManager::OnDestroy() {
     if (worker.joinable()) {
         worker.join(); // bounded: at most a 1 MiB package with capped entries
     }
+    Singleton<ZipManager>::OnDestroy();
 }
 
 void ZipManager::CompleteProgress() {
