@@ -25,7 +25,12 @@
 #include "game/match/PlayerController.h"
 #include "game/match/TutorialManager.h"
 #include "game/meta/FinishOldCanvas.h"
+#include "game/meta/ChestScreen.h"
 #include "game/meta/GameoverOldCanvas.h"
+#include "game/meta/ShopCell.h"
+#include "game/meta/ShopController.h"
+#include "game/core/SceneMaster.h"
+#include "game/services/AdService.h"
 #include "sdk/ads/TestAdOverlay.h"
 
 namespace game {
@@ -82,6 +87,12 @@ bool Autoplay::Install(const engine::AppOptions& options) {
     autoplay.policy = *policy;
     autoplay.ads = *ads;
     autoplay.matchesToPlay = std::max(0, std::atoi(options.Extra("autoplay-matches", "0").c_str()));
+    std::string shop = options.Extra("autoplay-shop", "off");
+    if (shop != "on" && shop != "off") {
+        engine::Log::Error("Failed to start the autoplay's shop visits '" + shop + "': the choices are on and off.");
+        return false;
+    }
+    autoplay.visitShop = shop == "on";
     object.SurviveSceneLoads();
     engine::Log::Info("Autoplay: " + policyText + ", ads " + options.Extra("autoplay-ads", "watch") + ".");
     return true;
@@ -144,6 +155,12 @@ void Autoplay::OnUpdate() {
         PlayHome();
     } else if (scene == static_cast<int>(GameScene::Game)) {
         PlayMatch();
+    } else if (scene == static_cast<int>(GameScene::Shop)) {
+        PlayShop();
+    } else if (scene == static_cast<int>(GameScene::ChestRoom)) {
+        PlayChestRoom();
+    } else if (scene == static_cast<int>(GameScene::Map)) {
+        PlayMap();
     }
 }
 
@@ -166,7 +183,87 @@ void Autoplay::PlayHome() {
         Wait(0.5);
         return;
     }
+    if (visitShop && winsSeen > shopVisits) {
+        shopVisits = winsSeen;
+        shopDone = false;
+        // The home screen's shop button when it has one; the shop scene itself otherwise.
+        if (!TapPath("HomeCanvas/Shop")) {
+            SceneMaster::LoadScene(GameScene::Shop);
+        }
+        Wait(2.0);
+        return;
+    }
     if (TapPath("HomeCanvas/Play")) {
+        Wait(2.0);
+    }
+}
+
+void Autoplay::PlayShop() {
+    auto* root = engine::GameObject::Find("ShopCanvas");
+    ShopController* shop = root != nullptr ? root->GetComponent<ShopController>() : nullptr;
+    if (shop == nullptr) {
+        return;
+    }
+    if (shopDone) {
+        TapPath("ShopCanvas/Back");
+        Wait(2.0);
+        return;
+    }
+    shopDone = true;
+    // The cheapest locked gem item of either tab that the balance pays for.
+    const GameData& data = GameManager::GameData();
+    const ShopCell* best = nullptr;
+    int bestTab = 0;
+    int bestIndex = -1;
+    for (int tab = 0; tab < 2; ++tab) {
+        const auto& cells = tab == 0 ? shop->modelCells : shop->hatCells;
+        const auto& owned = tab == 0 ? data.UnlockedCharacters : data.UnlockedHats;
+        for (size_t i = 0; i < cells.size() && i < owned.size(); ++i) {
+            const ShopCell* cell = cells[i].Get();
+            if (cell != nullptr && !owned[i] && cell->item.unlockMethod == UnlockMethod::Gems &&
+                cell->price <= data.Gems && (best == nullptr || cell->price < best->price)) {
+                best = cell;
+                bestTab = tab;
+                bestIndex = static_cast<int>(i);
+            }
+        }
+    }
+    if (best != nullptr) {
+        engine::Log::Info("Autoplay: buying '" + best->item.name + "' for " + std::to_string(best->price) + " gems.");
+        TapPath(bestTab == 0 ? "ShopCanvas/Tabs/Characters" : "ShopCanvas/Tabs/Hats");
+        // The cell may be scrolled out of view: the unlock button's own handler is what a tap on it calls.
+        shop->HandleItemClick(bestTab, bestIndex, UnlockMethod::Gems, false);
+    }
+    Wait(2.0);
+}
+
+void Autoplay::PlayChestRoom() {
+    auto* root = engine::GameObject::Find("ChestCanvas");
+    ChestScreen* chest = root != nullptr ? root->GetComponent<ChestScreen>() : nullptr;
+    if (chest == nullptr || chest->Claimed()) {
+        return;
+    }
+    if (chest->Claimable() && Visible(chest->claimButton ? &chest->claimButton->Owner() : nullptr)) {
+        TapPath("ChestCanvas/Claim");
+        Wait(1.0);
+    } else if (chest->Offering()) {
+        engine::GameObject* open = chest->getRewardButton ? &chest->getRewardButton->Owner() : nullptr;
+        engine::GameObject* skip = chest->skipButton ? &chest->skipButton->Owner() : nullptr;
+        AdService* service = AdService::Instance();
+        bool adReady = service != nullptr && service->IsRewardedVideoAvailable();
+        if (ads != AdChoice::Skip && adReady && Visible(open)) {
+            TapPath("ChestCanvas/Open");
+            Wait(1.0);
+        } else if ((ads == AdChoice::Skip || engine::Time::RealTime() - sceneSince > 20.0) && Visible(skip)) {
+            TapPath("ChestCanvas/Skip");
+            Wait(1.0);
+        }
+    }
+}
+
+void Autoplay::PlayMap() {
+    auto* object = engine::GameObject::Find("MapCanvas/Continue");
+    if (Visible(object) && TapPath("MapCanvas/Continue")) {
         Wait(2.0);
     }
 }
@@ -203,6 +300,10 @@ bool Autoplay::PlayEndScreens() {
         return false;
     }
     if (FinishOldCanvas* finish = controller->_finishOldCanvas.Get(); Showing(finish)) {
+        if (wonMatch != controller) {
+            wonMatch = controller;
+            ++winsSeen;
+        }
         engine::GameObject* doubled = finish->extraRewardButton ? &finish->extraRewardButton->Owner() : nullptr;
         engine::GameObject* claim = finish->normalRewardButton ? &finish->normalRewardButton->Owner() : nullptr;
         if (ads != AdChoice::Skip && Visible(doubled)) {

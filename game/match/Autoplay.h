@@ -2,7 +2,9 @@
 // POLICY`): it taps what a finger would (the answer buttons and the answer areas, the tutorial's picture and
 // buttons, the end screens' buttons, the home screen's Play and its one-time rating prompt), through the same input path. `--autoplay-ads`
 // decides every rewarded offer (the joker, the revive, the doubled reward): watch it to the reward, skip it, or
-// take it and close the test ad early. After a win it takes the finish screen's way on; after a game over
+// take it and close the test ad early. After a win it takes the finish screen's way on (the chest room: opens a
+// full chest and claims it, or skips it when ads are skipped; the map: plays on once the walk is over; with
+// `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay); after a game over
 // without a revive it plays again; `--autoplay-matches N` ends the run after N matches.
 //
 // One instance per run, on an object that survives scene loads (Install); it holds handles only.
@@ -38,11 +40,16 @@ public:
     Policy policy = Policy::Right;
     AdChoice ads = AdChoice::Watch;
     int matchesToPlay = 0; // 0: no end
+    // --autoplay-shop on: after each won match, visit the shop and buy the cheapest locked gem item it can pay.
+    bool visitShop = false;
 
     void OnUpdate() override;
 
 private:
     void PlayHome();
+    void PlayShop();
+    void PlayChestRoom();
+    void PlayMap();
     void PlayMatch();
     void PlayAd();
     bool PlayEndScreens();
@@ -66,6 +73,11 @@ private:
     bool jokerTried = false;
     int reviveTries = 0;
     double quitAt = -1.0;
+    // The shop visit owed for the last win (counted in won matches).
+    int winsSeen = 0;
+    const void* wonMatch = nullptr;
+    int shopVisits = 0;
+    bool shopDone = false;
 };
 
 } // namespace game

@@ -18,6 +18,9 @@ public:
     static void BuildSplash(engine::Scene& scene);
     static void BuildHome(engine::Scene& scene);
     static void BuildGame(engine::Scene& scene);
+    static void BuildShop(engine::Scene& scene);
+    static void BuildChestRoom(engine::Scene& scene);
+    static void BuildMap(engine::Scene& scene);
 };
 
 } // namespace game
