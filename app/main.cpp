@@ -4,17 +4,34 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "samples/SampleRegistry.h"
+#include "game/core/GameOptions.h"
 #include "game/scenes/GameBoot.h"
+#include "samples/SampleOptions.h"
+#include "samples/SampleRegistry.h"
+
+namespace {
+
+// The options the executable itself reads; the other layers declare theirs beside their code.
+const engine::OptionLayer APP_OPTIONS{"app",
+                                      {
+                                          {"bench", "NAME", "run the benchmark scene NAME"},
+                                      }};
+
+} // namespace
 
 int main(int argc, char** argv) {
+    std::vector<engine::OptionLayer> layers = game::GameOptions::Layers();
+    layers.push_back(samples::SampleOptions::Layer());
+    layers.push_back(APP_OPTIONS);
     std::string error;
-    engine::AppOptions options = engine::AppOptions::Parse(argc, argv, error);
+    engine::AppOptions options = engine::AppOptions::Parse(argc, argv, layers, error);
     if (!error.empty()) {
-        std::fprintf(stderr, "brello: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: brello [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR] "
-                             "[--seed N] [--config FILE] [--sample NAME] [--screenshot-dir DIR]\n");
+        std::fprintf(stderr, "brello: %s; 'brello --help' lists the options.\n", error.c_str());
         return 2;
+    }
+    if (options.help) {
+        std::printf("%s", engine::AppOptions::Usage("brello", layers).c_str());
+        return 0;
     }
     const samples::Sample* sample = nullptr;
     if (!options.sample.empty() && (sample = samples::SampleRegistry::Find(options.sample)) == nullptr) {

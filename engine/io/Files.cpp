@@ -23,6 +23,24 @@ Files::WriteProbe& Probe() {
     return probe;
 }
 
+Files::FaultHook& Hook() {
+    static Files::FaultHook hook;
+    return hook;
+}
+
+// 0, or the error the test hook wants this step to fail with.
+int Injected(Files::Step step, const std::filesystem::path& file) {
+    Files::FaultHook hook;
+    {
+        std::lock_guard lock(probeMutex);
+        if (!Hook()) {
+            return 0;
+        }
+        hook = Hook(); // called unlocked: a hook may use the file system itself
+    }
+    return hook(step, file);
+}
+
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 void Fail(std::string_view operation, const std::filesystem::path& thing, const std::string& reason) {
@@ -70,10 +88,14 @@ template <class Container> int ReadAll(const std::filesystem::path& file, Contai
     return 0;
 }
 
-int WriteAll(int fd, const uint8_t* data, size_t size, const std::filesystem::path& temp) {
+int WriteAll(int fd, const uint8_t* data, size_t size, const std::filesystem::path& file,
+             const std::filesystem::path& temp) {
     size_t done = 0;
     while (done < size) {
         size_t piece = std::min(CHUNK, size - done);
+        if (int injected = Injected(Files::Step::Write, file)) {
+            return injected;
+        }
         ssize_t put = ::write(fd, data + done, piece);
         if (put < 0) {
             if (errno == EINTR) {
@@ -117,17 +139,27 @@ bool WriteAtomic(const std::filesystem::path& file, const uint8_t* data, size_t 
     std::filesystem::path temp = file;
     temp += std::string(Files::TEMP_MARKER) + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 
+    if (int injected = Injected(Files::Step::Create, file)) {
+        Fail("write", file, Reason(injected));
+        return false;
+    }
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         Fail("write", file, Reason(errno));
         return false;
     }
-    int error = WriteAll(fd, data, size, temp);
+    int error = WriteAll(fd, data, size, file, temp);
+    if (error == 0) {
+        error = Injected(Files::Step::Sync, file);
+    }
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
+    }
+    if (error == 0) {
+        error = Injected(Files::Step::Rename, file);
     }
     if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) {
         error = errno;
@@ -175,6 +207,10 @@ bool Files::Exists(const std::filesystem::path& path) {
 }
 
 bool Files::Remove(const std::filesystem::path& path) {
+    if (int injected = Injected(Step::Remove, path)) {
+        Fail("remove", path, Reason(injected));
+        return false;
+    }
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (ec) {
@@ -185,6 +221,10 @@ bool Files::Remove(const std::filesystem::path& path) {
 }
 
 bool Files::Move(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (int injected = Injected(Step::Rename, to)) {
+        Fail("move", from, Reason(injected));
+        return false;
+    }
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     if (ec) {
@@ -217,7 +257,7 @@ int Files::RemoveLeftoverTemps(const std::filesystem::path& file) {
     }
     int removed = 0;
     for (const auto& leftover : leftovers) {
-        if (::unlink(leftover.c_str()) == 0) {
+        if (Injected(Step::Remove, file) == 0 && ::unlink(leftover.c_str()) == 0) {
             ++removed;
         }
     }
@@ -227,6 +267,11 @@ int Files::RemoveLeftoverTemps(const std::filesystem::path& file) {
 void Files::SetWriteProbeForTesting(WriteProbe probe) {
     std::lock_guard lock(probeMutex);
     Probe() = std::move(probe);
+}
+
+void Files::SetFaultHookForTesting(FaultHook hook) {
+    std::lock_guard lock(probeMutex);
+    Hook() = std::move(hook);
 }
 
 } // namespace engine

@@ -45,6 +45,14 @@ public:
     // the process mid-write. Empty by default.
     using WriteProbe = std::function<void(const std::filesystem::path& temp, size_t written)>;
     static void SetWriteProbeForTesting(WriteProbe probe);
+
+    // Tests only: every step that changes the disk asks the fault hook first, naming the file it is for (the
+    // target of an atomic write, not its temporary file). The hook returns 0 to let the step run, or an errno
+    // value to fail it with, so a test can fail any step (a full disk, an I/O error) or "kill" the process
+    // between two steps (by copying the folder at that moment and failing everything after). Empty by default.
+    enum class Step { Create, Write, Sync, Rename, Remove };
+    using FaultHook = std::function<int(Step step, const std::filesystem::path& file)>;
+    static void SetFaultHookForTesting(FaultHook hook);
 };
 
 } // namespace engine

@@ -26,7 +26,44 @@ void SetAside(const std::string& path) {
     }
 }
 
+int& FailedWriteCount() {
+    static int count = 0;
+    return count;
+}
+
+bool& LastFailed() {
+    static bool failed = false;
+    return failed;
+}
+
+bool WriteFailed(const std::string& reason) {
+    ++FailedWriteCount();
+    LastFailed() = true;
+    engine::Log::Error("Failed to save '" + DataManager::FilePath() + "': " + reason + ".");
+    return false;
+}
+
+// Whether `text` is the file's genuine content: the digest matches, or the text is the one a save announced
+// before it was cut short (then the announced digest becomes the digest).
+bool Verify(const std::string& text) {
+    std::string hash = engine::Settings::GetString(DataManager::HASH_KEY, EncryptHelper::INITIAL_HASH);
+    std::string pending = engine::Settings::GetString(DataManager::PENDING_HASH_KEY, "");
+    bool valid = EncryptHelper::VerifyHash(text, hash);
+    if (!valid && !pending.empty() && EncryptHelper::CreateHash(text) == pending) {
+        engine::Settings::SetString(DataManager::HASH_KEY, pending);
+        valid = true;
+    }
+    if (!pending.empty()) {
+        engine::Settings::DeleteKey(DataManager::PENDING_HASH_KEY);
+        engine::Settings::Save();
+    }
+    return valid;
+}
+
 } // namespace
+
+int DataManager::FailedWrites() { return FailedWriteCount(); }
+bool DataManager::LastWriteFailed() { return LastFailed(); }
 
 std::string DataManager::FilePath() { return DataFolder() + fileName; }
 std::string DataManager::BackupPath() { return FilePath() + ".bak"; }
@@ -42,13 +79,15 @@ GameData DataManager::NewRecord() {
 GameData DataManager::Load() {
     const std::string path = FilePath();
     GameData fresh = NewRecord();
+    // Only this process writes these: what interrupted writes left beside them is of no use.
+    engine::Files::RemoveLeftoverTemps(path);
+    engine::Files::RemoveLeftoverTemps(BackupPath());
 
     if (engine::Files::Exists(path)) {
         auto text = engine::Files::ReadText(path);
         if (text) {
             if (auto parsed = GameData::FromJson(*text, fresh)) {
-                std::string hash = engine::Settings::GetString(HASH_KEY, EncryptHelper::INITIAL_HASH);
-                if (EncryptHelper::VerifyHash(*text, hash)) {
+                if (Verify(*text)) {
                     engine::Log::Info("Hash is valid!");
                 } else {
                     engine::Log::Warning("INVALID HASH!");
@@ -68,7 +107,6 @@ GameData DataManager::Load() {
             return *parsed;
         }
     }
-    engine::Files::CreateFolders(DataFolder());
     Write(fresh);
     return fresh;
 }
@@ -82,18 +120,36 @@ void DataManager::Save() {
 }
 
 bool DataManager::Write(const GameData& data) {
-    engine::Files::CreateFolders(DataFolder());
+    if (!engine::Files::CreateFolders(DataFolder())) {
+        return WriteFailed("cannot create its folder");
+    }
     const std::string path = FilePath();
     const std::string text = data.ToJson();
-    // The digest is stored (and flushed) before the file, from the same text.
-    engine::Settings::SetString(HASH_KEY, EncryptHelper::CreateHash(text));
-    engine::Settings::Save();
+    const std::string digest = EncryptHelper::CreateHash(text);
     if (auto previous = engine::Files::Exists(path) ? engine::Files::ReadText(path) : std::nullopt) {
         if (GameData::FromJson(*previous, data)) {
             engine::Files::WriteTextAtomic(BackupPath(), *previous);
         }
     }
-    return engine::Files::WriteTextAtomic(path, text);
+    // 1. Announce the digest of the text about to land. If even that cannot reach the disk, the file is left
+    //    alone too: file and digest keep agreeing, and the record in memory is written by the next save.
+    engine::Settings::SetString(PENDING_HASH_KEY, digest);
+    if (!engine::Settings::Save()) {
+        engine::Settings::DeleteKey(PENDING_HASH_KEY);
+        return WriteFailed("the settings store cannot be written");
+    }
+    // 2. The file. On failure the old file still matches the stored digest.
+    if (!engine::Files::WriteTextAtomic(path, text)) {
+        engine::Settings::DeleteKey(PENDING_HASH_KEY);
+        engine::Settings::Save();
+        return WriteFailed("the file cannot be replaced");
+    }
+    // 3. The digest. Should this write fail or be cut short, the announced digest still vouches for the file.
+    engine::Settings::SetString(HASH_KEY, digest);
+    engine::Settings::DeleteKey(PENDING_HASH_KEY);
+    engine::Settings::Save();
+    LastFailed() = false;
+    return true;
 }
 
 } // namespace game

@@ -2,6 +2,11 @@
 // Load() runs once per app run (from the game manager's creation); Save() after every change of the record.
 // Writes are atomic, and the previous good file is kept as brello.json.bak, so a crash mid-write or a damaged
 // file never costs the player the progress.
+//
+// The file and its digest live in two files (the save and the settings store), so a save takes three steps: the
+// digest of the new text is announced under PENDING_HASH_KEY, the file is replaced, then the digest moves to
+// HASH_KEY. A kill or an I/O error between any two steps leaves a file whose digest is one of the two, and
+// Load() accepts (and settles) the announced one, so a genuine save never looks tampered.
 #pragma once
 
 #include <string>
@@ -15,12 +20,16 @@ public:
     static constexpr const char* fileDir = "/data/";
     static constexpr const char* fileName = "brello.json";
     static constexpr const char* HASH_KEY = "hash";
+    static constexpr const char* PENDING_HASH_KEY = "hash_pending";
 
     static GameData Load();
     // Writes GameManager::GameData().
     static void Save();
-    // Writes `data` (the same steps as Save).
+    // Writes `data` (the same steps as Save); false when the record did not reach the disk.
     static bool Write(const GameData& data);
+    // How many writes failed in this run, and whether the last one did (the game tells the player once).
+    static int FailedWrites();
+    static bool LastWriteFailed();
 
     static std::string FilePath();
     static std::string BackupPath();

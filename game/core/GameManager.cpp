@@ -5,9 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
+#include "game/core/SaveNotice.h"
+#include "game/match/GameController.h"
 #include "sdk/analytics/EventAnalytics.h"
 
 namespace game {
+
+engine::Handle<GameController> GameManager::gameController;
+
+GameController* GameManager::GameController() { return gameController.Get(); }
+void GameManager::SetGameController(::game::GameController* value) { gameController = value; }
 
 GameData& GameManager::GameData() {
     if (!gameData) {
@@ -27,6 +34,7 @@ void GameManager::OnCreate() {
         gameData = std::make_unique<::game::GameData>(DataManager::Load());
     }
     Owner().SurviveSceneLoads();
+    Owner().AddComponent<SaveNotice>();
 }
 
 void GameManager::OnDestroy() {
@@ -38,6 +46,7 @@ void GameManager::OnDestroy() {
 void GameManager::ResetForTesting() {
     gameData.reset();
     instance.Reset();
+    gameController.Reset();
     state = ::game::GameState::HOME;
 }
 

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GameController;
+
 class GameManager : public engine::Component {
 public:
     // Runs before the other managers of the splash scene, which read the save record on their creation.
@@ -24,6 +26,10 @@ public:
     static bool HasGameData() { return gameData != nullptr; }
     static ::game::GameState GameState() { return state; }
     static void SetGameState(::game::GameState value) { state = value; }
+
+    // The match controller of the Game scene while one exists (it registers itself on its first frame).
+    static ::game::GameController* GameController();
+    static void SetGameController(::game::GameController* value);
 
     // Stored settings, read and written through on every access.
     static std::string PlayerName();
@@ -48,6 +54,7 @@ private:
     static inline engine::Handle<GameManager> instance;
     static inline std::unique_ptr<::game::GameData> gameData;
     static inline ::game::GameState state = ::game::GameState::HOME;
+    static engine::Handle<::game::GameController> gameController;
 };
 
 } // namespace game

@@ -16,6 +16,10 @@
 #include "game/core/SceneLoader.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/services/AdService.h"
+#include "game/services/AnalyticsSdkInitter.h"
+#include "game/services/SocialSdkService.h"
+#include "sdk/config/SdkConfig.h"
 
 namespace game {
 
@@ -27,6 +31,14 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     auto& cloud = cloudObject.AddComponent<CloudServicesManager>();
     cloud._remoteConfigManager = &cloudObject.AddComponent<RemoteConfigManager>();
     auto& zip = scene.CreateObject("ZipManager").AddComponent<ZipManager>();
+    const sdk::SdkConfig& settings = sdk::SdkConfig::Instance();
+    auto& ads = scene.CreateObject("AdService").AddComponent<AdService>();
+    ads.sdkKey = settings.GetString("adSdkKey");
+    ads.rewardedAndroid = settings.GetString("adUnitRewarded");
+    ads.rewardedIOS = settings.GetString("adUnitRewardedIos");
+    ads.testDeviceIds = {settings.GetString("adTestDeviceId")};
+    scene.CreateObject("SocialSdkService").AddComponent<SocialSdkService>();
+    scene.CreateObject("AnalyticsSdkInitter").AddComponent<AnalyticsSdkInitter>();
 
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.SetBackgroundColor(SceneStyle::SPLASH_BACKGROUND);

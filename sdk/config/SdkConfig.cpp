@@ -1,5 +1,7 @@
 #include "sdk/config/SdkConfig.h"
 
+#include <cstdlib>
+
 #include "engine/app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
@@ -18,6 +20,23 @@ void Merge(nlohmann::json& into, const nlohmann::json& from) {
 
 } // namespace
 
+void SdkConfig::ApplyNumberOption(const engine::AppOptions& options, const char* option, const char* key, double low,
+                                  double high) {
+    std::string text = options.Extra(option);
+    if (text.empty()) {
+        return;
+    }
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(value >= low && value <= high)) {
+        engine::Log::Warning("Failed to read option '--" + std::string(option) + "': '" + text +
+                             "' is no number from " + engine::Json::Dump(nlohmann::json(low)) + " to " +
+                             engine::Json::Dump(nlohmann::json(high)) + ".");
+        return;
+    }
+    values[key] = value;
+}
+
 SdkConfig& SdkConfig::Instance() {
     static SdkConfig config;
     return config;
@@ -34,6 +53,8 @@ void SdkConfig::Configure(const engine::AppOptions* options) {
                 Merge(values, *extra);
             }
         }
+        ApplyNumberOption(*options, "ads-fill", "adFillRate", 0.0, 1.0);
+        ApplyNumberOption(*options, "ads-delay", "adLoadDelaySeconds", 0.0, 3600.0);
         for (const char* key : {"cloud", "reachability"}) {
             std::string value = options->Extra(key);
             if (!value.empty()) {
@@ -58,6 +79,20 @@ std::string SdkConfig::GetString(const std::string& key, const std::string& fall
 double SdkConfig::GetNumber(const std::string& key, double fallback) const {
     EnsureConfigured();
     return engine::Json::Get(values, key, fallback);
+}
+
+std::vector<std::string> SdkConfig::GetList(const std::string& key) const {
+    EnsureConfigured();
+    std::vector<std::string> list;
+    auto it = values.find(key);
+    if (it != values.end() && it->is_array()) {
+        for (const auto& item : *it) {
+            if (item.is_string()) {
+                list.push_back(item.get<std::string>());
+            }
+        }
+    }
+    return list;
 }
 
 void SdkConfig::Set(const std::string& key, nlohmann::json value) {

@@ -10,6 +10,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameScene.h"
 #include "game/core/SceneLoader.h"
 #include "game/scenes/GameBoot.h"
@@ -40,7 +41,7 @@ public:
         std::string error;
         options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--reachability",
                                              reachability},
-                                            error);
+                                            game::GameOptions::Layers(), error);
         game::GameBoot::Start(world.World(), options);
     }
     ~AppRun() { game::GameManager::ResetForTesting(); }

@@ -50,7 +50,13 @@ int Usage(const std::string& error) {
 
 int main(int argc, char** argv) {
     std::string error;
-    engine::AppOptions options = engine::AppOptions::Parse(argc, argv, error);
+    const engine::OptionLayer toolOptions{"brello-icons",
+                                          {
+                                              {"out", "DIR", "write the pictures under DIR (default: the assets)"},
+                                              {"only", "NAME,...", "picture only these items"},
+                                              {"size", "PIXELS", "the pictures' size, 16 to 1024"},
+                                          }};
+    engine::AppOptions options = engine::AppOptions::Parse(argc, argv, {toolOptions}, error);
     if (!error.empty()) {
         return Usage(error);
     }

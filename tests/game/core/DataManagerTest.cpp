@@ -2,17 +2,21 @@
 // damaged files that fall back to the last good copy instead of losing the player's progress.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveNotice.h"
 #include "game/meta/ShopData.h"
+#include "tests/support/DiskFaults.h"
 #include "tests/support/TestWorld.h"
 
 using game::DataManager;
 using game::EncryptHelper;
 using game::GameData;
+using testing_support::DiskFaults;
 using testing_support::LogCapture;
 using testing_support::TestWorld;
 
@@ -24,7 +28,88 @@ protected:
     const game::ShopData* shop = game::ShopData::Load();
 };
 
+// The temporary files of interrupted writes in `folder` and its data/ folder.
+int Leftovers(const std::filesystem::path& folder) {
+    int count = 0;
+    for (const auto& dir : {folder, folder / "data"}) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            count += it->path().filename().string().find(engine::Files::TEMP_MARKER) != std::string::npos;
+        }
+    }
+    return count;
+}
+
+// What a boot finds in `folder`: the record's gems, and whether the digest agreed.
+struct Boot {
+    int gems = -1;
+    bool valid = false;
+    bool invalid = false;
+    int leftovers = -1;
+};
+
+Boot BootFrom(const std::filesystem::path& folder) {
+    TestWorld world{"save-boot"};
+    std::filesystem::copy(folder, world.DataDir(), std::filesystem::copy_options::recursive);
+    LogCapture log;
+    Boot boot;
+    boot.gems = DataManager::Load().Gems;
+    boot.valid = log.Contains("Hash is valid!");
+    boot.invalid = log.Contains("INVALID HASH!");
+    boot.leftovers = Leftovers(world.DataDir());
+    return boot;
+}
+
 } // namespace
+
+TEST(DataManagerKillTest, AKillAtAnyStepOfASaveLeavesAFileAndADigestThatAgree) {
+    std::filesystem::path snapshot;
+    for (int n = 1;; ++n) {
+        {
+            TestWorld world{"save-kill"};
+            snapshot = world.DataDir().string() + "-at-kill";
+            GameData d = DataManager::Load();
+            d.Gems = 1;
+            ASSERT_TRUE(DataManager::Write(d));
+            d.Gems = 2;
+            DiskFaults faults;
+            faults.KillBefore(n, world.DataDir(), snapshot);
+            DataManager::Write(d);
+            if (!faults.Killed()) {
+                EXPECT_GT(n, 3); // the save has steps to be killed between
+                break;
+            }
+        } // the dead process's world: its settings cannot reach the disk any more (every step fails)
+        Boot boot = BootFrom(snapshot);
+        EXPECT_TRUE(boot.valid && !boot.invalid) << "killed before step " << n;
+        EXPECT_TRUE(boot.gems == 1 || boot.gems == 2) << "killed before step " << n << ": " << boot.gems;
+        EXPECT_EQ(boot.leftovers, 0) << "killed before step " << n;
+    }
+}
+
+TEST(DataManagerKillTest, FailingRenamesNeverLeaveADigestOfTextThatDidNotLand) {
+    // Like strace -e inject=rename:error=EIO:when=N+ on the game: from the Nth rename on, every one fails; later
+    // the disk recovers and the settings store writes what it holds (on quit, say).
+    for (int from = 1; from <= 6; ++from) {
+        std::filesystem::path folder;
+        {
+            TestWorld world{"save-eio"};
+            folder = world.DataDir();
+            GameData d = DataManager::Load();
+            d.Gems = 1;
+            ASSERT_TRUE(DataManager::Write(d));
+            d.Gems = 2;
+            {
+                DiskFaults faults;
+                faults.FailFrom(DiskFaults::Step::Rename, from);
+                DataManager::Write(d);
+            }
+        }
+        Boot boot = BootFrom(folder);
+        EXPECT_TRUE(boot.valid && !boot.invalid) << "renames failing from the " << from << "th";
+        EXPECT_TRUE(boot.gems == 1 || boot.gems == 2) << boot.gems;
+    }
+}
 
 TEST_F(DataManagerTest, FirstRunWritesTheFileAndItsDigest) {
     ASSERT_NE(shop, nullptr);
@@ -99,4 +184,33 @@ TEST(EncryptHelperTest, DigestIsLowerCaseHexOfTheUtf8Text) {
     EXPECT_TRUE(EncryptHelper::VerifyHash("abc", EncryptHelper::CreateHash("abc")));
     EXPECT_TRUE(EncryptHelper::VerifyHash("anything", "initial_hash"));
     EXPECT_FALSE(EncryptHelper::VerifyHash("abd", EncryptHelper::CreateHash("abc")));
+}
+
+TEST(SaveNoticeTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
+    game::GameManager::ResetForTesting();
+    TestWorld world{"save-notice"};
+    DiskFaults faults;
+    faults.FailFrom(DiskFaults::Step::Create, 1, EROFS); // nothing can be created in the data folder
+    LogCapture log;
+    auto& manager = engine::GameObject::Create("GameManager").AddComponent<game::GameManager>();
+    world.Step(2);
+    auto* notice = manager.Owner().GetComponent<game::SaveNotice>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShowing()); // the first run's record could not be written
+    EXPECT_GE(DataManager::FailedWrites(), 1);
+    EXPECT_TRUE(log.Contains("Failed to save '"));
+    // It survives a scene switch, goes after its time, and a later failure does not bring it back.
+    world.World().Scenes().SetBuildList({{"Empty", [](engine::Scene&) {}, nullptr}});
+    world.World().Scenes().LoadScene(0);
+    world.Step(2);
+    EXPECT_TRUE(notice->IsShowing());
+    world.Run(game::SaveNotice::SHOW_SECONDS + 0.2);
+    EXPECT_FALSE(notice->IsShowing());
+    game::GameManager::GameData().Gems = 5;
+    DataManager::Save();
+    world.Step(2);
+    EXPECT_FALSE(notice->IsShowing());
+    EXPECT_EQ(log.Count("Told the player that progress cannot be saved."), 1);
+    EXPECT_EQ(game::GameManager::GameData().Gems, 5); // the record in memory plays on
+    game::GameManager::ResetForTesting();
 }

@@ -259,9 +259,9 @@ def time_up(size=384):
 
 def hand(size=192):
     """The pointing hand of the hints: Twemoji's index pointing up, with our thick white rim and shadow."""
-    vb, body = svgkit.inner(svgkit.emoji_svg("1f446"))
+    vb, body, attrs = svgkit.inner(svgkit.emoji_svg("1f446"))
     m = size * 0.1
-    emoji = (f'<svg x="{m}" y="{m}" width="{size - 2 * m}" height="{size - 2 * m}" viewBox="{vb}">{body}</svg>')
+    emoji = (f'<svg x="{m}" y="{m}" width="{size - 2 * m}" height="{size - 2 * m}" viewBox="{vb}"{attrs}>{body}</svg>')
     return svg(size, size, f'<g filter="url(#rim)">{emoji}</g>',
                '<filter id="rim" x="-20%" y="-20%" width="140%" height="140%">'
                '<feMorphology in="SourceAlpha" operator="dilate" radius="7" result="grown"/>'

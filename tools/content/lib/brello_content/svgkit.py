@@ -7,13 +7,20 @@ CARD_BG = "#e8f6ff"
 CARD_EDGE = "#b9e3ff"
 
 
+# Presentation attributes of a document's root element that its children inherit (flag-icons' Mongolia, for
+# one, sets the emblem's yellow as the root fill); they must move with the markup, or the parts turn black.
+INHERITED = ("fill", "fill-rule", "fill-opacity", "stroke", "stroke-width", "stroke-linejoin", "stroke-linecap",
+             "stroke-miterlimit", "opacity", "style", "font-family", "font-size", "font-weight")
+
+
 def inner(svg_text):
-    """Splits an SVG document into (viewBox, inner markup)."""
+    """Splits an SVG document into (viewBox, inner markup, inherited root attributes as markup text)."""
     m = re.search(r"<svg\b[^>]*>", svg_text, re.S)
     head = m.group(0)
     vb = re.search(r'viewBox="([^"]+)"', head)
     body = svg_text[m.end():svg_text.rfind("</svg>")]
-    return (vb.group(1) if vb else "0 0 100 100"), body
+    attrs = "".join(f' {k}="{v}"' for k, v in re.findall(r'\s([a-z-]+)="([^"]*)"', head) if k in INHERITED)
+    return (vb.group(1) if vb else "0 0 100 100"), body, attrs
 
 
 def flag_svg(code, ratio="4x3"):
@@ -27,10 +34,10 @@ def emoji_svg(codepoints):
 
 
 def nested(svg_text, x, y, w, h, preserve="xMidYMid meet", clip=None):
-    vb, body = inner(svg_text)
+    vb, body, attrs = inner(svg_text)
     clip_attr = f' clip-path="url(#{clip})"' if clip else ""
     return (f'<g{clip_attr}><svg x="{x}" y="{y}" width="{w}" height="{h}" viewBox="{vb}" '
-            f'preserveAspectRatio="{preserve}">{body}</svg></g>')
+            f'preserveAspectRatio="{preserve}"{attrs}>{body}</svg></g>')
 
 
 def card(size, content):

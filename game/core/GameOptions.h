@@ -1,0 +1,18 @@
+// The command-line options the game reads (UI dumps, story and autoplay runs, probes, credits). Declare a new
+// game option with one line in GameOptions.cpp; read it with `AppOptions::Extra`. `Layers` is what a caller
+// that runs the game passes to `AppOptions::Parse`: the sdk's options and the game's.
+#pragma once
+
+#include <vector>
+
+#include "engine/app/OptionSpec.h"
+
+namespace game {
+
+class GameOptions {
+public:
+    static const engine::OptionLayer& Layer();
+    static std::vector<engine::OptionLayer> Layers();
+};
+
+} // namespace game

@@ -1,0 +1,31 @@
+#include "game/services/SocialSdkService.h"
+
+#include "engine/core/GameObject.h"
+#include "sdk/analytics/SocialSdk.h"
+
+namespace game {
+
+void SocialSdkService::LogEvent(const std::string& eventName) { sdk::SocialSdk::Instance().LogAppEvent(eventName); }
+
+void SocialSdkService::OnCreate() {
+    instance = this;
+    Owner().SurviveSceneLoads();
+    ActivateOrInitialize();
+}
+
+void SocialSdkService::OnPause(bool paused) {
+    if (!paused) {
+        ActivateOrInitialize();
+    }
+}
+
+void SocialSdkService::ActivateOrInitialize() {
+    sdk::SocialSdk& social = sdk::SocialSdk::Instance();
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        social.Init([] { sdk::SocialSdk::Instance().ActivateApp(); });
+    }
+}
+
+} // namespace game

@@ -1,0 +1,29 @@
+// Starts the social SDK and activates the app with it: on creation, and each time the app comes back from the
+// background (going to the background does nothing). LogEvent sends a named app event with no value and no
+// parameters ("android_button_click" when a match is started from the home screen or the world map).
+// A component of the splash scene; Instance() is the last one created. It survives scene loads.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace game {
+
+class SocialSdkService : public engine::Component {
+public:
+    static SocialSdkService* Instance() { return instance.Get(); }
+
+    static void LogEvent(const std::string& eventName);
+
+    void OnCreate() override;
+    void OnPause(bool paused) override;
+
+private:
+    void ActivateOrInitialize();
+
+    static inline engine::Handle<SocialSdkService> instance;
+};
+
+} // namespace game

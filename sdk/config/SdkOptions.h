@@ -1,0 +1,15 @@
+// The command-line options the outside services read (the cloud's address, the network's reachability, the ad
+// stand-in's fill and delay). Declare a new sdk option with one line in SdkOptions.cpp; read it with
+// `AppOptions::Extra`.
+#pragma once
+
+#include "engine/app/OptionSpec.h"
+
+namespace sdk {
+
+class SdkOptions {
+public:
+    static const engine::OptionLayer& Layer();
+};
+
+} // namespace sdk
