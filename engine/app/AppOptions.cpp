@@ -1,11 +1,7 @@
 #include "engine/app/AppOptions.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -13,22 +9,6 @@ namespace {
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
-}
-
-// Not from_chars: the web build's C++ library has it for integers only. The game never changes the C locale,
-// so strtod reads a '.' decimal point.
-bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) != 0) {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(value)) {
-        return false;
-    }
-    out = value;
-    return true;
 }
 
 const OptionSpec* FindIn(const std::string& name, const OptionLayer& layer) {

@@ -203,6 +203,7 @@ void WebPlatform::UpdateSize() {
 }
 
 bool WebPlatform::PollEvents() {
+    dataSync.Tick(); // what the last frame saved
     UpdateSize();
     std::vector<std::function<void()>> now;
     now.swap(events);
@@ -220,7 +221,10 @@ void WebPlatform::SetHidden(bool value) {
     paused = hidden;
     Log::Info(paused ? "App paused." : "App resumed.");
     if (World::HasCurrent()) {
-        World::Current().BroadcastPause(paused);
+        World::Current().BroadcastPause(paused); // the settings and the save are written on pause
+    }
+    if (paused) {
+        dataSync.Flush(); // a hidden page may be closed without another frame
     }
 }
 

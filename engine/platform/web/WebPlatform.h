@@ -16,6 +16,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/web/WebDataSync.h"
 #include "engine/render/RenderSurface.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ private:
     double pixelRatio = 1.0;
     std::vector<std::function<void()>> events;
     std::function<bool()> loopFrame;
+    WebDataSync dataSync;
     bool hidden = false;
     bool paused = false;
 };
