@@ -7,6 +7,8 @@ add_test(NAME web.engine_unit_tests COMMAND ${web_driver} unit ${CMAKE_BINARY_DI
 add_test(NAME web.browser_home
          COMMAND ${web_driver} browser ${CMAKE_BINARY_DIR}
                  ${CMAKE_COMMAND} -E env ${BRELLO_RENDER_TEST_ENV} $<TARGET_FILE:brello>)
-set_tests_properties(web.build PROPERTIES LABELS web FIXTURES_SETUP web_build TIMEOUT 3600)
+# Each runs alone (RUN_SERIAL): the build uses every core and Chromium's software GL is heavy, and the suite
+# has tests that wait for real time, which such load would starve.
+set_tests_properties(web.build PROPERTIES LABELS web FIXTURES_SETUP web_build TIMEOUT 3600 RUN_SERIAL TRUE)
 set_tests_properties(web.engine_unit_tests web.browser_home PROPERTIES LABELS web FIXTURES_REQUIRED web_build
-                                                                       TIMEOUT 1200)
+                                                                       TIMEOUT 1200 RUN_SERIAL TRUE)
