@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/core/GameOptions.h"
+#include "game/meta/Credits.h"
 #include "game/scenes/GameBoot.h"
 #include "samples/SampleOptions.h"
 #include "samples/SampleRegistry.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", engine::AppOptions::Usage("brello", layers).c_str());
         return 0;
+    }
+    if (!options.Extra("credits").empty()) {
+        return game::Credits::Print(options, stdout);
     }
     const samples::Sample* sample = nullptr;
     if (!options.sample.empty() && (sample = samples::SampleRegistry::Find(options.sample)) == nullptr) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimationEvents.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -99,28 +100,18 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-    if (!controller) {
-        return;
-    }
+    ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" + std::string(state) + "'.");
     int index = controller->StateIndex(state);
-    if (index < 0) {
-        Log::Warning("Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
-        return;
-    }
+    ENGINE_GUARD(index >= 0, "Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
     fade = Fade();
     current = MakePlaying(index, 0.0f);
     current.time = std::max(0.0f, normalizedTime) * ClipLength(current);
 }
 
 void Animator::CrossFade(std::string_view state, float duration) {
-    if (!controller) {
-        return;
-    }
+    ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" + std::string(state) + "'.");
     int index = controller->StateIndex(state);
-    if (index < 0) {
-        Log::Warning("Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
-        return;
-    }
+    ENGINE_GUARD(index >= 0, "Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
     Enter(index, duration);
 }
 

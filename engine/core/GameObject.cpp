@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -88,11 +89,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent) {
         return;
     }
-    for (GameObject* at = newParent; at != nullptr; at = at->parent) {
-        if (at == this) {
-            return; // would make a cycle
-        }
+    ENGINE_GUARD(newParent == nullptr || newParent->world == world,
+                 "Cannot parent '" + name + "' to '" + newParent->name + "': they live in different worlds.");
+    bool cycle = false;
+    for (GameObject* at = newParent; at != nullptr && !cycle; at = at->parent) {
+        cycle = at == this;
     }
+    ENGINE_GUARD(!cycle, "Cannot parent '" + name + "' to '" + newParent->name + "': it is its own descendant.");
     glm::vec3 position = transform.Position();
     glm::quat rotation = transform.Rotation();
     glm::vec3 scale = transform.LossyScale();

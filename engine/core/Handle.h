@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -26,7 +27,11 @@ public:
 
     T* Get() const { return token && token->target != nullptr ? pointer : nullptr; }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T& operator*() const {
+        T* target = Get();
+        ENGINE_ASSERT(target != nullptr, "Dereferenced an empty handle: its target was destroyed or never set.");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

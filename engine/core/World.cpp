@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -30,7 +31,10 @@ World::~World() {
     current = restore;
 }
 
-World& World::Current() { return *current; }
+World& World::Current() {
+    ENGINE_CHECK(current != nullptr, "World::Current() was called with no world: make an engine::World (or an App) first.");
+    return *current;
+}
 bool World::HasCurrent() { return current != nullptr; }
 
 WorldService& World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {

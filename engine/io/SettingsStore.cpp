@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-using nlohmann::ordered_json;
+// A map-backed document: a file of many keys parses in O(n log n) (an insertion-ordered one is quadratic).
+using nlohmann::json;
 
 const char* TypeName(size_t index) {
     static const char* const NAMES[] = {"int", "float", "string"};
@@ -39,12 +40,18 @@ void SettingsStore::Load() {
     if (!Files::Exists(file)) {
         return;
     }
+    std::error_code ec;
+    if (uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > MAX_FILE_BYTES) {
+        SetAside("it holds " + std::to_string(size) + " bytes, more than the limit of " +
+                 std::to_string(MAX_FILE_BYTES));
+        return;
+    }
     auto text = Files::ReadText(file);
     if (!text) {
         return; // logged; the next write replaces what could not be read
     }
     std::string error;
-    auto root = Json::Parse<ordered_json>(*text, &error);
+    auto root = Json::Parse<json>(*text, &error);
     if (!root) {
         SetAside(error);
         return;
@@ -73,12 +80,18 @@ void SettingsStore::Load() {
                 values[key] = static_cast<float>(number);
             }
         } else if (ok && type == "string" && value->is_string()) {
-            values[key] = value->get<std::string>();
+            ok = value->get_ref<const std::string&>().size() <= MAX_VALUE_BYTES;
+            if (ok) {
+                values[key] = value->get<std::string>();
+            }
         } else {
             ok = false;
         }
         if (!ok && bad++ == 0) {
             firstBad = key;
+        }
+        if (ok) {
+            storedBytes += StoredSize(key, values.find(key)->second);
         }
     }
     if (bad > 0) {
@@ -122,8 +135,26 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
     return value != nullptr ? *value : std::string(fallback);
 }
 
+size_t SettingsStore::StoredSize(std::string_view key, const Value& value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    return key.size() + (text != nullptr ? text->size() : 16);
+}
+
 void SettingsStore::Put(std::string_view key, Value value) {
     auto it = values.find(key);
+    size_t size = StoredSize(key, value);
+    size_t old = it != values.end() ? StoredSize(key, it->second) : 0;
+    if (size - key.size() > MAX_VALUE_BYTES) {
+        Log::Error("Failed to store setting '" + std::string(key.substr(0, 64)) + "': its value of " +
+                   std::to_string(size - key.size()) + " bytes is over the limit of " +
+                   std::to_string(MAX_VALUE_BYTES) + "; it keeps its old value.");
+        return;
+    }
+    if (storedBytes - old + size > MAX_FILE_BYTES) {
+        Log::Error("Failed to store setting '" + std::string(key.substr(0, 64)) + "': the settings would grow past " +
+                   std::to_string(MAX_FILE_BYTES) + " bytes; it keeps its old value.");
+        return;
+    }
     if (it != values.end()) {
         if (it->second == value) {
             return; // unchanged: nothing to write
@@ -132,6 +163,7 @@ void SettingsStore::Put(std::string_view key, Value value) {
     } else {
         values.emplace(std::string(key), std::move(value));
     }
+    storedBytes = storedBytes - old + size;
     dirty = true;
     lastWriteFailed = false;
 }
@@ -145,6 +177,7 @@ bool SettingsStore::HasKey(std::string_view key) const { return values.find(key)
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values.find(key);
     if (it != values.end()) {
+        storedBytes -= StoredSize(it->first, it->second);
         values.erase(it);
         dirty = true;
         lastWriteFailed = false;
@@ -154,6 +187,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
     if (!values.empty() || Files::Exists(file)) {
         values.clear();
+        storedBytes = 0;
         dirty = true;
         lastWriteFailed = false;
     }
@@ -163,13 +197,14 @@ bool SettingsStore::Save() {
     if (!dirty) {
         return true;
     }
-    ordered_json stored = ordered_json::object();
+    json stored = json::object();
     for (const auto& [key, value] : values) {
-        ordered_json entry = {{"type", TypeName(value.index())}};
+        json entry = {{"type", TypeName(value.index())}};
         std::visit([&](const auto& v) { entry["value"] = v; }, value);
-        stored[key] = std::move(entry);
+        auto& object = stored.get_ref<json::object_t&>();
+        object.emplace_hint(object.end(), key, std::move(entry)); // keys come sorted, as the map keeps them
     }
-    ordered_json root = {{"format", FORMAT}, {"values", std::move(stored)}};
+    json root = {{"format", FORMAT}, {"values", std::move(stored)}};
     if (!Json::WriteFileAtomic(file, root, 2)) {
         lastWriteFailed = true;
         return false;

@@ -10,6 +10,11 @@
 //
 //   {"format": 1, "values": {"playtime": {"type": "int", "value": 3}, "name": {"type": "string", ...}}}
 //
+// Sizes are capped, so one runaway value cannot make every boot slow or exhaust memory: a value over
+// MAX_VALUE_BYTES, or one that would take the stored values past MAX_FILE_BYTES, is refused with a log line (the
+// old value stays); a file over MAX_FILE_BYTES is set aside unread, and a value over the cap in a file is set
+// aside like a damaged one. Lookups and loading are O(log n) per key.
+//
 // Main thread only. The World owns the store (World::Service<SettingsStore>()); the game uses the Settings facade.
 #pragma once
 
@@ -27,6 +32,8 @@ class SettingsStore : public WorldService {
 public:
     static constexpr const char* FILE_NAME = "settings.json";
     static constexpr int FORMAT = 1;
+    static constexpr size_t MAX_VALUE_BYTES = 256 * 1024;
+    static constexpr size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
 
     // Loads <data>/settings.json.
     SettingsStore();
@@ -58,10 +65,12 @@ private:
     void Load();
     void SetAside(const std::string& reason);
     void Put(std::string_view key, Value value);
+    static size_t StoredSize(std::string_view key, const Value& value);
     template <class T> const T* Find(std::string_view key) const;
 
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
+    size_t storedBytes = 0; // keys and values, about what the file holds beyond its framing
     bool dirty = false;
     bool lastWriteFailed = false; // hold end-of-frame retries until something changes again
 };

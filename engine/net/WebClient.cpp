@@ -24,7 +24,13 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
+    curl_slist* headers = nullptr; // freed after the easy handle
     char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() { curl_slist_free_all(headers); }
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -122,11 +128,23 @@ CURL* MakeEasy(Transfer& transfer) {
                            ? std::numeric_limits<curl_off_t>::max()
                            : static_cast<curl_off_t>(state.maxBytes);
     curl_easy_setopt(easy, CURLOPT_URL, state.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     // Only web protocols, also after a redirect: a server must not make us read local files or other schemes.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    if (state.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.body.size()));
+        std::string type = "Content-Type: " + (state.contentType.empty() ? "application/octet-stream" : state.contentType);
+        transfer.headers = curl_slist_append(transfer.headers, type.c_str());
+        transfer.headers = curl_slist_append(transfer.headers, "Expect:"); // no 100-continue round trip
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+        // A redirect would re-send as a GET and report success without the body having arrived anywhere.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    }
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
@@ -181,8 +199,16 @@ size_t WebClient::PendingCount() const {
 }
 
 WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete) {
+    return Start(std::move(url), std::move(options), std::move(onComplete), "GET");
+}
+
+WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete,
+                            std::string method, std::string body, std::string contentType) {
     auto state = std::make_shared<WebRequestState>();
     state->url = std::move(url);
+    state->method = std::move(method);
+    state->body = std::move(body);
+    state->contentType = std::move(contentType);
     state->timeoutSeconds = options.timeoutSeconds;
     state->maxBytes = options.maxBytes;
     state->owner = options.owner;
@@ -191,9 +217,11 @@ WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebReque
     state->client = this;
     pending.push_back(state);
 
-    if (!IsWebUrl(state->url) && !FileUrl::IsFileUrl(state->url)) {
+    bool post = state->method == "POST";
+    if ((!IsWebUrl(state->url) && !FileUrl::IsFileUrl(state->url)) || (post && !IsWebUrl(state->url))) {
         // Still delivered like any completion, at the start of the next frame.
-        WebResponse failed = Failed(WebError::BadAddress, "only http, https and file addresses can be fetched");
+        WebResponse failed = Failed(WebError::BadAddress, post ? "only http and https addresses take a POST"
+                                                               : "only http, https and file addresses can be fetched");
         mainThread.Post([state, failed] { Deliver(state, failed); });
     } else {
         std::lock_guard lock(network->mutex);

@@ -24,6 +24,9 @@ public:
     ~WebClient() override;
 
     WebRequest Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete);
+    // `method` "GET" or "POST" (with `body` sent as `contentType`).
+    WebRequest Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete, std::string method,
+                     std::string body = "", std::string contentType = "");
     // Requests started and not yet done (delivered or cancelled).
     size_t PendingCount() const;
 

@@ -25,6 +25,12 @@ WebRequest WebRequest::Get(std::string url, WebRequestOptions options, Callback 
     return World::Current().Service<WebClient>().Start(std::move(url), std::move(options), std::move(onComplete));
 }
 
+WebRequest WebRequest::Post(std::string url, std::string body, std::string contentType, WebRequestOptions options,
+                            Callback onComplete) {
+    return World::Current().Service<WebClient>().Start(std::move(url), std::move(options), std::move(onComplete),
+                                                       "POST", std::move(body), std::move(contentType));
+}
+
 bool WebRequest::IsDone() const { return state != nullptr && state->done; }
 
 const WebResponse& WebRequest::Response() const {

@@ -1,4 +1,4 @@
-// Web GET requests. A request runs on the web client's network thread (libcurl for http/https, a plain file read
+// Web GET and POST requests. A request runs on the web client's network thread (libcurl for http/https, a plain file read
 // for file:// addresses); its completion is delivered on the main thread at the start of a frame, never inside
 // Get(). Every request has a timeout and a maximum body size; a larger body fails with WebError::TooLarge.
 //
@@ -10,6 +10,11 @@
 // stopped. Cancel() does the same at once. A cancelled request reads as done with WebError::Cancelled.
 // WebRequest is a cheap shared handle; the request keeps running when every handle is dropped (use an owner or
 // Cancel() to stop it). Main thread only. Redirects are followed (at most 5), to http and https only.
+//
+//   WebRequest::Post(url, lines, "application/x-ndjson", WebRequestOptions().Timeout(10), callback);
+//
+// A POST goes to http/https only and follows no redirect (a redirect would turn it into a GET that "succeeds"
+// without the body arriving): a 3xx answer fails with WebError::HttpStatus.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +55,9 @@ public:
 
     // Starts a GET in the current world; `onComplete` runs once on the main thread unless cancelled.
     static WebRequest Get(std::string url, WebRequestOptions options = {}, Callback onComplete = {});
+    // Starts a POST of `body` with the Content-Type `contentType`; otherwise like Get.
+    static WebRequest Post(std::string url, std::string body, std::string contentType,
+                           WebRequestOptions options = {}, Callback onComplete = {});
 
     WebRequest() = default;
     explicit WebRequest(std::shared_ptr<WebRequestState> state) : state(std::move(state)) {}

@@ -19,6 +19,9 @@ class WebClient;
 struct WebRequestState {
     // Fixed before the request is queued; read by both threads.
     std::string url;
+    std::string method = "GET"; // or "POST", with the body and content type below
+    std::string body;
+    std::string contentType;
     double timeoutSeconds = 0.0;
     size_t maxBytes = 0;
     std::atomic<bool> cancelled{false};

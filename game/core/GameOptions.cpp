@@ -12,6 +12,7 @@ const engine::OptionLayer& GameOptions::Layer() {
             {"story", "FILE", "append one JSON line per round of play to FILE"},
             {"autoplay", "POLICY", "answer for the player (right, right-fast, ...)"},
             {"autoplay-ads", "CHOICE", "while autoplaying: watch, skip or close every rewarded offer"},
+            {"autoplay-matches", "N", "while autoplaying: stop the run after N matches"},
             {"autoplay-shop", "CHOICE", "while autoplaying: on visits the shop after each win"},
             {"probe", "URL", "check the network against URL"},
             {"credits", "", "print the credits and stop"},

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/match/EffectTemplate.h"
+#include "game/match/GameControllerBase.h"
 #include "game/match/MatchStory.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ namespace Tutorial {
 class TutorialManager;
 }
 
-class GameController : public engine::Component {
+class GameController : public GameControllerBase {
 public:
     static constexpr int TOTAL_PLAYERS = 7;
     static constexpr float ROUND_SECONDS = 10.0f;
@@ -65,18 +66,12 @@ public:
     engine::Handle<FinishOldCanvas> _finishOldCanvas;
     engine::Handle<::game::AIManager> AIManager;
     engine::Handle<CameraController> cameraController;
-    // The effects: each spawns its particles at a world point.
-    std::function<void(const glm::vec3&)> splashParticle;
-    std::function<void(const glm::vec3&)> confetties;
+    // Spawned over the player when it answers right (the splash of a fall is the base's splashParticle).
+    EffectTemplate confetties;
     engine::Handle<Tutorial::TutorialManager> TutorialManager;
-    std::shared_ptr<const engine::Sprite> happySprite;
-    std::shared_ptr<const engine::Sprite> starSprite;
-    // Creates the arena (the resource "QuestionBase" + 1) in the scene; the default loads the model.
-    std::function<BaseObject*(const std::string& resource)> createQuestionBase;
-    // Creates the theme's device from its resource path.
-    std::function<FinisherController*(const std::string& resource)> createFinisher;
+    std::shared_ptr<engine::Sprite> happySprite;
+    std::shared_ptr<engine::Sprite> starSprite;
 
-    bool stopTimer = false;
     int gemReward = 0;
 
     int Round() const { return round; }
@@ -88,28 +83,31 @@ public:
     bool IsLastRound() const { return round + 1 >= MaxRounds(); }
     // The question of this round. Only valid while MaxRounds() > 0.
     const Question& ActiveQuestion() const;
-    bool BotsAnswered() const;
+    bool BotsAnswered() const override;
     float timeDifference() const;
     // The round's start on the game clock (2 s after the question appeared when it has a picture).
     double RoundStartTime() const { return roundStartTime; }
     double AnsweredTime() const { return answeredTime; }
     bool CanUseJoker() const { return canUseJoker; }
+    // The question is up and the player may still choose (false before the first question and while judging).
+    bool AcceptsAnswers() const { return canAnswer; }
     int JokerAnswer1() const { return jokerAnswer1; }
     int JokerAnswer2() const { return jokerAnswer2; }
-    BaseObject* QuestionBase() const { return questionBase.Get(); }
     FinisherController* Finisher() const { return finisherController.Get(); }
+    // The areas shown this round, in answer order.
     std::vector<AnswerArea*> answerAreas() const;
     // The share of the round's time left, as last written to the HUD (1.2 at the start of a picture round).
     float TimeProgress() const { return timeProgress; }
 
     void LaunchGame();
     void LoadQuestion();
-    void SelectAnswer(int answer);
+    void SelectAnswer(int answer) override;
     void HandleJokerClick();
-    glm::vec3 GetAnswerPosition(int answer);
-    void FinishQuestion();
+    void FinishQuestion() override;
     void RevivePlayer();
 
+    // Cuts a question with more answers than the arena shows areas to the right answer and the first wrong ones.
+    static void FitToArena(Question& question, int areas);
     // The gems a right answer earns `seconds` after the round's start.
     static int GemsForAnswer(float seconds);
     // The joker's pick: a slot among 0 .. slots-1 without `exclude`, drawn uniformly (-1: none left).
@@ -118,6 +116,9 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
+
+    // A player who answers through the area the question does not show is ignored; the slots of this round.
+    int AnswerSlots() const;
 
 private:
     void ShowFinish();
@@ -134,7 +135,6 @@ private:
     void TellMatchEnd(const std::string& result);
     bool QuestionsReady(const char* when) const;
 
-    engine::Handle<BaseObject> questionBase;
     engine::Handle<FinisherController> finisherController;
     int round = 0;
     bool canRevive = true;

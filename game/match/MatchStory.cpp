@@ -117,6 +117,7 @@ std::string MatchStory::MatchEndWords(const std::string& result, bool revived, i
 void MatchStory::WriteRound(const RoundRecord& record) { Emit(RoundJson(record), RoundWords(record)); }
 
 void MatchStory::WriteMatchEnd(const std::string& result, bool revived, int gems) {
+    ++matchEnds;
     Emit(MatchEndJson(result, revived, gems), MatchEndWords(result, revived, gems));
 }
 

@@ -36,6 +36,8 @@ public:
     // file: where the JSON lines go (empty: none). printPlain: also print plain words to standard output.
     static void Configure(const std::string& file, bool printPlain);
     static bool Enabled();
+    // Matches ended in this run (counted whether or not a story is written).
+    static int MatchEnds() { return matchEnds; }
 
     static void WriteRound(const RoundRecord& record);
     // result: "win" or "gameover".
@@ -51,6 +53,7 @@ private:
     static void Emit(const std::string& json, const std::string& words);
     static inline std::string path;
     static inline bool plain = false;
+    static inline int matchEnds = 0;
 };
 
 } // namespace game

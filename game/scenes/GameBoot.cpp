@@ -3,7 +3,10 @@
 #include "engine/app/AppOptions.h"
 #include "engine/core/World.h"
 #include "game/core/GameScene.h"
+#include "game/match/Autoplay.h"
+#include "game/match/MatchStory.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/ui/UiDump.h"
 #include "sdk/config/SdkConfig.h"
 
 namespace game {
@@ -12,6 +15,12 @@ void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {
     sdk::SdkConfig::Instance().Configure(&options);
     world.Scenes().SetBuildList(SceneBuilders::BuildList());
     world.Scenes().LoadScene(static_cast<int>(GameScene::Splash));
+    // A headless run tells its matches in plain words; --story FILE also keeps them as JSON lines.
+    MatchStory::Configure(options.Extra("story"), options.headless);
+    Autoplay::Install(options);
+    if (std::string dump = options.Extra(UiDump::OPTION); !dump.empty()) {
+        UiDump::WriteOnQuit(dump);
+    }
 }
 
 } // namespace game

@@ -14,8 +14,14 @@
 #include "engine/ui/UiSprites.h"
 #include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/SceneMaster.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/scenes/UiParts.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/ui/Localization.h"
+#include "game/ui/TextFit.h"
 
 namespace game {
 
@@ -25,11 +31,14 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
 
     std::string levelName = "-";
     std::string tournament = "-";
+    std::string tournamentText = "-"; // on screen, in the player's language; the log line stays English
     if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && !levels->levelList.levels.empty()) {
         levelName = levels->Level().name;
         int count = static_cast<int>(levels->Level().tournaments.size());
         int current = std::min(GameManager::GameData().CurrentTournament, count - 1) + 1;
-        tournament = "Tournament " + std::to_string(current) + " / " + std::to_string(count);
+        std::string position = std::to_string(current) + " / " + std::to_string(count);
+        tournament = "Tournament " + position;
+        tournamentText = Localization::GetLine("home_tournament") + " " + position;
     }
     engine::Log::Info("Home: level '" + levelName + "', " + tournament + ", " +
                       std::to_string(GameManager::GameData().Gems) + " gems.");
@@ -43,9 +52,18 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     title.GetRectTransform().Place({0.5f, 0.62f}, {820, 160});
     title.SetFont(engine::Font::Named("display"));
     title.SetColor(SceneStyle::TEXT_DARK);
-    engine::Label& round = engine::UiFactory::CreateLabel(panel.Owner(), "Tournament", tournament, 60, {820, 90});
+    engine::Label& round = engine::UiFactory::CreateLabel(panel.Owner(), "Tournament", tournamentText, 60, {820, 90});
     round.GetRectTransform().Place({0.5f, 0.25f}, {820, 90});
     round.SetColor(SceneStyle::TEXT_DARK);
+    TextFit::Fit(title);
+    TextFit::Fit(round);
+
+    // Play: into the match of the current tournament.
+    engine::Button& play = UiParts::SpriteButton(root, "Play", "button_green", {560, 190});
+    UiParts::Rect(play).Place({0.5f, 0.3f}, {560, 190});
+    engine::Label& playText = UiParts::Localized(play.Owner(), "Label", "home_play", 84, {460, 130}, true);
+    playText.GetRectTransform().Place({0.5f, 0.5f}, {460, 130}, {0, 6});
+    play.AddClickListener([] { SceneMaster::LoadScene(GameScene::Game); });
 }
 
 } // namespace game

@@ -17,6 +17,7 @@ public:
 
     static void BuildSplash(engine::Scene& scene);
     static void BuildHome(engine::Scene& scene);
+    static void BuildGame(engine::Scene& scene);
 };
 
 } // namespace game

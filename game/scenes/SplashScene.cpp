@@ -1,8 +1,12 @@
 // The splash scene: the app-wide managers (save record, levels, cloud services, content download) and the
-// loading bar that the scene loader fills while the home scene loads in the background.
+// loading bar that the scene loader fills while the home scene loads in the background; the texts, the sound and
+// the app-wide alert dialog, which survive as well.
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -19,18 +23,41 @@
 #include "game/services/AdService.h"
 #include "game/services/AnalyticsSdkInitter.h"
 #include "game/services/SocialSdkService.h"
+#include "game/ui/AudioManager.h"
+#include "game/ui/Localization.h"
+#include "game/ui/LocalizedLabel.h"
+#include "game/ui/UiKit.h"
 #include "sdk/config/SdkConfig.h"
 
 namespace game {
+namespace {
+
+// The app's sound: effects fire on one source, the music track loops on the other.
+void BuildAudio(engine::Scene& scene) {
+    engine::GameObject& object = scene.CreateObject("AudioManager");
+    auto& audio = object.AddComponent<AudioManager>();
+    audio.audioSource = &object.CreateChild("Effects").AddComponent<engine::AudioSource>();
+    auto& music = object.CreateChild("Music").AddComponent<engine::AudioSource>();
+    music.SetClip(engine::AudioSystem::Current().LoadMusic(AudioManager::MUSIC_TRACK));
+    music.SetLoop(true);
+    music.SetVolume(0.6f);
+    audio.musicSource = &music;
+}
+
+} // namespace
 
 void SceneBuilders::BuildSplash(engine::Scene& scene) {
     // The managers come first: the level manager reads the save record the game manager loads on creation.
     scene.CreateObject("GameManager").AddComponent<GameManager>();
+    // The texts are loaded before any label of the run asks for one.
+    scene.CreateObject("Localization").AddComponent<Localization>();
     scene.CreateObject("LevelManager").AddComponent<LevelManager>();
     engine::GameObject& cloudObject = scene.CreateObject("CloudServicesManager");
     auto& cloud = cloudObject.AddComponent<CloudServicesManager>();
     cloud._remoteConfigManager = &cloudObject.AddComponent<RemoteConfigManager>();
     auto& zip = scene.CreateObject("ZipManager").AddComponent<ZipManager>();
+    BuildAudio(scene);
+    UiKit::BuildAlert(scene);
     const sdk::SdkConfig& settings = sdk::SdkConfig::Instance();
     auto& ads = scene.CreateObject("AdService").AddComponent<AdService>();
     ads.sdkKey = settings.GetString("adSdkKey");
@@ -68,6 +95,12 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     fillRect.SetPivot({0.0f, 0.5f});
     fillRect.SetSizeDelta({-SceneLoader::BAR_WIDTH, 0.0f});
     fillRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    engine::Label& loading = engine::UiFactory::CreateLabel(root, "Loading", "splash_loading", 56, {900, 90});
+    loading.GetRectTransform().Place({0.5f, 0.25f}, {900, 90}, {0, -120});
+    loading.SetFont(engine::Font::Named("display"));
+    loading.SetColor(SceneStyle::TITLE_COLOR);
+    loading.Owner().AddComponent<LocalizedLabel>();
 
     auto& loader = scene.CreateObject("SceneLoader").AddComponent<SceneLoader>();
     loader.loadingBarFill = &fillRect;

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "game/services/AttributionManager.h"
+#include "game/ui/AudioManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/analytics/EventAnalytics.h"
 #include "sdk/analytics/PlayAnalytics.h"
@@ -176,8 +178,15 @@ void AdService::HandleRevenuePaid(const sdk::AdInfo& info) {
 }
 
 void AdService::SetMusicPlaying(bool playing) {
-    // MUSIC: wired to AudioManager's music source once the audio manager is in; nothing to stop until then.
-    (void)playing;
+    AudioManager* audio = AudioManager::Instance();
+    if (audio == nullptr || !audio->musicSource) {
+        return;
+    }
+    if (playing) {
+        audio->musicSource->Play();
+    } else {
+        audio->musicSource->Stop();
+    }
 }
 
 } // namespace game

@@ -2,18 +2,11 @@
 
 #include "engine/core/World.h"
 #include "sdk/ads/NullAdMediation.h"
-#include "sdk/ads/TestAdNetwork.h"
-#include "sdk/config/SdkConfig.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 
-AdMediation& AdMediation::Instance() {
-    engine::World& world = engine::World::Current();
-    if (SdkConfig::Instance().GetString("ads", "test") == "none") {
-        return world.Service<NullAdMediation>();
-    }
-    return world.Service<TestAdNetwork>();
-}
+AdMediation& AdMediation::Instance() { return SdkServices::Current().Get<AdMediation>(); }
 
 void NullAdMediation::ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) {
     if (done) {

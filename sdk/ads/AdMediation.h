@@ -3,27 +3,30 @@
 // user. Events are always delivered on the main thread, inside the frame loop, never inside the call that
 // caused them; for one shown ad they come as displayed, revenue paid, reward received (only when earned), hidden.
 //
-// Which implementation runs is chosen by the setting "ads" (assets/config/sdk.json): "test" (default) is the
-// desktop test-ad network (TestAdNetwork), "none" is NullAdMediation (never initialises, never has an ad).
-// Instance() answers the implementation of the current world; listeners belong to whoever added them and must
-// be removed by them (RemoveListener with the id AddListener gave).
+// Implementations: DesktopAdMediation (the test-ad network), NullAdMediation (never initialises, never has an
+// ad). Instance() is the current world's (SdkServices). Listeners belong to whoever added them and must be
+// removed by them (RemoveListener with the id AddListener gave).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/UiEvent.h"
 #include "sdk/ads/AdInfo.h"
+#include "sdk/core/SdkService.h"
 
 namespace sdk {
 
-class AdMediation {
+class AdMediation : public SdkService {
 public:
-    virtual ~AdMediation() = default;
+    static constexpr const char* SERVICE_NAME = "ads";
 
+    // The current world's implementation.
     static AdMediation& Instance();
+    static std::unique_ptr<AdMediation> Create(SdkBackend backend);
 
     virtual void SetSdkKey(const std::string& key) = 0;
     virtual void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) = 0;

@@ -1,14 +1,12 @@
-// The mediation SDK where no ads are wanted (setting "ads" = "none"): it never initialises and never has an ad,
-// so the game behaves as if no ad ever loaded: ad buttons find nothing to show and no ad event comes.
-// One per world (World::Service), like the test network.
+// The mediation SDK switched off ("sdkBackends": {"ads": "null"}): it never initialises and never has an ad, so
+// the game behaves as if no ad ever loaded: ad buttons find nothing to show and no ad event comes.
 #pragma once
 
-#include "engine/core/WorldService.h"
 #include "sdk/ads/AdMediation.h"
 
 namespace sdk {
 
-class NullAdMediation final : public AdMediation, public engine::WorldService {
+class NullAdMediation final : public AdMediation {
 public:
     void SetSdkKey(const std::string&) override {}
     void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>&) override {}

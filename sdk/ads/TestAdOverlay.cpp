@@ -15,12 +15,14 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
-#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/ads/DesktopAdMediation.h"
 
 namespace sdk {
 namespace {
 
 engine::Handle<TestAdOverlay> showing;
+constexpr float BAR_WIDTH = 880.0f;
+constexpr float BAR_HEIGHT = 44.0f;
 
 // The bars of a television test card: what a person expects a stand-in video to look like.
 constexpr glm::vec4 BARS[] = {{0.92f, 0.92f, 0.92f, 1}, {0.92f, 0.86f, 0.16f, 1}, {0.16f, 0.82f, 0.86f, 1},
@@ -29,7 +31,7 @@ constexpr glm::vec4 BARS[] = {{0.92f, 0.92f, 0.92f, 1}, {0.92f, 0.86f, 0.16f, 1}
 
 } // namespace
 
-TestAdOverlay& TestAdOverlay::Open(TestAdNetwork& network, std::string adUnitId, AdInfo info) {
+TestAdOverlay& TestAdOverlay::Open(DesktopAdMediation& network, std::string adUnitId, AdInfo info) {
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas(CANVAS_NAME, SORT_ORDER);
     canvas.SetScaleMode(engine::CanvasScaleMode::Expand);
     canvas.Owner().SurviveSceneLoads();
@@ -70,7 +72,7 @@ void TestAdOverlay::Build() {
         float width = 960.0f / count;
         engine::UiImage& bar = engine::UiFactory::CreateImage(video.Owner(), "Bar" + std::to_string(i), nullptr,
                                                               {width, 540}, BARS[i]);
-        bar.GetRectTransform().Place({0.0f, 0.5f}, {width, 540}, {width * (static_cast<float>(i) + 0.5f), 0});
+        bar.GetRectTransform().Place({0.0f, 0.5f}, {width, 540}, {width * static_cast<float>(i), 0});
     }
     engine::Label& label = engine::UiFactory::CreateLabel(video.Owner(), "Caption", "REWARDED VIDEO", 64, {900, 110});
     label.SetFont(engine::Font::Named("display"));
@@ -84,13 +86,11 @@ void TestAdOverlay::Build() {
                                                             engine::UiSprites::Load("Sprites/ui/progress_back"),
                                                             {900, 64});
     track.GetRectTransform().Place({0.5f, 0.27f}, {900, 64});
+    // A sliced fill that grows from the left, so its rounded ends keep their shape at every length.
     engine::UiImage& bar = engine::UiFactory::CreateImage(track.Owner(), "Fill",
                                                           engine::UiSprites::Load("Sprites/ui/progress_fill"),
-                                                          {880, 44});
-    bar.GetRectTransform().Stretch({10, 10, 10, 10});
-    bar.SetType(engine::ImageType::Filled);
-    bar.SetFillMethod(engine::FillMethod::Horizontal);
-    bar.SetFillOrigin(engine::FillOrigin::Left);
+                                                          {BAR_WIDTH, BAR_HEIGHT});
+    bar.GetRectTransform().Place({0.0f, 0.5f}, {0, BAR_HEIGHT}, {10, 0});
     fill = &bar;
 
     engine::Button& close = engine::UiFactory::CreateButton(root, "Close",
@@ -108,7 +108,9 @@ void TestAdOverlay::Build() {
 
 void TestAdOverlay::Refresh() {
     if (auto* bar = fill.Get()) {
-        bar->SetFillAmount(static_cast<float>(std::min(1.0, elapsed / AD_SECONDS)));
+        float width = BAR_WIDTH * static_cast<float>(std::min(1.0, elapsed / AD_SECONDS));
+        bar->GetRectTransform().SetSizeDelta({width, BAR_HEIGHT});
+        bar->SetEnabled(width >= BAR_HEIGHT); // shorter than its rounded ends, it would not look like a bar
     }
     if (auto* text = countdown.Get()) {
         text->SetText(rewarded ? "Reward earned - close the ad"

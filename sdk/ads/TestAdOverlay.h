@@ -5,7 +5,7 @@
 // reward is reported; closing reports the hide, with or without the reward before it. Headless runs build the
 // same objects and run the same countdown; there is just nothing that draws them.
 //
-// Made and owned by the TestAdNetwork (its object, destroyed on close). The autoplay of the game reads
+// Made and owned by the DesktopAdMediation (its object, destroyed on close). The autoplay of the game reads
 // Showing(), waits for RewardGiven() or not, and calls Close(), the same path as a tap on the close button.
 #pragma once
 
@@ -22,7 +22,7 @@ class UiImage;
 
 namespace sdk {
 
-class TestAdNetwork;
+class DesktopAdMediation;
 
 class TestAdOverlay final : public engine::Component {
 public:
@@ -31,7 +31,7 @@ public:
     static constexpr const char* CANVAS_NAME = "TestAdCanvas";
 
     // Builds the overlay for a shown ad; its events go to `network`.
-    static TestAdOverlay& Open(TestAdNetwork& network, std::string adUnitId, AdInfo info);
+    static TestAdOverlay& Open(DesktopAdMediation& network, std::string adUnitId, AdInfo info);
     // The ad on screen in the current world, or null.
     static TestAdOverlay* Showing();
 
@@ -49,7 +49,7 @@ private:
     void Build();
     void Refresh();
 
-    TestAdNetwork* network = nullptr; // the world's service: it outlives every object of the world
+    DesktopAdMediation* network = nullptr; // the world's service: it outlives every object of the world
     std::string adUnitId;
     AdInfo info;
     double elapsed = 0.0;

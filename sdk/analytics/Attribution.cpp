@@ -1,36 +1,9 @@
 #include "sdk/analytics/Attribution.h"
 
-#include "engine/core/Log.h"
-#include "sdk/analytics/EventRecorder.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 
-Attribution& Attribution::Instance() {
-    static Attribution attribution;
-    return attribution;
-}
-
-void Attribution::Start(const AttributionConfig& config) {
-    if (started) {
-        return;
-    }
-    started = true;
-    EventRecorder::Instance().Record("attribution", "start",
-                                     {{"appToken", config.AppToken}, {"environment", config.Environment}});
-}
-
-void Attribution::TrackAdRevenue(const AttributionAdRevenue& record) {
-    if (!started) {
-        engine::Log::Warning("Attribution: ad revenue before the start is dropped.");
-        return;
-    }
-    EventRecorder::Instance().Record("attribution", "ad_revenue",
-                                     {{"source", record.Source},
-                                      {"revenue", record.Revenue},
-                                      {"currency", record.Currency},
-                                      {"network", record.Network},
-                                      {"unit", record.Unit},
-                                      {"placement", record.Placement}});
-}
+Attribution& Attribution::Instance() { return SdkServices::Current().Get<Attribution>(); }
 
 } // namespace sdk

@@ -1,15 +1,17 @@
 // The attribution SDK: started once with a configuration (app token, environment), then ad-revenue records.
-// Desktop implementation: recorded by the EventRecorder under the service name "attribution" (kinds "start" and
-// "ad_revenue"); a record before the start is kept out, as the SDK would drop it.
+// Implementations: DesktopAttribution (the EventRecorder, service name "attribution"), NullAttribution.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "sdk/core/SdkService.h"
 
 namespace sdk {
 
 struct AttributionConfig {
     std::string AppToken;
-    std::string Environment; // "production" or "sandbox"
+    std::string Environment; // Attribution::ENVIRONMENT_PRODUCTION or "sandbox"
 };
 
 struct AttributionAdRevenue {
@@ -26,21 +28,18 @@ struct AttributionAdRevenue {
     }
 };
 
-class Attribution {
+class Attribution : public SdkService {
 public:
+    static constexpr const char* SERVICE_NAME = "attribution";
     static constexpr const char* ENVIRONMENT_PRODUCTION = "production";
 
+    // The current world's implementation.
     static Attribution& Instance();
+    static std::unique_ptr<Attribution> Create(SdkBackend backend);
 
-    void Start(const AttributionConfig& config);
-    bool IsStarted() const { return started; }
-    void TrackAdRevenue(const AttributionAdRevenue& record);
-
-    // Tests only: as a new app run.
-    void ResetForTesting() { started = false; }
-
-private:
-    bool started = false;
+    virtual void Start(const AttributionConfig& config) = 0;
+    virtual bool IsStarted() const = 0;
+    virtual void TrackAdRevenue(const AttributionAdRevenue& record) = 0;
 };
 
 } // namespace sdk

@@ -1,31 +1,11 @@
 #include "sdk/analytics/EventAnalytics.h"
 
-#include "sdk/analytics/EventRecorder.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 
 EventAnalytics& EventAnalytics::Instance() {
-    static EventAnalytics analytics;
-    return analytics;
-}
-
-void EventAnalytics::LogEvent(const std::string& name) {
-    EventRecorder::Instance().Record("analytics", "event", {{"name", name}});
-}
-
-void EventAnalytics::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
-    nlohmann::ordered_json params = nlohmann::ordered_json::array();
-    for (const auto& [key, value] : parameters) {
-        nlohmann::ordered_json p;
-        p["name"] = key;
-        std::visit([&p](const auto& v) { p["value"] = v; }, value);
-        params.push_back(p);
-    }
-    EventRecorder::Instance().Record("analytics", "event", {{"name", name}, {"parameters", params}});
-}
-
-void EventAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
-    EventRecorder::Instance().Record("analytics", "user_property", {{"name", name}, {"value", value}});
+    return SdkServices::Current().Get<EventAnalytics>();
 }
 
 } // namespace sdk

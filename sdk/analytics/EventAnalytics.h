@@ -1,7 +1,10 @@
 // The event-analytics service: named events, events with parameters, user properties.
-// Desktop implementation: recorded by the EventRecorder under the service name "analytics".
+// Implementations: DesktopEventAnalytics (the EventRecorder, service name "analytics"), NullEventAnalytics.
 #pragma once
 
+#include "sdk/core/SdkService.h"
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -9,15 +12,18 @@
 
 namespace sdk {
 
-class EventAnalytics {
+class EventAnalytics : public SdkService {
 public:
+    static constexpr const char* SERVICE_NAME = "analytics";
     using Parameter = std::pair<std::string, std::variant<std::string, double>>;
 
+    // The current world's implementation.
     static EventAnalytics& Instance();
+    static std::unique_ptr<EventAnalytics> Create(SdkBackend backend);
 
-    void LogEvent(const std::string& name);
-    void LogEvent(const std::string& name, const std::vector<Parameter>& parameters);
-    void SetUserProperty(const std::string& name, const std::string& value);
+    virtual void LogEvent(const std::string& name) = 0;
+    virtual void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) = 0;
+    virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
 };
 
 } // namespace sdk

@@ -1,17 +1,18 @@
 #include "sdk/analytics/EventRecorder.h"
 
-#include <chrono>
-#include <fstream>
-
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "sdk/analytics/EventUploader.h"
+
+#include <chrono>
+#include <fstream>
 
 namespace sdk {
 
 EventRecorder& EventRecorder::Instance() {
-    static EventRecorder recorder;
-    return recorder;
+    return engine::World::Current().Service<EventRecorder>();
 }
 
 std::string EventRecorder::FilePath() const { return (engine::Paths::DataDir() / "events.jsonl").string(); }
@@ -26,12 +27,14 @@ void EventRecorder::Record(const std::string& service, const std::string& kind, 
     for (auto& [key, value] : fields.items()) {
         line[key] = value;
     }
+    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     std::ofstream out(FilePath(), std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    out << text << '\n';
     if (!out && !warned) {
         warned = true;
         engine::Log::Warning("Failed to write '" + FilePath() + "': analytics events are lost.");
     }
+    EventUploader::Offer(text);
 }
 
 std::vector<nlohmann::ordered_json> EventRecorder::ReadAll() const {

@@ -1,30 +1,31 @@
 // The social SDK: initialisation with a completion, app activation and named app events.
-// Desktop implementation: recorded by the EventRecorder under the service name "social" (kinds "initialize",
-// "activate_app", "app_event"); initialisation completes on the next frame, on the main thread.
+// Implementations: DesktopSocialSdk (the EventRecorder, service name "social"), NullSocialSdk. Initialisation
+// completes on a later frame, on the main thread, never inside Init.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "sdk/core/SdkService.h"
+
 namespace sdk {
 
-class SocialSdk {
+class SocialSdk : public SdkService {
 public:
+    static constexpr const char* SERVICE_NAME = "social";
+
+    // The current world's implementation.
     static SocialSdk& Instance();
+    static std::unique_ptr<SocialSdk> Create(SdkBackend backend);
 
-    bool IsInitialized() const { return initialized; }
-    void Init(std::function<void()> done);
-    void ActivateApp();
-    void LogAppEvent(const std::string& name, std::optional<double> value = std::nullopt,
-                     const std::map<std::string, std::string>& parameters = {});
-
-    // Tests only: forget the initialisation, as a new app run would.
-    void ResetForTesting() { initialized = false; }
-
-private:
-    bool initialized = false;
+    virtual bool IsInitialized() const = 0;
+    virtual void Init(std::function<void()> done) = 0;
+    virtual void ActivateApp() = 0;
+    virtual void LogAppEvent(const std::string& name, std::optional<double> value = std::nullopt,
+                             const std::map<std::string, std::string>& parameters = {}) = 0;
 };
 
 } // namespace sdk

@@ -1,14 +1,15 @@
 #include "sdk/cloud/CloudApp.h"
 
 #include "engine/core/World.h"
-#include "sdk/config/SdkConfig.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 
-void CloudApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-    DependencyStatus status = SdkConfig::Instance().GetString("cloudDependencies", "available") == "unavailable"
-                                  ? DependencyStatus::UnavailableMissing
-                                  : DependencyStatus::Available;
+CloudApp& CloudApp::Instance() {
+    return SdkServices::Current().Get<CloudApp>();
+}
+
+void CloudApp::Deliver(std::function<void(DependencyStatus)> done, DependencyStatus status) {
     engine::World::Current().MainThread().Post([done = std::move(done), status] { done(status); });
 }
 

@@ -1,32 +1,11 @@
 #include "sdk/cloud/CloudStorage.h"
 
-#include "engine/net/WebRequest.h"
-#include "sdk/config/SdkConfig.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 
 CloudStorage& CloudStorage::DefaultInstance() {
-    static CloudStorage storage;
-    return storage;
-}
-
-std::string CloudStorage::UrlOf(const std::string& objectName) const {
-    return SdkConfig::Instance().CloudBase() + objectName;
-}
-
-void CloudStorage::GetBytesAsync(const std::string& objectName, size_t maxSize,
-                                 std::function<void(StorageResult)> done) {
-    engine::WebRequest::Get(UrlOf(objectName), {.timeoutSeconds = TIMEOUT_SECONDS, .maxBytes = maxSize, .owner = {}},
-                            [done = std::move(done)](const engine::WebResponse& response) {
-                                StorageResult result;
-                                result.ok = response.Succeeded();
-                                result.cancelled = response.error == engine::WebError::Cancelled;
-                                result.error = response.Succeeded() ? "" : response.errorText;
-                                if (result.ok) {
-                                    result.bytes.assign(response.body.begin(), response.body.end());
-                                }
-                                done(std::move(result));
-                            });
+    return SdkServices::Current().Get<CloudStorage>();
 }
 
 } // namespace sdk

@@ -1,21 +1,11 @@
 #include "sdk/cloud/CrashReporter.h"
 
-#include "engine/diagnostics/CrashLog.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
-namespace {
-bool fatalReports = false;
+
+CrashReporter& CrashReporter::Instance() {
+    return SdkServices::Current().Get<CrashReporter>();
 }
-
-void CrashReporter::SetReportUncaughtExceptionsAsFatal(bool fatal) {
-    fatalReports = fatal;
-    if (fatal) {
-        engine::CrashLog::InstallHandlers();
-    }
-}
-
-bool CrashReporter::ReportsUncaughtExceptionsAsFatal() { return fatalReports; }
-
-void CrashReporter::Log(const std::string& line) { engine::CrashLog::Write(line); }
 
 } // namespace sdk

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 namespace {
@@ -38,8 +39,7 @@ void SdkConfig::ApplyNumberOption(const engine::AppOptions& options, const char*
 }
 
 SdkConfig& SdkConfig::Instance() {
-    static SdkConfig config;
-    return config;
+    return SdkServices::Current().Config();
 }
 
 void SdkConfig::Configure(const engine::AppOptions* options) {
@@ -79,6 +79,13 @@ std::string SdkConfig::GetString(const std::string& key, const std::string& fall
 double SdkConfig::GetNumber(const std::string& key, double fallback) const {
     EnsureConfigured();
     return engine::Json::Get(values, key, fallback);
+}
+
+const nlohmann::json& SdkConfig::Get(const std::string& key) const {
+    static const nlohmann::json none;
+    EnsureConfigured();
+    auto it = values.find(key);
+    return it != values.end() ? *it : none;
 }
 
 std::vector<std::string> SdkConfig::GetList(const std::string& key) const {

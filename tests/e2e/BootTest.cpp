@@ -37,7 +37,6 @@ public:
     AppRun(const std::string& name, LocalHttpServer& server, std::string reachability = "online", bool restart = false)
         : world(name, restart) {
         game::GameManager::ResetForTesting();
-        sdk::RemoteConfig::Instance().ResetForTesting();
         std::string error;
         options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--reachability",
                                              reachability},

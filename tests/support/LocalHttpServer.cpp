@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testing_support {
@@ -38,6 +41,14 @@ bool SendAll(int fd, const std::string& data) {
         done += static_cast<size_t>(sent);
     }
     return true;
+}
+
+// The Content-Length of a request head, 0 when it has none.
+size_t ContentLength(const std::string& head) {
+    std::string lower(head);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    size_t at = lower.find("\r\ncontent-length:");
+    return at == std::string::npos ? 0 : std::strtoull(lower.c_str() + at + 17, nullptr, 10);
 }
 
 } // namespace
@@ -90,6 +101,12 @@ void LocalHttpServer::Serve(const std::string& path, Route route) {
 
 std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
+std::vector<LocalHttpServer::Received> LocalHttpServer::Requests(const std::string& path) const {
+    std::lock_guard lock(mutex);
+    auto it = received.find(path);
+    return it != received.end() ? it->second : std::vector<Received>{};
 }
 
 int LocalHttpServer::RequestCount(const std::string& path) const {
@@ -163,7 +180,24 @@ void LocalHttpServer::ServeConnection(int fd) {
     if (lineEnd != std::string::npos && first != std::string::npos && second != std::string::npos) {
         std::string target = line.substr(first + 1, second - first - 1);
         std::string path = target.substr(0, target.find('?'));
+        // The body, by its length, before anything else reads from the connection.
+        size_t headEnd = request.find("\r\n\r\n");
+        std::string body = headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4);
+        size_t length = headEnd == std::string::npos ? 0 : std::min<size_t>(ContentLength(request.substr(0, headEnd)),
+                                                                            64u << 20);
+        while (body.size() < length) {
+            pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+            if (::poll(fds, 2, 10000) <= 0 || fds[1].revents != 0) {
+                break;
+            }
+            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                break;
+            }
+            body.append(buffer, static_cast<size_t>(got));
+        }
         Route route = Route::Body("not found").Status(404);
+        size_t index = 0;
         {
             std::lock_guard lock(mutex);
             ++counts[path];
@@ -171,18 +205,26 @@ void LocalHttpServer::ServeConnection(int fd) {
             if (it != routes.end()) {
                 route = it->second;
             }
+            auto& list = received[path];
+            index = list.size();
+            list.push_back(Received{line.substr(0, first), body.substr(0, length), route.status, false});
         }
+        bool answered = false;
         if (route.neverAnswer) {
             WaitForStop(fd, -1.0);
         } else if (route.delaySeconds <= 0.0 || !WaitForStop(fd, route.delaySeconds)) {
-            Answer(fd, route);
+            answered = Answer(fd, route);
+        }
+        if (answered) {
+            std::lock_guard lock(mutex);
+            received[path][index].answered = true;
         }
     }
     ::close(fd);
     --open;
 }
 
-void LocalHttpServer::Answer(int fd, const Route& route) {
+bool LocalHttpServer::Answer(int fd, const Route& route) {
     std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n";
     head += "Content-Type: " + route.contentType + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : route.headers) {
@@ -190,12 +232,11 @@ void LocalHttpServer::Answer(int fd, const Route& route) {
     }
     if (!route.chunked) {
         head += "Content-Length: " + std::to_string(route.body.size()) + "\r\n\r\n";
-        SendAll(fd, head + route.body);
-        return;
+        return SendAll(fd, head + route.body);
     }
     head += "Transfer-Encoding: chunked\r\n\r\n";
     if (!SendAll(fd, head)) {
-        return;
+        return false;
     }
     constexpr size_t PIECE = 1000;
     for (size_t at = 0; at < route.body.size(); at += PIECE) {
@@ -203,10 +244,10 @@ void LocalHttpServer::Answer(int fd, const Route& route) {
         char size[32];
         std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
         if (!SendAll(fd, size + piece + "\r\n")) {
-            return;
+            return false;
         }
     }
-    SendAll(fd, "0\r\n\r\n");
+    return SendAll(fd, "0\r\n\r\n");
 }
 
 } // namespace testing_support

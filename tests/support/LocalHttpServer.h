@@ -1,5 +1,5 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the network paths: it listens on a free port, answers GET
-// requests from a table of routes (status, body, a delay before answering, never answering, chunked bodies,
+// and POST requests (a POST's body is read by its Content-Length and kept) from a table of routes (status, body, a delay before answering, never answering, chunked bodies,
 // extra headers such as a redirect's Location) and counts what it was asked. Every connection gets its own
 // thread and is closed after one answer. Stopping (the destructor) ends delayed and never-answering routes at
 // once and joins every thread. Unknown paths answer 404.
@@ -64,6 +64,15 @@ public:
     std::string Url(const std::string& path) const;
 
     int RequestCount(const std::string& path) const;
+
+    // One request as it arrived, and whether an answer went back (with which status).
+    struct Received {
+        std::string method;
+        std::string body;
+        int status = 0;
+        bool answered = false;
+    };
+    std::vector<Received> Requests(const std::string& path) const;
     // Connections accepted and not yet closed (by us after answering, or by the client).
     int OpenConnections() const { return open.load(); }
     // Connections whose client hung up before an answer was sent.
@@ -73,7 +82,7 @@ private:
     void Accept();
     void ServeConnection(int fd);
     bool WaitForStop(int fd, double seconds); // true when stopping or the client left
-    void Answer(int fd, const Route& route);
+    bool Answer(int fd, const Route& route); // false when the client was gone
 
     int listenFd = -1;
     int wakeRead = -1;
@@ -82,6 +91,7 @@ private:
     mutable std::mutex mutex;
     std::map<std::string, Route> routes;
     std::map<std::string, int> counts;
+    std::map<std::string, std::vector<Received>> received;
     std::vector<std::thread> workers;
     std::thread acceptor;
     std::atomic<int> open{0};

@@ -71,6 +71,46 @@ def _clip(ring, x, keep_below):
     return out
 
 
+# Disputed land, one rule for the map and for the question outlines (tools/content draws those with this
+# module): a territory that has an ISO 3166-1 code of its own is drawn whole, within its own borders, and is
+# part of no other country's shape. Natural Earth otherwise draws the line each side actually holds, which
+# for Western Sahara (EH) puts the land west of the berm inside Morocco; the territory's border with Morocco
+# is the parallel 27 deg 40' N, so Morocco's shape is cut there and the south joins Western Sahara.
+# Areas that Natural Earth draws apart but that have no code of their own belong to no country here.
+TERRITORY_CUTS = {"504": ("732", 27.0 + 40.0 / 60.0)}   # country -> (territory, latitude the country keeps north of)
+
+
+def _clip_lat(ring, lat, keep_north):
+    """Sutherland-Hodgman clip of a lon/lat ring against the parallel `lat`."""
+    def inside(p):
+        return p[1] >= lat if keep_north else p[1] <= lat
+    out = []
+    n = len(ring)
+    for i in range(n):
+        cur, nxt = ring[i], ring[(i + 1) % n]
+        if inside(cur):
+            out.append(cur)
+        if inside(cur) != inside(nxt):
+            t = (lat - cur[1]) / (nxt[1] - cur[1])
+            out.append((cur[0] + t * (nxt[0] - cur[0]), lat))
+    return out
+
+
+def territory_parts(numeric, rings):
+    """A polygon (lon/lat rings, outer first) of the country `numeric`, as [(owner numeric, rings), ...] after
+    the territory rule above."""
+    cut = TERRITORY_CUTS.get(numeric)
+    if cut is None:
+        return [(numeric, rings)]
+    territory, lat = cut
+    parts = []
+    for owner, north in ((numeric, True), (territory, False)):
+        clipped = [_clip_lat(r, lat, north) for r in rings]
+        if len(clipped[0]) >= 3:
+            parts.append((owner, [clipped[0]] + [h for h in clipped[1:] if len(h) >= 3]))
+    return parts
+
+
 def split_antimeridian(rings):
     """The atlas stitches shapes across the 180th meridian (and Antarctica round the pole); a flat map needs
     them cut. Returns a list of polygons (lists of lon/lat rings) that stay within -180..180."""
@@ -241,28 +281,31 @@ def countries(node_modules, resolution="50m"):
     arcs = decode_arcs(topo)
     result = {}
     arc_owner = {}
+    pieces = []   # (numeric, lon/lat rings) after the territory rule
     for geom in topo["objects"]["countries"]["geometries"]:
         num = geom.get("id")
         if num not in codes:
             continue  # disputed areas without an ISO code
         cc = codes[num]
         polys = geom["arcs"] if geom["type"] == "MultiPolygon" else [geom["arcs"]]
-        entry = result.setdefault(cc, {"numeric": num, "polygons": []})
-        nm = names.get(cc, cc)
-        entry["name"] = nm[0] if isinstance(nm, list) else nm
         for poly in polys:
             for ring in poly:
                 for idx in ring:
                     arc_owner.setdefault(idx if idx >= 0 else ~idx, set()).add(cc)
-            lonlat = [ring_points(ring, arcs) for ring in poly]
-            for part in split_antimeridian(lonlat):
-                rings = []
-                for r in part:
-                    pts = dedupe([project(lon, lat) for lon, lat in r])
-                    if len(pts) >= 3:
-                        rings.append(pts)
-                if rings:
-                    entry["polygons"].append(rings)
+            pieces += territory_parts(num, [ring_points(ring, arcs) for ring in poly])
+    for num, lonlat in pieces:
+        cc = codes[num]
+        entry = result.setdefault(cc, {"numeric": num, "polygons": []})
+        nm = names.get(cc, cc)
+        entry["name"] = nm[0] if isinstance(nm, list) else nm
+        for part in split_antimeridian(lonlat):
+            rings = []
+            for r in part:
+                pts = dedupe([project(lon, lat) for lon, lat in r])
+                if len(pts) >= 3:
+                    rings.append(pts)
+            if rings:
+                entry["polygons"].append(rings)
     adjacency = {cc: set() for cc in result}
     for owners in arc_owner.values():
         for a in owners:

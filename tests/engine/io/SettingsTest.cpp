@@ -233,3 +233,65 @@ TEST(Settings, FailedWriteIsRetriedAtTheNextChangeNotEveryFrame) {
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(SettingsStore(blocker / SettingsStore::FILE_NAME).GetInt("x"), 2);
 }
+
+TEST(Settings, ManyKeysRoundTrip) {
+    // Loading used to be quadratic in the number of keys (33 s for 100,000); bench/StorageBench.cpp times it.
+    constexpr int COUNT = 20000;
+    TestWorld world("settings-many");
+    {
+        SettingsStore store(SettingsFile(world));
+        for (int i = 0; i < COUNT; ++i) {
+            store.SetInt("key_" + std::to_string(i), i);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    SettingsStore store(SettingsFile(world));
+    for (int i = 0; i < COUNT; i += 997) {
+        EXPECT_EQ(store.GetInt("key_" + std::to_string(i), -1), i);
+    }
+    EXPECT_EQ(store.GetInt("key_" + std::to_string(COUNT - 1), -1), COUNT - 1);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+}
+
+TEST(Settings, OversizedValuesAndFilesAreSetAside) {
+    TestWorld world("settings-caps");
+    const std::string big(SettingsStore::MAX_VALUE_BYTES + 1, 'x');
+    {
+        LogCapture log;
+        SettingsStore store(SettingsFile(world));
+        store.SetString("name", "Ada");
+        store.SetString("name", big); // refused: the old value stays
+        EXPECT_EQ(store.GetString("name"), "Ada");
+        EXPECT_TRUE(log.Contains("Failed to store setting 'name': its value of"));
+        // Many values just under the cap: the store stops before the file would pass its limit.
+        const std::string large(SettingsStore::MAX_VALUE_BYTES, 'y');
+        int stored = 0;
+        for (int i = 0; i < 80 && store.HasKey("name"); ++i) {
+            store.SetString("large_" + std::to_string(i), large);
+            stored += store.HasKey("large_" + std::to_string(i));
+        }
+        EXPECT_LT(stored, 80);
+        EXPECT_GE(stored, 60);
+        EXPECT_TRUE(log.Contains("the settings would grow past"));
+    }
+    // A file holding an oversized value (written by hand): that value is set aside, the rest is kept.
+    nlohmann::json root = {{"format", 1},
+                           {"values",
+                            {{"name", {{"type", "string"}, {"value", big}}},
+                             {"playtime", {{"type", "int"}, {"value", 7}}}}}};
+    ASSERT_TRUE(Files::WriteTextAtomic(SettingsFile(world), root.dump()));
+    {
+        LogCapture log;
+        SettingsStore store(SettingsFile(world));
+        EXPECT_FALSE(store.HasKey("name"));
+        EXPECT_EQ(store.GetInt("playtime"), 7);
+        EXPECT_TRUE(log.Contains("could not be read, the first \"name\""));
+    }
+    // A file past the file limit is set aside unread.
+    ASSERT_TRUE(Files::WriteTextAtomic(SettingsFile(world), std::string(SettingsStore::MAX_FILE_BYTES + 1, ' ')));
+    LogCapture log;
+    SettingsStore store(SettingsFile(world));
+    EXPECT_FALSE(store.HasKey("playtime"));
+    EXPECT_TRUE(log.Contains("more than the limit of"));
+    EXPECT_FALSE(Files::Exists(SettingsFile(world)));
+}

@@ -268,3 +268,34 @@ TEST(WebRequest, ShuttingTheWorldDownStopsRequestsInFlight) {
     EXPECT_FALSE(called);
     silent.Cancel(); // after the world is gone: harmless
 }
+
+TEST(WebRequest, PostSendsItsBodyAndFollowsNoRedirect) {
+    TestWorld world("web-post");
+    LocalHttpServer server;
+    server.Serve("/collect", Route::Body("ok"));
+    server.Serve("/moved", Route::Body("").Status(302).Header("Location", "/collect"));
+    std::string lines = "{\"a\":1}\n{\"b\":\"\\u00e9\"}\n";
+    struct Case {
+        std::string url;
+        WebError error;
+        long status;
+    };
+    const Case cases[] = {
+        {server.Url("/collect"), WebError::None, 200},
+        {server.Url("/moved"), WebError::HttpStatus, 302},   // a redirect would lose the body
+        {server.Url("/missing"), WebError::HttpStatus, 404},
+        {"file:///tmp/anything", WebError::BadAddress, 0},  // only web servers take a POST
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        WebRequest request = WebRequest::Post(c.url, lines, "application/x-ndjson", Options().Timeout(5));
+        ASSERT_TRUE(StepUntilReal(world, [&] { return request.IsDone(); }));
+        EXPECT_EQ(request.Response().error, c.error) << request.Response().errorText;
+        EXPECT_EQ(request.Response().status, c.status);
+    }
+    auto posted = server.Requests("/collect");
+    ASSERT_EQ(posted.size(), 1u) << "the redirect was not followed";
+    EXPECT_EQ(posted[0].method, "POST");
+    EXPECT_EQ(posted[0].body, lines);
+    EXPECT_TRUE(posted[0].answered);
+}

@@ -42,8 +42,9 @@ std::string QuestionFile() {
                               {"image", image},   {"answers", answers}, {"correctAnswer", right},
                               {"countryCode", country}};
     };
+    // shape_7f49f0f7 is Italy's outline among the committed question pictures (their names are digests).
     nlohmann::json list = nlohmann::json::array({
-        q(1, "C0", {"a", "b", "c", "d"}, 2, "folder/shape_it.png?x=1"),
+        q(1, "C0", {"a", "b", "c", "d"}, 2, "folder/shape_7f49f0f7.png?x=1"),
         q(2, "c0", {"a", "b"}, 0, ""), // the country code differs only in case
         q(3, "C1", {"x", "y", "z"}, 1, "missing_picture.png"),
         q(4, "C0", {"e", "f", "g"}, 0, ""),

@@ -32,7 +32,6 @@ class ZipManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::GameManager::ResetForTesting();
-        sdk::RemoteConfig::Instance().ResetForTesting();
         auto& config = sdk::SdkConfig::Instance();
         config.Configure(nullptr);
         config.Set("cloudAddress", server.Url("/cloud"));

@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/services/AdService.h"
+#include "game/core/GameScene.h"
 #include "game/services/AttributionManager.h"
+#include "game/ui/AudioManager.h"
 #include "sdk/ads/AdMediation.h"
-#include "sdk/ads/TestAdNetwork.h"
+#include "sdk/ads/DesktopAdMediation.h"
 #include "sdk/ads/TestAdOverlay.h"
-#include "sdk/analytics/Attribution.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "sdk/config/SdkConfig.h"
 #include "tests/support/TestWorld.h"
@@ -33,7 +37,6 @@ protected:
         sdk::SdkConfig::Instance().Configure(nullptr);
         sdk::SdkConfig::Instance().Set("adLoadDelaySeconds", 0.0);
         sdk::SdkConfig::Instance().Set("adFillRate", 1.0);
-        sdk::Attribution::Instance().ResetForTesting();
     }
 
     AdService& MakeService() {
@@ -55,7 +58,7 @@ protected:
     std::function<void(bool)> Recorder(const std::string& name) {
         return [this, name](bool rewarded) { trace.push_back(name + ":" + (rewarded ? "true" : "false")); };
     }
-    static sdk::TestAdNetwork& Network() { return static_cast<sdk::TestAdNetwork&>(sdk::AdMediation::Instance()); }
+    static sdk::DesktopAdMediation& Network() { return static_cast<sdk::DesktopAdMediation&>(sdk::AdMediation::Instance()); }
     static sdk::TestAdOverlay* Overlay() { return sdk::TestAdOverlay::Showing(); }
     // Runs the ad on screen for `seconds` of its countdown.
     void Watch(double seconds) {
@@ -157,6 +160,7 @@ TEST_F(AdServiceTest, ASecondAdReplacesTheCallbackAndTheOldOneIsNotCalledAgain) 
 
 TEST_F(AdServiceTest, PollAsksForAnAdOnEverySixtiethFrame) {
     sdk::SdkConfig::Instance().Set("adFillRate", 0.0);
+    sdk::SdkConfig::Instance().Set("adLoadDelaySeconds", 0.01); // each load ends, unfilled, by the next frame
     AdService& ads = MakeService();
     ads.SetEnabled(false); // the poll is driven by hand below
     world.Step(3);
@@ -234,7 +238,7 @@ TEST_F(AdServiceTest, AttributionStartsOnlyOnceTheAdSdkIsReady) {
 }
 
 TEST_F(AdServiceTest, WithAdsSwitchedOffNothingIsShownAndAttributionNeverStarts) {
-    sdk::SdkConfig::Instance().Set("ads", "none");
+    sdk::SdkConfig::Instance().Set("sdkBackends", {{"ads", "null"}});
     AdService& ads = MakeService();
     world.Step(120);
     EXPECT_FALSE(ads.IsRewardedVideoAvailable());
@@ -250,4 +254,51 @@ TEST_F(AdServiceTest, ASecondServiceDestroysItself) {
     world.Step();
     EXPECT_FALSE(second);
     EXPECT_EQ(AdService::Instance(), &first);
+}
+
+TEST_F(AdServiceTest, MusicStopsForTheAdAndStartsOnCloseInEveryScene) {
+    std::vector<engine::SceneDefinition> scenes;
+    for (const char* name : {"Splash", "Home", "Game", "Shop", "ChestRoom", "Map"}) {
+        scenes.push_back({name, [](engine::Scene&) {}, nullptr});
+    }
+    world.World().Scenes().SetBuildList(scenes);
+    game::AudioManager* audio = nullptr;
+    {
+        engine::World::BuildScope scope(world.World());
+        engine::GameObject& object = engine::GameObject::Create("AudioManager");
+        audio = &object.AddComponent<game::AudioManager>();
+        audio->audioSource = &object.CreateChild("Effects").AddComponent<engine::AudioSource>();
+        auto& music = object.CreateChild("Music").AddComponent<engine::AudioSource>();
+        music.SetClip(engine::AudioSystem::Current().LoadMusic(game::AudioManager::MUSIC_TRACK));
+        music.SetLoop(true);
+        audio->musicSource = &music;
+    }
+    AdService& ads = ReadyService();
+    engine::AudioSource& music = *audio->musicSource;
+    for (game::GameScene scene : {game::GameScene::Home, game::GameScene::Game, game::GameScene::Shop,
+                                  game::GameScene::ChestRoom, game::GameScene::Map}) {
+        SCOPED_TRACE(static_cast<int>(scene));
+        world.World().Scenes().LoadScene(static_cast<int>(scene));
+        world.Step();
+        music.Play();
+        ASSERT_TRUE(world.StepUntil([&] { return ads.IsRewardedVideoAvailable(); }, 120));
+        bool playingAtCallback = false;
+        ads.ShowRewardedAd([&](bool) { playingAtCallback = music.IsPlaying(); });
+        Watch(1.0);
+        EXPECT_FALSE(music.IsPlaying()) << "stopped while the ad is on screen";
+        Overlay()->Close();
+        world.Step();
+        EXPECT_TRUE(music.IsPlaying());
+        EXPECT_TRUE(playingAtCallback) << "the false report comes after the music restarted";
+    }
+    // In a match the scene had stopped the music; a rewarded ad's close starts it all the same.
+    world.World().Scenes().LoadScene(static_cast<int>(game::GameScene::Game));
+    world.Step();
+    music.Stop();
+    ASSERT_TRUE(world.StepUntil([&] { return ads.IsRewardedVideoAvailable(); }, 120));
+    ads.ShowRewardedAd([](bool) {});
+    Watch(5.5);
+    Overlay()->Close();
+    world.Step();
+    EXPECT_TRUE(music.IsPlaying());
 }

@@ -4,7 +4,7 @@ import os
 
 from . import paths
 
-STEPS = ["quiz", "flags", "sprites", "sounds", "fonts", "texts", "catalogue"]
+STEPS = ["quiz", "flags", "sprites", "sounds", "fonts", "texts", "catalogue", "licences"]
 
 
 def _level_codes():
@@ -41,3 +41,6 @@ def main(args):
         elif step == "catalogue":
             from . import catalogue
             catalogue.run()
+        elif step == "licences":
+            from . import licences
+            licences.run()

@@ -12,7 +12,7 @@ import struct
 import subprocess
 import zipfile
 
-from . import pngio, rules, ttf
+from . import fairness, pngio, rules, ttf
 
 
 class Report:
@@ -163,6 +163,7 @@ class Checker:
                 else:
                     self.picture(f"Images/{name.rsplit('.', 1)[0]}.png", rel, item)
             by_country.setdefault(code.upper(), []).append(q)
+        fairness.Fairness(self.r).check(rel, doc["questions"])
         upper = {c.upper() for c in level_codes}
         for code in sorted(set(by_country) - upper):
             if code:
@@ -179,8 +180,9 @@ class Checker:
             item = f"level {i} ({code})"
             if not qs:
                 self.r.error(questions_rel, item, "the country has no questions")
-            elif len(qs) < 5 or len(qs) > 8:
-                self.r.error(questions_rel, item, f"has {len(qs)} questions; a level plays 5 to 8 rounds")
+            elif not rules.MIN_LEVEL_QUESTIONS <= len(qs) <= rules.MAX_LEVEL_QUESTIONS:
+                self.r.error(questions_rel, item, f"has {len(qs)} questions; a level plays "
+                                                  f"{rules.MIN_LEVEL_QUESTIONS} to {rules.MAX_LEVEL_QUESTIONS} rounds")
         if tutorial and codes:
             qs = by_country.get(codes[0].upper(), [])
             if qs:
@@ -237,8 +239,12 @@ class Checker:
             lv = self.load_json(rel + ":levels.json", text=docs["levels.json"])
             qs = self.load_json(rel + ":questions1.json", text=docs["questions1.json"])
             codes = self.check_quiz_pair(rel + ":levels.json", lv, rel + ":questions1.json", qs)
-            if len(codes) < 40:
-                self.r.error(rel, "levels.json", f"holds {len(codes)} countries; the download set has at least 40")
+            if len(codes) < rules.MIN_PACKAGE_COUNTRIES:
+                self.r.error(rel, "levels.json", f"holds {len(codes)} countries; the download set has at least "
+                                                 f"{rules.MIN_PACKAGE_COUNTRIES}")
+            builtin = [c.upper() for c in self.level_codes]
+            if builtin and [c.upper() for c in codes[:len(builtin)]] != builtin:
+                self.r.error(rel, "levels.json", "must begin with the built-in levels, in the same order")
             self.package_codes = codes
             for entry in ("levels.json", "questions1.json"):
                 src = self.path(f"Cloud/source/{entry}")
@@ -555,8 +561,25 @@ class Checker:
             if not glob.glob(os.path.join(os.path.dirname(path), family + "*.txt")):
                 self.r.error(file, role, f"no licence text ({family}*.txt) beside the font")
 
+    # -- credits -----------------------------------------------------------------------------------------------
+    def check_credits(self):
+        """CREDITS.md names a licence text for what we ship; the game prints them, so each must be there."""
+        rel = "CREDITS.md"
+        if not os.path.exists(self.path(rel)):
+            self.r.error(rel, None, "file is missing (the game prints it with --credits)")
+            return
+        with open(self.path(rel), encoding="utf-8") as f:
+            text = f.read()
+        named = re.findall(rules.CREDITS_TEXT, text)
+        if not any(n.startswith("Licenses/") for n in named):
+            self.r.error(rel, None, "names no licence text under Licenses/")
+        for name in named:
+            if not os.path.isfile(self.path(name)):
+                self.r.error(rel, name, "licence text does not exist")
+
     def run(self):
         self.check_quiz()
+        self.check_credits()
         self.package_codes = []
         self.check_cloud()
         codes = list(dict.fromkeys(self.level_codes + self.package_codes))

@@ -1,5 +1,10 @@
-"""The country's outline as a question picture: the main landmass (plus nearby islands) filled in our
-picture style on a rounded card, so players can guess the country from its shape."""
+"""The country's outline as a question picture: every piece of the country filled in our picture style on a
+rounded card, so players can guess the country from its shape.
+
+Rule: an outline shows every piece of the country whose area is at least PART_SHARE of its largest piece,
+wherever it lies, except far territories outside the country's window below (overseas regions, Alaska and
+Hawaii, remote islands), which would shrink the known shape to a dot. Disputed land follows the map model's
+rule (topo.py)."""
 import math
 
 from . import topo
@@ -14,6 +19,8 @@ WINDOWS = {
     "CN": (73, 135, 18, 54), "IN": (68, 98, 6, 36), "ZA": (16, 33, -35, -22), "EG": (24, 37, 21, 32),
 }
 
+PART_SHARE = 0.001
+
 CARD_BG = "#e8f6ff"
 CARD_EDGE = "#b9e3ff"
 FILL = "#ff8a2a"
@@ -23,6 +30,12 @@ FILL_DARK = "#d9620c"
 def _project(rings, lat0):
     k = math.cos(math.radians(lat0))
     return [[(x * k, -y) for x, y in ring] for ring in rings]
+
+
+def parts(polys):
+    """The pieces an outline shows: all those of at least PART_SHARE of the largest."""
+    main_area = max(topo.ring_area(p[0]) for p in polys)
+    return [p for p in polys if topo.ring_area(p[0]) >= main_area * PART_SHARE]
 
 
 def shape_svg(code, numeric, size=400):
@@ -40,17 +53,7 @@ def shape_svg(code, numeric, size=400):
             if win[0] <= cx <= win[1] and win[2] <= cy <= win[3]:
                 keep.append(p)
         polys = keep
-    main = max(polys, key=lambda p: topo.ring_area(p[0]))
-    main_area = topo.ring_area(main[0])
-    mx0 = min(x for x, _ in main[0]); mx1 = max(x for x, _ in main[0])
-    my0 = min(y for _, y in main[0]); my1 = max(y for _, y in main[0])
-    reach = max(8.0, 0.8 * max(mx1 - mx0, my1 - my0))
-    kept = []
-    for p in polys:
-        xs = [x for x, _ in p[0]]; ys = [y for _, y in p[0]]
-        gap = max(0.0, max(min(xs) - mx1, mx0 - max(xs), min(ys) - my1, my0 - max(ys)))
-        if topo.ring_area(p[0]) >= main_area * 0.0005 and gap <= reach:
-            kept.append(p)
+    kept = parts(polys)
     lat0 = (min(y for p in kept for y in (q[1] for q in p[0])) + max(y for p in kept for y in (q[1] for q in p[0]))) / 2
     projected = [_project(p, lat0) for p in kept]
     xs = [x for p in projected for r in p for x, _ in r]

@@ -21,8 +21,15 @@ MIN_MODELS = 20
 BOTS = 6                 # bots of a match; the name list needs one more entry (the first is never drawn)
 MIN_BOT_NAMES = 60
 
+# How CREDITS.md names a licence text that ships beside it (the game's Credits reads the same pattern).
+CREDITS_TEXT = r"`([A-Za-z0-9_-]+(?:/[A-Za-z0-9_.-]+)*\.txt)`"
+
 PACKAGE = "brello_country_en.zip"
 PACKAGE_MAX = 1048576
+CONTINENTS = ["Europe", "Asia", "Africa", "North America", "South America", "Oceania"]   # the ones countries lie on
+MIN_LEVEL_QUESTIONS = 7  # a level plays all its questions, one per round
+MAX_LEVEL_QUESTIONS = 10
+MIN_PACKAGE_COUNTRIES = 60
 MAX_ANSWERS = 4          # the arena and the answer layouts have four slots at most
 
 # Letters every font must have for the interface languages.

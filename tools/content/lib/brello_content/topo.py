@@ -1,7 +1,13 @@
-"""Country shapes from the Natural Earth TopoJSON of the world-atlas package, as lon/lat rings."""
+"""Country shapes from the Natural Earth TopoJSON of the world-atlas package, as lon/lat rings, with the
+map model's rule for disputed territories (tools/models/geo.py), so an outline and the map always agree."""
 import json
+import os
+import sys
 
 from . import paths
+
+sys.path.insert(0, os.path.join(paths.REPO, "tools", "models"))
+import geo  # noqa: E402  (plain Python, no Blender)
 
 _cache = {}
 
@@ -37,9 +43,7 @@ def _ring(arcs, indices):
     return pts
 
 
-def polygons(numeric_code, resolution="50m"):
-    """List of polygons (each a list of rings, the first the outer one) of a country by ISO numeric code."""
-    arcs, by_id = _load(resolution)
+def _own_polygons(arcs, by_id, numeric_code):
     result = []
     for geom in by_id.get(numeric_code, []):
         if geom["type"] == "Polygon":
@@ -47,6 +51,17 @@ def polygons(numeric_code, resolution="50m"):
         elif geom["type"] == "MultiPolygon":
             for poly in geom["arcs"]:
                 result.append([_ring(arcs, r) for r in poly])
+    return result
+
+
+def polygons(numeric_code, resolution="50m"):
+    """List of polygons (each a list of rings, the first the outer one) of a country by ISO numeric code."""
+    arcs, by_id = _load(resolution)
+    sources = {numeric_code} | {c for c, (t, _) in geo.TERRITORY_CUTS.items() if t == numeric_code}
+    result = []
+    for source in sorted(sources):
+        for poly in _own_polygons(arcs, by_id, source):
+            result += [rings for owner, rings in geo.territory_parts(source, poly) if owner == numeric_code]
     return result
 
 

@@ -1,0 +1,330 @@
+#include "game/match/Autoplay.h"
+
+#include "engine/app/App.h"
+#include "engine/app/AppOptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/Question.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameScene.h"
+#include "game/match/AnswerArea.h"
+#include "game/match/AnswersWrapper.h"
+#include "game/match/GameController.h"
+#include "game/match/GameOldCanvas.h"
+#include "game/match/MatchStory.h"
+#include "game/match/PlayerController.h"
+#include "game/match/TutorialManager.h"
+#include "game/meta/FinishOldCanvas.h"
+#include "game/meta/GameoverOldCanvas.h"
+#include "sdk/ads/TestAdOverlay.h"
+
+namespace game {
+
+namespace {
+
+constexpr double WATCH_CLOSE_AFTER = 1.5; // an early close: well before the test ad's countdown ends
+
+bool Visible(const engine::GameObject* object) {
+    if (object == nullptr || !object->ActiveInHierarchy()) {
+        return false;
+    }
+    // Popped-in buttons start from scale 0: wait until they have grown.
+    return object->GetTransform().LossyScale().x > 0.8f * object->GetTransform().LossyScale().y &&
+           object->GetTransform().LocalScale().x > 0.9f;
+}
+
+template <class Screen> bool Showing(const Screen* screen) {
+    return screen != nullptr && screen->canvas && screen->canvas->Enabled();
+}
+
+} // namespace
+
+std::optional<Autoplay::Policy> Autoplay::ParsePolicy(const std::string& text) {
+    if (text == "right") return Policy::Right;
+    if (text == "right-fast") return Policy::RightFast;
+    if (text == "wrong") return Policy::Wrong;
+    if (text == "random") return Policy::Random;
+    if (text == "none") return Policy::None;
+    return std::nullopt;
+}
+
+std::optional<Autoplay::AdChoice> Autoplay::ParseAdChoice(const std::string& text) {
+    if (text == "watch") return AdChoice::Watch;
+    if (text == "skip") return AdChoice::Skip;
+    if (text == "close") return AdChoice::Close;
+    return std::nullopt;
+}
+
+bool Autoplay::Install(const engine::AppOptions& options) {
+    std::string policyText = options.Extra("autoplay");
+    if (policyText.empty()) {
+        return true;
+    }
+    auto policy = ParsePolicy(policyText);
+    auto ads = ParseAdChoice(options.Extra("autoplay-ads", "watch"));
+    if (!policy || !ads) {
+        engine::Log::Error("Failed to start the autoplay '" + policyText + "' / '" + options.Extra("autoplay-ads") +
+                           "': policies are right, right-fast, wrong, random, none; ads are watch, skip, close.");
+        return false;
+    }
+    engine::GameObject& object = engine::GameObject::Create("Autoplay");
+    auto& autoplay = object.AddComponent<Autoplay>();
+    autoplay.policy = *policy;
+    autoplay.ads = *ads;
+    autoplay.matchesToPlay = std::max(0, std::atoi(options.Extra("autoplay-matches", "0").c_str()));
+    object.SurviveSceneLoads();
+    engine::Log::Info("Autoplay: " + policyText + ", ads " + options.Extra("autoplay-ads", "watch") + ".");
+    return true;
+}
+
+bool Autoplay::Wait(double seconds) {
+    nextAction = engine::Time::RealTime() + seconds;
+    return true;
+}
+
+void Autoplay::TapAt(glm::vec2 screen) {
+    engine::Input::PointerPressed(screen);
+    releasePending = true;
+    releaseAt = screen;
+}
+
+bool Autoplay::TapPath(const std::string& path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    auto* rect = object != nullptr && object->ActiveInHierarchy() ? object->GetComponent<engine::RectTransform>()
+                                                                   : nullptr;
+    if (rect == nullptr) {
+        return false;
+    }
+    engine::Rect local = rect->LocalRect();
+    glm::vec4 centre = rect->LocalToWorld() * glm::vec4(local.Center(), 0.0f, 1.0f);
+    TapAt(glm::vec2(centre));
+    return true;
+}
+
+void Autoplay::OnUpdate() {
+    if (releasePending) {
+        engine::Input::PointerReleased(releaseAt);
+        releasePending = false;
+        return;
+    }
+    double now = engine::Time::RealTime();
+    if (quitAt >= 0.0 && now >= quitAt) {
+        engine::Log::Info("Autoplay: " + std::to_string(matchesToPlay) + " matches played; stopping.");
+        if (engine::App* app = engine::App::Current()) {
+            app->RequestQuit();
+        }
+        quitAt = -1.0;
+        return;
+    }
+    if (matchesToPlay > 0 && quitAt < 0.0 && MatchStory::MatchEnds() >= matchesToPlay) {
+        quitAt = now + 3.0; // let the end screen show what it has to show
+    }
+    int scene = engine::World::Current().Scenes().ActiveSceneIndex();
+    if (scene != sceneIndex) {
+        sceneIndex = scene;
+        sceneSince = now;
+        nextAction = now + 1.0;
+    }
+    if (now < nextAction) {
+        return;
+    }
+    if (sdk::TestAdOverlay::Showing() != nullptr) {
+        PlayAd();
+    } else if (scene == static_cast<int>(GameScene::Home)) {
+        PlayHome();
+    } else if (scene == static_cast<int>(GameScene::Game)) {
+        PlayMatch();
+    }
+}
+
+void Autoplay::PlayHome() {
+    if (TapPath("HomeCanvas/Play")) {
+        Wait(2.0);
+    }
+}
+
+void Autoplay::PlayAd() {
+    sdk::TestAdOverlay* ad = sdk::TestAdOverlay::Showing();
+    bool close = ads == AdChoice::Close ? ad->SecondsLeft() < sdk::TestAdOverlay::AD_SECONDS - WATCH_CLOSE_AFTER
+                                        : ad->RewardGiven();
+    if (close) {
+        if (!TapPath(std::string(sdk::TestAdOverlay::CANVAS_NAME) + "/Close")) {
+            ad->Close();
+        }
+        Wait(0.5);
+    }
+}
+
+void Autoplay::PlayMatch() {
+    if (PlayEndScreens()) {
+        return;
+    }
+    GameController* controller = GameManager::GameController();
+    if (controller == nullptr) {
+        return;
+    }
+    if (PlayTutorial(*controller)) {
+        return;
+    }
+    PlayRound(*controller);
+}
+
+bool Autoplay::PlayEndScreens() {
+    GameController* controller = GameManager::GameController();
+    if (controller == nullptr) {
+        return false;
+    }
+    if (FinishOldCanvas* finish = controller->_finishOldCanvas.Get(); Showing(finish)) {
+        engine::GameObject* doubled = finish->extraRewardButton ? &finish->extraRewardButton->Owner() : nullptr;
+        engine::GameObject* claim = finish->normalRewardButton ? &finish->normalRewardButton->Owner() : nullptr;
+        if (ads != AdChoice::Skip && Visible(doubled)) {
+            TapPath("FinishCanvas/Panel/Double");
+            Wait(1.0);
+        } else if (Visible(claim) && (ads == AdChoice::Skip || !Visible(doubled))) {
+            TapPath("FinishCanvas/Panel/Claim");
+            Wait(1.0);
+        }
+        return true;
+    }
+    if (GameoverOldCanvas* over = controller->_gameoverOldCanvas.Get(); Showing(over)) {
+        if (over->ReviveOffered() && ads != AdChoice::Skip && reviveTries < 3) {
+            if (Visible(over->reviveButton.Get())) {
+                ++reviveTries;
+                TapPath("GameoverCanvas/Panel/Revive");
+                Wait(1.5);
+            }
+        } else if (Visible(over->restartButton.Get())) {
+            reviveTries = 0;
+            TapPath("GameoverCanvas/Panel/Restart");
+            Wait(2.0);
+        } else if (over->ReviveOffered()) {
+            // The revive is not taken (or no ad came), and it stands where Play again would: the way home
+            // leads to Play, which plays the tournament again.
+            reviveTries = 0;
+            TapPath("GameoverCanvas/Panel/Home");
+            Wait(2.0);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::PlayTutorial(GameController& controller) {
+    Tutorial::TutorialManager* tutorial = controller.TutorialManager.Get();
+    if (tutorial == nullptr || !tutorial->IsInTutorial()) {
+        return false;
+    }
+    switch (tutorial->Step()) {
+    case 1:
+        TapPath(std::string("GameCanvas/GameElements/Picture/QuestionImageBox"));
+        Wait(1.2);
+        break;
+    case 2: {
+        // Anywhere away from the picture and the buttons: the arena's right side.
+        glm::vec2 screen(engine::Screen::Width(), engine::Screen::Height());
+        TapAt({screen.x * 0.92f, screen.y * 0.55f});
+        Wait(1.2);
+        break;
+    }
+    case 3:
+        if (policy != Policy::None && controller.MaxRounds() > 0) {
+            int right = controller.ActiveQuestion().correctAnswer == 0 ? 0 : 1;
+            TapPath("GameCanvas/TutorialAnswers/Buttons/Answer" + std::to_string(right));
+            Wait(1.0);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+int Autoplay::PickAnswer(GameController& controller) const {
+    int slots = controller.AnswerSlots();
+    int right = controller.ActiveQuestion().correctAnswer;
+    std::vector<int> open;
+    for (int i = 0; i < slots; ++i) {
+        if (i != controller.JokerAnswer1() && i != controller.JokerAnswer2()) {
+            open.push_back(i);
+        }
+    }
+    if (open.empty()) {
+        return -1;
+    }
+    switch (policy) {
+    case Policy::Right:
+    case Policy::RightFast:
+        return right;
+    case Policy::Wrong: {
+        std::vector<int> wrong;
+        for (int i : open) {
+            if (i != right) {
+                wrong.push_back(i);
+            }
+        }
+        return wrong.empty() ? -1 : wrong[engine::Random::Range(0, static_cast<int>(wrong.size()))];
+    }
+    case Policy::Random:
+        return open[engine::Random::Range(0, static_cast<int>(open.size()))];
+    case Policy::None:
+        return -1;
+    }
+    return -1;
+}
+
+void Autoplay::PlayRound(GameController& controller) {
+    PlayerController* player = PlayerController::Current();
+    if (GameManager::GameState() != GameState::PLAYING || !controller.AcceptsAnswers() || player == nullptr ||
+        player->SelectedAnswer >= 0 || controller.MaxRounds() == 0) {
+        return;
+    }
+    double now = engine::Time::RealTime();
+    if (plannedMatch != &controller || plannedRound != controller.Round()) {
+        plannedMatch = &controller;
+        plannedRound = controller.Round();
+        jokerTried = false;
+        double delay = policy == Policy::RightFast ? engine::Random::Range(0.3f, 0.9f)
+                                                   : engine::Random::Range(1.0f, 4.0f);
+        answerAt = now + delay;
+    }
+    GameOldCanvas* hud = controller._gameOldCanvas.Get();
+    if (!jokerTried && ads != AdChoice::Skip && controller.CanUseJoker() && hud != nullptr && hud->JokerShown() &&
+        Visible(hud->jokerButton.Get())) {
+        jokerTried = true;
+        TapPath("GameCanvas/GameElements/Joker");
+        Wait(0.5);
+        return;
+    }
+    if (now < answerAt || policy == Policy::None) {
+        return;
+    }
+    int answer = PickAnswer(controller);
+    if (answer < 0) {
+        return;
+    }
+    // Every other round through the floor, so both ways a finger answers are played.
+    bool throughArea = controller.Round() % 2 == 1;
+    auto areas = controller.answerAreas();
+    engine::Camera* camera = engine::Camera::Main();
+    if (throughArea && camera != nullptr && answer < static_cast<int>(areas.size()) && areas[answer] != nullptr) {
+        glm::vec3 screen = camera->WorldToScreenPoint(areas[answer]->GetTransform().Position());
+        TapAt(glm::vec2(screen));
+    } else if (hud != nullptr && hud->QuestionType() >= 1) {
+        TapPath("GameCanvas/GameElements/Answers" + std::to_string(hud->QuestionType() + 1) + "/Answer" +
+                std::to_string(answer));
+    }
+    // A tap that missed (a button still popping in) is tried again a little later.
+    answerAt = now + 0.6;
+}
+
+} // namespace game

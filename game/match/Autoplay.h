@@ -1,0 +1,71 @@
+// Plays for the player, for tests, demos and benchmarks, in window and headless runs alike (`--autoplay
+// POLICY`): it taps what a finger would (the answer buttons and the answer areas, the tutorial's picture and
+// buttons, the end screens' buttons, the home screen's Play), through the same input path. `--autoplay-ads`
+// decides every rewarded offer (the joker, the revive, the doubled reward): watch it to the reward, skip it, or
+// take it and close the test ad early. After a win it takes the finish screen's way on; after a game over
+// without a revive it plays again; `--autoplay-matches N` ends the run after N matches.
+//
+// One instance per run, on an object that survives scene loads (Install); it holds handles only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+struct AppOptions;
+class GameObject;
+} // namespace engine
+
+namespace game {
+
+class GameController;
+
+class Autoplay : public engine::Component {
+public:
+    enum class Policy { Right, RightFast, Wrong, Random, None };
+    enum class AdChoice { Watch, Skip, Close };
+
+    static std::optional<Policy> ParsePolicy(const std::string& text);
+    static std::optional<AdChoice> ParseAdChoice(const std::string& text);
+    // Reads --autoplay, --autoplay-ads and --autoplay-matches; makes the player when --autoplay is given.
+    // Returns false (with a log line) for a value it does not know.
+    static bool Install(const engine::AppOptions& options);
+
+    Policy policy = Policy::Right;
+    AdChoice ads = AdChoice::Watch;
+    int matchesToPlay = 0; // 0: no end
+
+    void OnUpdate() override;
+
+private:
+    void PlayHome();
+    void PlayMatch();
+    void PlayAd();
+    bool PlayEndScreens();
+    bool PlayTutorial(GameController& controller);
+    void PlayRound(GameController& controller);
+    int PickAnswer(GameController& controller) const;
+    // A press now and its release at the next frame, at a screen point or over an object.
+    void TapAt(glm::vec2 screen);
+    bool TapPath(const std::string& path);
+    bool Wait(double seconds);
+
+    double sceneSince = 0.0;
+    int sceneIndex = -1;
+    double nextAction = 0.0;
+    bool releasePending = false;
+    glm::vec2 releaseAt{0.0f};
+    // The round being played: its answer and when to give it.
+    int plannedRound = -1;
+    const void* plannedMatch = nullptr;
+    double answerAt = 0.0;
+    bool jokerTried = false;
+    int reviveTries = 0;
+    double quitAt = -1.0;
+};
+
+} // namespace game

@@ -1,0 +1,36 @@
+#include "game/match/RoundIndicator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiTweens.h"
+
+namespace game {
+
+void RoundIndicator::Initialize(int rounds) {
+    if (rounds > static_cast<int>(roundRings.size())) {
+        engine::Log::Warning("The round dots show " + std::to_string(roundRings.size()) + " of " +
+                             std::to_string(rounds) + " rounds.");
+    }
+    for (size_t i = 0; i < roundRings.size(); ++i) {
+        if (roundRings[i]) {
+            roundRings[i]->SetActive(static_cast<int>(i) < rounds);
+        }
+    }
+}
+
+void RoundIndicator::Fill(int round) {
+    if (round >= 0 && round < static_cast<int>(roundFills.size()) && roundFills[round]) {
+        engine::UiTweens::Alpha(*roundFills[round], 1.0f, 0.5f);
+    }
+}
+
+int RoundIndicator::ShownRings() const {
+    int shown = 0;
+    for (const auto& ring : roundRings) {
+        shown += ring && ring->ActiveSelf() ? 1 : 0;
+    }
+    return shown;
+}
+
+} // namespace game

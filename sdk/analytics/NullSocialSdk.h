@@ -1,0 +1,27 @@
+// The social SDK switched off: it initialises (on the next frame, like the real one) and sends nothing.
+#pragma once
+
+#include "engine/core/World.h"
+#include "sdk/analytics/SocialSdk.h"
+
+namespace sdk {
+
+class NullSocialSdk final : public SocialSdk {
+public:
+    bool IsInitialized() const override { return initialized; }
+    void Init(std::function<void()> done) override {
+        engine::World::Current().MainThread().Post([this, done = std::move(done)] {
+            initialized = true;
+            if (done) {
+                done();
+            }
+        });
+    }
+    void ActivateApp() override {}
+    void LogAppEvent(const std::string&, std::optional<double>, const std::map<std::string, std::string>&) override {}
+
+private:
+    bool initialized = false;
+};
+
+} // namespace sdk
