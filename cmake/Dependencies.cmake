@@ -20,3 +20,4 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 set(BRELLO_PLATFORM_LIBS SDL2::SDL2 PkgConfig::SDL2_MIXER PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::LIBZIP
                          CURL::libcurl OpenSSL::Crypto)
 set(BRELLO_WEB_ONLY_SOURCES "/platform/web/")
+set(BRELLO_EXCLUDE_sdk "/sdk/web/")

@@ -37,6 +37,8 @@ set(BRELLO_PLATFORM_LIBS web_freetype web_libzip)
 # Engine sources that need a desktop library; their web counterparts live in engine/platform/web.
 set(BRELLO_DESKTOP_ONLY_SOURCES
     "/platform/sdl/|/audio/SdlAudioBackend\\.cpp$|/net/WebClient\\.cpp$|/diagnostics/CrashBacktrace\\.cpp$")
+# The sdk's web factory (sdk/web/WebSdkFactory.cpp) replaces the desktop one.
+set(BRELLO_EXCLUDE_sdk "/sdk/core/SdkFactory\\.cpp$|/sdk/net/DesktopReachability\\.cpp$")
 # The game's assets are packed into the page's data file at /assets.
 set(BRELLO_ASSETS_DIR "/assets")
 include(${CMAKE_CURRENT_LIST_DIR}/WebApp.cmake)

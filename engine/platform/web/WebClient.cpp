@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -29,6 +31,8 @@ struct Transfer {
     double startedMs = 0.0;
     bool tooLarge = false;
     bool finished = false; // the callbacks ran, or the client closed it: later callbacks do nothing
+    std::vector<std::string> headerText;   // a POST's Content-Type, alive while the fetch runs
+    std::vector<const char*> headers;
 };
 
 bool IsWebUrl(std::string_view url) {
@@ -163,8 +167,16 @@ size_t WebClient::PendingCount() const {
 }
 
 WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete) {
+    return Start(std::move(url), std::move(options), std::move(onComplete), "GET");
+}
+
+WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete,
+                            std::string method, std::string body, std::string contentType) {
     auto state = std::make_shared<WebRequestState>();
     state->url = std::move(url);
+    state->method = std::move(method);
+    state->body = std::move(body);
+    state->contentType = std::move(contentType);
     state->timeoutSeconds = options.timeoutSeconds;
     state->maxBytes = options.maxBytes;
     state->owner = options.owner;
@@ -180,23 +192,40 @@ WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebReque
             }
         });
     };
-    if (FileUrl::IsFileUrl(state->url)) {
+    bool isPost = state->method == "POST";
+    if (FileUrl::IsFileUrl(state->url) && !isPost) {
         post(FileUrl::Fetch(state->url, state->maxBytes));
         return WebRequest(state);
     }
     if (!IsWebUrl(state->url)) {
-        post(Failed(WebError::BadAddress, "only http, https and file addresses can be fetched"));
+        post(Failed(WebError::BadAddress, isPost ? "only http and https addresses take a POST"
+                                                 : "only http, https and file addresses can be fetched"));
         return WebRequest(state);
     }
+    auto* transfer = new Transfer();
+    transfer->state = state;
+    transfer->post = post;
+    transfer->startedMs = emscripten_get_now();
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    if (isPost) {
+        // The browser follows a POST's redirect itself (a 307/308 keeps the body, others turn it into a GET);
+        // the desktop refuses them. The servers the game posts to answer directly.
+        std::strcpy(attr.requestMethod, "POST");
+        transfer->headerText = {"Content-Type",
+                                state->contentType.empty() ? "application/octet-stream" : state->contentType};
+        transfer->headers = {transfer->headerText[0].c_str(), transfer->headerText[1].c_str(), nullptr};
+        attr.requestHeaders = transfer->headers.data();
+        attr.requestData = state->body.data();
+        attr.requestDataSize = state->body.size();
+    } else {
+        std::strcpy(attr.requestMethod, "GET");
+    }
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(std::clamp(state->timeoutSeconds * 1000.0, 1.0, 4e9));
     attr.onsuccess = &OnSuccess;
     attr.onerror = &OnError;
     attr.onprogress = &OnProgress;
-    auto* transfer = new Transfer{state, post, nullptr, emscripten_get_now()};
     attr.userData = transfer;
     transfer->fetch = emscripten_fetch(&attr, state->url.c_str());
     if (transfer->fetch == nullptr) {
