@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/GameOptions.h"
 #include "game/meta/Credits.h"
+#include "game/scenes/ArenaSample.h"
 #include "game/scenes/GameBoot.h"
 #include "samples/SampleOptions.h"
 #include "samples/SampleRegistry.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (!options.Extra("credits").empty()) {
         return game::Credits::Print(options, stdout);
     }
+    samples::SampleRegistry::Add({game::ArenaSample::NAME, game::ArenaSample::DESCRIPTION, game::ArenaSample::Build});
     const samples::Sample* sample = nullptr;
     if (!options.sample.empty() && (sample = samples::SampleRegistry::Find(options.sample)) == nullptr) {
         std::fprintf(stderr, "brello: no sample '%s' (there are: %s)\n", options.sample.c_str(),

@@ -6,8 +6,10 @@
 
 namespace samples {
 
-const std::vector<Sample>& SampleRegistry::All() {
-    static const std::vector<Sample> all = {
+namespace {
+
+std::vector<Sample>& Table() {
+    static std::vector<Sample> all = {
         {"3d", "animated characters with hats, fog, a particle burst and a sprite ring", Sample3d::Build},
         {"ui", "every UI widget: pop-in buttons, a filling bar, rich text, an input field, a shop grid, gems",
          SampleUi::Build},
@@ -15,6 +17,22 @@ const std::vector<Sample>& SampleRegistry::All() {
          SampleGallery::Build},
     };
     return all;
+}
+
+} // namespace
+
+const std::vector<Sample>& SampleRegistry::All() {
+    return Table();
+}
+
+void SampleRegistry::Add(Sample sample) {
+    for (Sample& existing : Table()) {
+        if (existing.name == sample.name) {
+            existing = std::move(sample);
+            return;
+        }
+    }
+    Table().push_back(std::move(sample));
 }
 
 const Sample* SampleRegistry::Find(std::string_view name) {

@@ -23,6 +23,8 @@ struct Sample {
 class SampleRegistry {
 public:
     static const std::vector<Sample>& All();
+    // Adds a sample that lives outside this library (the game's own: "arena"); a second one of a name replaces it.
+    static void Add(Sample sample);
     static const Sample* Find(std::string_view name);
     // "3d, ui, ..." for messages.
     static std::string Names();

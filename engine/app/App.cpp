@@ -48,7 +48,7 @@ void App::RunFrame() {
     double now = platform->NowSeconds();
     double measured = framesRun == 0 ? 0.0 : now - lastTime;
     lastTime = now;
-    world->Step(platform->FrameDelta(measured));
+    world->Step(options.fixedFrameTime > 0.0 ? options.fixedFrameTime : platform->FrameDelta(measured));
     if (renderer) {
         renderer();
     }

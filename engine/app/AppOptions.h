@@ -19,6 +19,9 @@ struct AppOptions {
     bool help = false;      // --help: the caller prints `Usage` and stops
     long long frames = -1;  // stop after this many frames (-1: no limit)
     double seconds = -1.0;  // stop after this much real time (-1: no limit)
+    // Render tests: every frame advances the clock by this much (seconds) whatever the wall clock did, so a
+    // picture taken after N frames shows the same moment on a busy machine. 0: the measured frame time.
+    double fixedFrameTime = 0.0;
     std::string dataDir;    // empty: the user's preference folder (or BRELLO_DATA_DIR)
     std::string assetsDir;  // empty: BRELLO_ASSETS, else the assets folder of the source tree
     std::optional<uint64_t> seed;

@@ -25,7 +25,7 @@ namespace game {
 namespace {
 
 constexpr float LABEL_UNITS = 200.0f;       // canvas units per world unit
-constexpr glm::vec2 LABEL_SIZE{320.0f, 70.0f};
+constexpr glm::vec2 LABEL_SIZE{420.0f, 84.0f};
 constexpr float LABEL_HEIGHT = 0.95f;       // above the contestant's root: clear of a bot's head
 constexpr float PLAYER_LABEL_HEIGHT = 1.12f; // the player's model is larger
 constexpr float BUBBLE_HEIGHT = 1.45f;
@@ -43,6 +43,27 @@ std::shared_ptr<engine::Sprite> ArenaBuilder::ReactionSprite(const std::string& 
     static const auto atlas = engine::SpriteAtlas::Load("Sprites/reactions");
     return atlas != nullptr ? atlas->Get(name) : nullptr;
 }
+
+namespace {
+
+// The root node's extras of arena `number` (null when the model is missing).
+nlohmann::json ArenaExtras(int number) {
+    auto model = engine::Model::Load("QuestionBase" + std::to_string(number));
+    if (model == nullptr || model->Roots().empty()) {
+        return nullptr;
+    }
+    return model->Nodes()[model->Roots().front()].extras;
+}
+
+glm::vec3 Vec3(const nlohmann::json& value, const glm::vec3& fallback) {
+    if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
+        !value[2].is_number()) {
+        return fallback;
+    }
+    return glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+}
+
+} // namespace
 
 std::vector<BaseObject::StartSpot> ArenaBuilder::StartSpots(int number) {
     std::vector<BaseObject::StartSpot> spots;
@@ -78,10 +99,10 @@ Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player)
         engine::UiFactory::CreateWorldCanvas("Name", LABEL_SIZE, LABEL_UNITS, false, &object);
     canvas.Owner().GetTransform().SetLocalPosition(
         glm::vec3(0.0f, player ? PLAYER_LABEL_HEIGHT : LABEL_HEIGHT, 0.0f));
-    engine::Label& label = engine::UiFactory::CreateLabel(canvas.Owner(), "Text", "", 44.0f, LABEL_SIZE);
+    engine::Label& label = engine::UiFactory::CreateLabel(canvas.Owner(), "Text", "", 58.0f, LABEL_SIZE);
     label.GetRectTransform().Stretch();
-    label.SetFont(engine::Font::Named("display"));
-    label.SetAutoSize(true, 22.0f, 44.0f);
+    label.SetFont(engine::Font::Named("textBold")); // the display face's round a reads as c this small
+    label.SetAutoSize(true, 30.0f, 58.0f);
     label.SetWrap(false);
     label.SetRichTextEnabled(false); // names are shown as typed
     label.SetMaterial(NameStyle());
@@ -113,8 +134,20 @@ ArenaStage ArenaBuilder::BuildStage() {
     camera.SetMain(true);
     camera.SetFarClip(220.0f);
     camera.SetNearClip(0.3f);
-    cameraObject.GetTransform().SetEulerAngles(CAMERA_ROTATION);
+    // The framing the arena's author suggests, when the model has one.
+    const nlohmann::json extras = ArenaExtras(ARENA_NUMBER);
+    const nlohmann::json view = extras.is_object() && extras.contains("camera") ? extras["camera"] : nlohmann::json();
+    const nlohmann::json none;
+    cameraObject.GetTransform().SetEulerAngles(
+        Vec3(view.is_object() ? view.value("rotation", none) : none, CAMERA_ROTATION));
     auto& framing = cameraObject.AddComponent<CameraController>();
+    if (view.is_object()) {
+        framing.cameraStart = Vec3(view.value("cameraStart", nlohmann::json()), framing.cameraStart);
+        framing.cameraEnd = Vec3(view.value("cameraEnd", nlohmann::json()), framing.cameraEnd);
+        framing.fovStart = view.value("fovStart", framing.fovStart);
+        framing.fovEnd = view.value("fovEnd", framing.fovEnd);
+    }
+    framing.Frame(); // again with the arena's values, when creation already framed with the defaults
     stage.camera = &camera;
     stage.cameraController = &framing;
 

@@ -17,6 +17,10 @@ void AssetManager::OnCreate() {
     }
     instance = this;
     Owner().SurviveSceneLoads();
+    EnsureContent();
+}
+
+void AssetManager::EnsureContent() {
     if (shopData.modelItems.empty()) {
         if (const ShopData* loaded = ShopData::Load()) {
             shopData = *loaded;
@@ -35,6 +39,7 @@ void AssetManager::OnDestroy() {
 
 CharacterSkin* AssetManager::Build(int model, int hat, const glm::vec3& position, const glm::quat& rotation,
                                    bool isPlayer) {
+    EnsureContent(); // also when asked in the same build as this manager was made
     if (model < 0 || model >= static_cast<int>(shopData.modelItems.size())) {
         engine::Log::Error("Failed to build character '" + std::to_string(model) + "': no such catalogue model.");
         return nullptr;
@@ -82,6 +87,7 @@ CharacterSkin* AssetManager::InstantiateCharacter(const glm::vec3& position, con
 }
 
 CharacterSkin* AssetManager::InstantiateBot(const glm::vec3& position, const glm::quat& rotation, bool inGame) {
+    EnsureContent();
     const int model = engine::Random::Range(0, BOT_MODELS);
     int hat = 0;
     const int hats = static_cast<int>(shopData.hatItems.size());

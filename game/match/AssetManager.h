@@ -40,6 +40,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // The catalogue and the effect, when they were not set.
+    void EnsureContent();
     CharacterSkin* Build(int model, int hat, const glm::vec3& position, const glm::quat& rotation, bool isPlayer);
 
     static inline engine::Handle<AssetManager> instance;

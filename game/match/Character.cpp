@@ -102,7 +102,7 @@ void Character::ResetRotation() {
         .SetEase(engine::Ease::OutBack);
 }
 
-void Character::React(std::shared_ptr<engine::Sprite> reactSprite, float delay) {
+void Character::React(std::shared_ptr<const engine::Sprite> reactSprite, float delay) {
     if (!reactSr) {
         return;
     }
@@ -112,7 +112,7 @@ void Character::React(std::shared_ptr<engine::Sprite> reactSprite, float delay) 
     }
     auto& tweens = engine::TweenManager::Current();
     tweens.KillAll(&bubble->GetTransform());
-    reactSr->SetSprite(std::move(reactSprite));
+    reactSr->SetSprite(std::const_pointer_cast<engine::Sprite>(reactSprite)); // drawn, never changed
     bubble->GetTransform().SetLocalScale(glm::vec3(0.0f));
     tweens.Scale(bubble->GetTransform(), BUBBLE_SCALE, 0.5f).SetDelay(delay).SetEase(engine::Ease::OutBack);
     tweens.Scale(bubble->GetTransform(), 0.0f, 0.5f).SetDelay(delay + 2.0f).SetEase(engine::Ease::InBack);
@@ -172,6 +172,12 @@ void Character::Capture(const glm::vec3& capturePos) {
 
 void Character::FallAnimation() {
     SetTrigger("Fall");
+}
+
+void Character::SetName(const std::string& name) {
+    if (nameLabel) {
+        nameLabel->SetText(name);
+    }
 }
 
 void Character::HideName() {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -60,7 +61,9 @@ public:
     void ChangeTargetPos();
     void ResetPosition();
     virtual void ResetRotation();
-    void React(std::shared_ptr<engine::Sprite> reactSprite, float delay);
+    void React(std::shared_ptr<const engine::Sprite> reactSprite, float delay);
+    // The name shown above the contestant.
+    void SetName(const std::string& name);
     void Eliminate();
     void StartSmash();
     void Smash();

@@ -14,7 +14,9 @@ void SocialSdkService::OnCreate() {
 }
 
 void SocialSdkService::OnPause(bool paused) {
-    if (!paused) {
+    // A splash scene entered again (a language change) brings a new copy: only the live one answers a resume,
+    // so a return from the background is reported once.
+    if (!paused && instance.Get() == this) {
         ActivateOrInitialize();
     }
 }

@@ -1,7 +1,8 @@
 // Starts the social SDK and activates the app with it: on creation, and each time the app comes back from the
 // background (going to the background does nothing). LogEvent sends a named app event with no value and no
 // parameters ("android_button_click" when a match is started from the home screen or the world map).
-// A component of the splash scene; Instance() is the last one created. It survives scene loads.
+// A component of the splash scene; Instance() is the last one created, and only it answers a resume. It
+// survives scene loads.
 #pragma once
 
 #include <string>

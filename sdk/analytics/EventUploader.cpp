@@ -1,6 +1,8 @@
 #include "sdk/analytics/EventUploader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,7 +22,12 @@ double Setting(const char* key, double fallback, double low) {
 
 } // namespace
 
-EventUploader::EventUploader() : nextAt(engine::Time::RealTime() + Setting("analytics.uploadSeconds", 30, 0.1)) {}
+EventUploader::EventUploader() : nextAt(engine::Time::RealTime() + Setting("analytics.uploadSeconds", 30, 0.1)) {
+    std::random_device device;
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x%08x", device(), device());
+    runId = text;
+}
 
 EventUploader::~EventUploader() {
     *alive = false;
@@ -33,8 +40,14 @@ void EventUploader::Offer(const std::string& line) {
     if (!Enabled()) {
         return;
     }
-    engine::World::Current().Service<EventUploader>().pending.Append(
-        line, static_cast<size_t>(Setting("analytics.pendingMaxBytes", 4 << 20, 4096)));
+    EventUploader& uploader = engine::World::Current().Service<EventUploader>();
+    std::string tagged = line;
+    if (!tagged.empty() && tagged.back() == '}') {
+        tagged.pop_back();
+        tagged += std::string(tagged.size() > 1 ? "," : "") + "\"uid\":\"" + uploader.runId + "-" +
+                  std::to_string(uploader.nextUid++) + "\"}";
+    }
+    uploader.pending.Append(tagged, static_cast<size_t>(Setting("analytics.pendingMaxBytes", 4 << 20, 4096)));
 }
 
 void EventUploader::Tick(engine::FramePhase phase) {

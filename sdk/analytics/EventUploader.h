@@ -5,7 +5,9 @@
 // A batch leaves the queue only when the collector answered 2xx, so a collector that fails, hangs (the request
 // times out after "analytics.timeoutSeconds") or is away keeps the lines for the next try, and a line that was
 // taken is never sent again. One batch is in flight at a time; after a success the next one follows at once.
-// The queue is capped at "analytics.pendingMaxBytes" (oldest dropped, logged).
+// The queue is capped at "analytics.pendingMaxBytes" (oldest dropped, logged). Each queued line carries a "uid"
+// (this run's id and a counter): when an answer is lost on the way (a timeout after the collector took the
+// batch), the batch is sent again and the collector can tell the copy by it.
 //
 // One per world (World::Service), made by Offer when the first line is queued; the EventRecorder offers every
 // line it writes. Main thread only.
@@ -42,6 +44,8 @@ private:
     void Finish(const engine::WebResponse& response, size_t lines, size_t droppedBefore);
 
     PendingEvents pending;
+    std::string runId;
+    unsigned long long nextUid = 0;
     bool inFlight = false;
     bool failing = false; // a failure was logged; the next success ends the streak
     double nextAt = 0.0;  // real time of the next timed batch

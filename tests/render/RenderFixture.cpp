@@ -52,7 +52,8 @@ void RenderFixture::SetUp() {
     options.dataDir = dataDir.string();
     options.assetsDir = BRELLO_SOURCE_DIR "/assets";
     options.seed = 7;
-    options.extra["window"] = "540x960";
+    options.fixedFrameTime = 1.0 / 60.0;
+    options.extra["window"] = windowSize;
     options.extra["sample-models"] = "test";
     testing_support::LogCapture log;
     app = std::make_unique<engine::App>(options);

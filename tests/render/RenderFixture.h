@@ -34,6 +34,8 @@ protected:
     static float Luminance(const glm::vec3& color) { return glm::dot(color, glm::vec3(0.299f, 0.587f, 0.114f)); }
     static float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
+    // The window the next SetUp opens, "WxH"; a test sets it before SetUp (in its constructor).
+    std::string windowSize = "540x960";
     std::unique_ptr<engine::App> app;
     engine::Renderer* renderer = nullptr;
     std::filesystem::path outputDir;

@@ -2,6 +2,8 @@
 // whole screen (nothing of the screen below shows), the title and countdown have their letters, the test card
 // shows its bars, the progress bar is filled to the share of the countdown gone, and the close button is there.
 // The picture is kept under render-output/ for a person to look at.
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
@@ -54,8 +56,9 @@ TEST_F(TestAdRender, OverlayMidCountdownCoversTheScreen) {
         app->RunFrame();
     }
     ASSERT_LE(overlay->SecondsLeft(), 2.6);
-    double gone = 1.0 - overlay->SecondsLeft() / sdk::TestAdOverlay::AD_SECONDS;
     engine::Image frame = Capture("mid-countdown");
+    // What the captured frame shows (its update ran before it was drawn).
+    double gone = 1.0 - overlay->SecondsLeft() / sdk::TestAdOverlay::AD_SECONDS;
     ASSERT_EQ(frame.width, 540);
 
     // The backdrop in every corner: the sample's screen is hidden.
@@ -74,7 +77,7 @@ TEST_F(TestAdRender, OverlayMidCountdownCoversTheScreen) {
     EXPECT_GT(countBright(ScreenBox("TestAdCanvas/Title")), 200) << "the title's letters";
     EXPECT_GT(countBright(ScreenBox("TestAdCanvas/Countdown")), 100) << "the countdown's letters";
     auto* countdown = engine::GameObject::Find("TestAdCanvas/Countdown")->GetComponent<engine::Label>();
-    EXPECT_EQ(countdown->Text(), "Reward in 3");
+    EXPECT_EQ(countdown->Text(), "Reward in " + std::to_string(static_cast<int>(std::ceil(overlay->SecondsLeft()))));
 
     // The test card: its first and last bars in their colours.
     glm::vec4 video = ScreenBox("TestAdCanvas/Video");

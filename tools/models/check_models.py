@@ -32,6 +32,7 @@ CAST = ["Bean", "Bunny", "Bear", "Cat", "Fox", "Frog", "Penguin", "Panda", "Robo
 HATS = ["Crown", "Cap", "TopHat", "PartyCone", "WizardHat", "VikingHelmet", "ChefHat", "CowboyHat", "Beanie",
         "Headphones", "PropellerCap", "Halo", "Flower", "PirateHat", "BunnyEars", "SantaHat"]
 AREA_X, AREA_Z = 1.45, -0.9
+BACK_Z = 1.1  # the arena's back row of areas
 PRESS_LAND = 0.9
 FLOOR = 0.23
 UFO_HOVER = (0.0, 1.5, -1.0)
@@ -276,16 +277,17 @@ class Checker:
         root = self.root_named(g, rel, "QuestionBase1")
         if root is None:
             return
-        for i, x in ((0, -AREA_X), (1, AREA_X)):
+        # the file lays the areas out for four answers; the first two stand where a two-answer round has them
+        for i, x, z in ((0, -AREA_X, AREA_Z), (1, AREA_X, AREA_Z), (2, -AREA_X, BACK_Z), (3, AREA_X, BACK_Z)):
             area = g.child(root, "Area%d" % i)
             if area is None:
                 self.fail(rel, "no node Area%d below the root" % i)
                 continue
             t = g.nodes[area].get("translation", [0, 0, 0])
             # the engine negates x on import, so the file holds the game's x mirrored
-            if not (abs(-t[0] - x) <= EPS and abs(t[2] - AREA_Z) <= EPS):
-                self.fail(rel, "Area%d is at game x=%.3f z=%.3f, the press expects x=%.2f z=%.2f"
-                          % (i, -t[0], t[2], x, AREA_Z))
+            if not (abs(-t[0] - x) <= EPS and abs(t[2] - z) <= EPS):
+                self.fail(rel, "Area%d is at game x=%.3f z=%.3f, expected x=%.2f z=%.2f"
+                          % (i, -t[0], t[2], x, z))
             kids = [g.nodes[c].get("name", "") for c in g.nodes[area].get("children", [])]
             spots = [k for k in kids if re.fullmatch(r"Spot\d+", k)]
             if len(spots) < MIN_SPOTS:
@@ -308,6 +310,14 @@ class Checker:
         for k in range(7):
             if g.child(root, "Start%d" % k) is None:
                 self.fail(rel, "no start spot Start%d" % k)
+        # a round shows as many areas as its question has answers: a layout and a floor for 2, 3 and 4
+        layouts = g.nodes[root].get("extras", {}).get("layouts", {})
+        for n in (2, 3, 4):
+            points = layouts.get(str(n))
+            if not isinstance(points, list) or len(points) != n:
+                self.fail(rel, "no layout of %d area centres for %d answers in the root's extras" % (n, n))
+            if g.child(root, "Floor%d" % n) is None:
+                self.fail(rel, "no floor Floor%d for rounds of %d answers" % (n, n))
         for name, want in (("UfoHover", UFO_HOVER), ("UfoCapture", UFO_CAPTURE)):
             i = g.find(name)
             if i is None:

@@ -158,19 +158,21 @@ TEST(AssetModels, EveryCommittedModelLoads) {
     EXPECT_GE(loaded, 24 + 16 + 1 + 3 + 1 + 1);
 }
 
-TEST(AssetModels, ArenaHasTwoAreasOfSpotsAndTheStartRow) {
+TEST(AssetModels, ArenaHasFourAreasOfSpotsAndTheStartRow) {
     testing_support::TestWorld world("asset-arena");
     auto model = Model::Load("QuestionBase1");
     ASSERT_NE(model, nullptr);
     GameObject& arena = model->Instantiate();
-    const float xs[] = {-1.45f, 1.45f}; // answer 0 on the left of the match camera
-    for (int a = 0; a < 2; ++a) {
+    // As laid out for four answers: answer 0 front left of the match camera, 1 front right, 2 and 3 behind them.
+    const float xs[] = {-1.45f, 1.45f, -1.45f, 1.45f};
+    const float zs[] = {-0.9f, -0.9f, 1.1f, 1.1f};
+    for (int a = 0; a < 4; ++a) {
         const std::string name = "Area" + std::to_string(a);
         GameObject* area = arena.FindChild(name);
         ASSERT_NE(area, nullptr) << name;
         glm::vec3 at = area->GetTransform().Position();
         EXPECT_NEAR(at.x, xs[a], 1e-3f) << name;
-        EXPECT_NEAR(at.z, -0.9f, 1e-3f) << name;
+        EXPECT_NEAR(at.z, zs[a], 1e-3f) << name;
         int spots = 0;
         while (area->FindChild("Spot" + std::to_string(spots)) != nullptr) {
             ++spots;

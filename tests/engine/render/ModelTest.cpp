@@ -208,7 +208,7 @@ TEST(Model, DeviceClipsCallTheirEventsAndAreasAnimateOnTheirOwn) {
             EXPECT_NE(&area->Owner(), &base) << "an area plays its own Open";
         }
     }
-    EXPECT_EQ(areas, 2);
+    EXPECT_EQ(areas, 4);
 }
 
 } // namespace

@@ -52,6 +52,14 @@ TEST(AnalyticsServices, SocialSdkActivatesOnStartAndOnResumeButNotOnPause) {
     world.Step();
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"social/initialize", "social/activate_app",
                                                     "social/activate_app"}));
+    // The splash scene entered again (a language change): the new copy activates on creation, and a resume is
+    // still reported once.
+    auto& second = engine::GameObject::Create("SocialSdkService").AddComponent<game::SocialSdkService>();
+    EXPECT_EQ(game::SocialSdkService::Instance(), &second);
+    world.Step();
+    world.World().BroadcastPause(false);
+    world.Step();
+    EXPECT_EQ(Recorded().size(), 5u);
     game::SocialSdkService::LogEvent("android_button_click");
     auto lines = sdk::EventRecorder::Instance().ReadAll();
     EXPECT_EQ(lines.back()["kind"], "app_event");

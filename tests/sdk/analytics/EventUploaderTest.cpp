@@ -95,6 +95,22 @@ TEST(EventUploader, EveryLineArrivesExactlyOnceAfterTheCollectorFailsHangsAndAcc
 
     server.Serve("/collect", Route::Body("ok"));
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return Pending().Count() == 0; }));
+    ASSERT_TRUE(world.RunRealTimeUntil([&] { return server.OpenConnections() == 0; })) << "the server noted its answers";
+    // A collector that took a batch but whose answer was lost sees it again, with the same uids to tell the copy.
+    std::map<std::string, int> uids;
+    for (const auto& request : server.Requests("/collect")) {
+        for (size_t at = 0; at < request.body.size();) {
+            size_t end = request.body.find('\n', at);
+            auto line = engine::Json::Parse(request.body.substr(at, end - at));
+            ASSERT_TRUE(line && (*line).contains("uid"));
+            uids[(*line)["uid"].get<std::string>()] += request.answered && request.status == 200 ? 1 : 0;
+            at = end + 1;
+        }
+    }
+    EXPECT_EQ(uids.size(), 13u);
+    for (const auto& [uid, accepted] : uids) {
+        EXPECT_EQ(accepted, 1) << uid;
+    }
     world.Run(1.0); // more timer ticks: nothing is sent again
     std::map<int, int> seen = Accepted(server);
     ASSERT_EQ(seen.size(), 13u);
@@ -123,6 +139,7 @@ TEST(EventUploader, LinesWaitOnDiskForTheNextRunAndAPauseSendsAtOnce) {
     EXPECT_TRUE(server.Requests("/collect").empty());
     second.World().BroadcastPause(true);
     ASSERT_TRUE(second.RunRealTimeUntil([&] { return Pending().Count() == 0; }, 5.0));
+    ASSERT_TRUE(second.RunRealTimeUntil([&] { return server.OpenConnections() == 0; }));
     EXPECT_EQ(Accepted(server), (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
 }
 
@@ -150,6 +167,7 @@ TEST(EventUploader, ThePendingFileKeepsToItsCapAlsoUnderABatchInFlight) {
     EXPECT_EQ(waiting.back(), 119) << "the newest line is kept";
     // The batch's own lines were dropped while it was away: its success must not take unsent lines with it.
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return Pending().Count() == 0; }, 20.0));
+    ASSERT_TRUE(world.RunRealTimeUntil([&] { return server.OpenConnections() == 0; }));
     std::map<int, int> seen = Accepted(server);
     for (int id : waiting) {
         EXPECT_EQ(seen[id], 1) << "line " << id;

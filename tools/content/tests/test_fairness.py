@@ -24,6 +24,7 @@ EXPECTED = {
     7: "picture 'Images/flag_xa.png' names the answer 'Freedonia' ('xa')",
     8: "picture 'Images/emoji_pasta.png' names the answer 'Pasta' ('pasta')",
     9: "has no \"category\" to check its answers against",
+    12: "asks about the flag that question 7 shows",
 }
 
 

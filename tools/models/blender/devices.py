@@ -2,8 +2,8 @@
 
 Each file has one root node named after the device whose transform is the device's start transform in the
 match (the controller moves that node). Clips animate the parts below it.
-  * Press: the root rests at (0, 0, 2.4), behind the contestants; the controller slides it over a wrong area
-    (x = +-1.45, z = -0.9) at the same height. "Fire" drives the stamp down onto the floor (y = 0.23), landing
+  * Press: the root rests at (0, 0, 4.6), behind the arena's start row; the controller slides it over a wrong
+    area (x = +-1.45, z = -0.9 in a two-answer round; each wrong area of a larger round) at the same height. "Fire" drives the stamp down onto the floor (y = 0.23), landing
     0.9 s after the clip starts, holds, and lifts it again.
   * Ufo: the root rests at the hover point (0, 1.5, -1); its "Saucer" waits out of view above and behind and the
     "Move" clip flies it in, switches the beam on, and flies it out again. The clip's events (glTF has none) are
@@ -23,7 +23,7 @@ import bkit  # noqa: E402
 from bkit import M, MeshBuilder, gM, gempty, gobj  # noqa: E402
 
 FLOOR = 0.23
-PRESS_REST = (0.0, 0.0, 2.4)
+PRESS_REST = (0.0, 0.0, 4.6)
 STAMP_UP = 2.3        # stamp bottom height at rest (relative to the root)
 STAMP_H = 0.32
 PISTON_TOP = 4.6
@@ -187,13 +187,15 @@ def answer_pad(out_dir, water_y=-1.45):
     foam = bkit.material("PadFoam", "#ffffff", 0.0, rough=0.6)
     splash = bkit.material("Splash", "#b8f4ff", 0.01, rough=0.2)
     drop = bkit.material("SplashDrop", "#ffffff", 0.01)
-    pools = gempty("Water", (0, water_y, -0.9), root)
-    for i, x in enumerate((-1.45, 1.45)):
+    # a pool under each of the arena's four areas (as laid out for four answers; the game moves them under
+    # the areas a round shows)
+    pools = gempty("Water", (0, water_y, 0), root)
+    for i, (x, z) in enumerate(((-1.45, -0.9), (1.45, -0.9), (-1.45, 1.1), (1.45, 1.1))):
         mb = MeshBuilder("Pool%d" % i)
         mb.cylinder(gM((0, 0, 0), scale=(1.4, 0.02, 1.1)), water, segs=28)
         mb.torus(gM((0, 0.02, 0), scale=(1.4, 1, 1.1)), foam, major=1.0, minor=0.05, segs=28,
                  tube=6)
-        ob = gobj(mb, (x, 0, 0), pools)
+        ob = gobj(mb, (x, 0, z), pools)
         rip = MeshBuilder("Ripple%d" % i)
         rip.torus(gM((0, 0.03, 0)), foam, major=0.6, minor=0.03, segs=24, tube=5)
         rob = gobj(rip, (0, 0, 0), ob)

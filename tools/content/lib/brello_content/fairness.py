@@ -130,6 +130,11 @@ class Fairness:
             for b in qs:
                 if b is not a and isinstance(b.get("title"), str) and contains_phrase(b["title"], answer):
                     self.r.error(rel, self.item(b), f"its title names '{answer}', the answer of {self.item(a)}")
+        # A question about the flag, in a level whose flag question shows it (the stars, the leaf).
+        shown = [q for q in qs if str(q.get("image", "")).rsplit("/", 1)[-1].startswith("flag_")]
+        for q in qs:
+            if shown and q not in shown and isinstance(q.get("title"), str) and "flag" in words(q["title"]):
+                self.r.error(rel, self.item(q), f"asks about the flag that {self.item(shown[0])} shows")
 
     def positions(self, rel, qs):
         """The right answer's place is spread evenly, per number of answers."""
