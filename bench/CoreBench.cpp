@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -51,6 +53,59 @@ void WorldFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(WorldFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Components that only react (no OnUpdate or OnLateUpdate): a scene full of them should cost next to nothing.
+struct Idle : engine::Component {
+    void OnStart() override { ++started; }
+    int started = 0;
+};
+
+struct Ticker : engine::Component {
+    void OnUpdate() override { ++ticks; }
+    int ticks = 0;
+};
+
+// 1,000 idle components beside 10 that update: the frame's cost should follow the 10.
+void IdleComponentsFrame(benchmark::State& state) {
+    engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
+    engine::World world;
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject::Create("Idle" + std::to_string(i)).AddComponent<Idle>();
+    }
+    for (int i = 0; i < 10; ++i) {
+        engine::GameObject::Create("Ticker" + std::to_string(i)).AddComponent<Ticker>();
+    }
+    world.Step(1.0 / 60.0);
+    for (auto _ : state) {
+        world.Step(1.0 / 60.0);
+    }
+}
+BENCHMARK(IdleComponentsFrame)->Unit(benchmark::kMicrosecond);
+
+// Adding components of mixed execution orders to a populated world, then removing some: the bookkeeping of the
+// update lists, not the hooks.
+void AddAndRemoveAmongMany(benchmark::State& state) {
+    engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
+    engine::World world;
+    for (int i = 0; i < 2000; ++i) {
+        engine::GameObject::Create("Resident").AddComponent<Ticker>();
+    }
+    world.Step(1.0 / 60.0);
+    for (auto _ : state) {
+        std::vector<engine::GameObject*> made;
+        for (int i = 0; i < 20; ++i) {
+            engine::GameObject& go = engine::GameObject::Create("Temp");
+            go.AddComponent<Ticker>();
+            made.push_back(&go);
+        }
+        world.Step(1.0 / 60.0);
+        for (auto* go : made) {
+            engine::Object::Destroy(go);
+        }
+        world.Step(1.0 / 60.0);
+    }
+}
+BENCHMARK(AddAndRemoveAmongMany)->Unit(benchmark::kMicrosecond);
 
 void CreateAndDestroyObjects(benchmark::State& state) {
     engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");

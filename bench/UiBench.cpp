@@ -61,6 +61,45 @@ void BM_UiLayoutAndGeometry(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutAndGeometry)->Unit(benchmark::kMicrosecond);
 
+// One frame of a still shop screen as the app runs it on the CPU: the world's step (its UI pass after
+// OnLateUpdate), then what the UI renderer does before drawing (its layout call, the canvas list, the geometry).
+void BM_UiStillShopFrame(benchmark::State& state) {
+    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
+    World world;
+    Canvas& canvas = BuildShopScreen();
+    UiMesh mesh;
+    world.Step(1.0 / 60.0);
+    for (auto _ : state) {
+        world.Step(1.0 / 60.0);
+        UiSystem::Current().Layout();
+        for (Canvas* root : UiSystem::Current().RootCanvases()) {
+            benchmark::DoNotOptimize(root);
+        }
+        UiRenderer::BuildCanvas(canvas, mesh);
+        benchmark::DoNotOptimize(mesh.TriangleCount());
+    }
+}
+BENCHMARK(BM_UiStillShopFrame)->Unit(benchmark::kMicrosecond);
+
+// The UI's share of a frame's step alone (no drawing), still and with one scroll move a frame.
+void BM_UiShopStep(benchmark::State& state) {
+    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
+    World world;
+    Canvas& canvas = BuildShopScreen();
+    auto* content = canvas.Owner().FindChild("Grid")->GetComponent<ScrollRect>()->Content();
+    const bool moving = state.range(0) != 0;
+    world.Step(1.0 / 60.0);
+    float y = 0.0f;
+    for (auto _ : state) {
+        if (moving) {
+            content->SetAnchoredPosition({0.0f, y += 1.0f});
+        }
+        world.Step(1.0 / 60.0);
+        UiSystem::Current().Layout(); // the renderer's call
+    }
+}
+BENCHMARK(BM_UiShopStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_UiTapHitTest(benchmark::State& state) {
     Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;

@@ -1,18 +1,23 @@
 // Base of all behaviour. A component belongs to one game object, which owns it. The world calls its hooks:
-//   OnCreate   once, when the object is first active (at once, or after the scene builder that made it returns)
-//   OnEnable   each time it becomes active and enabled;  OnDisable when it stops being so
-//   OnStart    once, before its first OnUpdate
-//   OnUpdate / OnLateUpdate   every frame while active and enabled
-//   OnDestroy  once, when it is deleted at the end of the frame (only if OnCreate ran)
-//   OnPause    when the app goes to the background (true) or comes back (false);  OnQuit before the app exits
+//   OnCreate   once, when the object is first active (at once, or after the scene builder that made it
+//   returns) OnEnable   each time it becomes active and enabled;  OnDisable when it stops being so OnStart
+//   once, before its first OnUpdate OnUpdate / OnLateUpdate   every frame while active and enabled OnDestroy
+//   once, when it is deleted at the end of the frame (only if OnCreate ran) OnPause    when the app goes to
+//   the background (true) or comes back (false);  OnQuit before the app exits
 // Routines and scheduled calls started by a component belong to it and stop when it is destroyed; routines
 // also stop when its object is deactivated.
+// Only components whose type overrides OnUpdate or OnLateUpdate are called each frame for it: AddComponent<T>
+// reads the overrides of T (FrameHooksOf) and the world keeps a list per hook, so a scene of components that
+// only react costs nothing per frame. A type whose override it cannot see (declared private) gets both.
 #pragma once
 
-#include <functional>
-
+#include "engine/core/ComponentLink.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+
+#include <array>
+#include <functional>
+#include <type_traits>
 
 namespace engine {
 
@@ -58,12 +63,34 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class ComponentList;
     GameObject* owner = nullptr;
+    std::array<ComponentLink, static_cast<size_t>(HookList::Count)> links;
+    size_t pendingIndex = 0; // place in the world's list of components to add, while there
+    int hookOrder = 0;       // ExecutionOrder() when the world added it
+    uint8_t frameHooks = FRAME_HOOKS_ALL;
     unsigned long long sequence = 0;
     bool enabled = true;
     bool created = false;
     bool started = false;
     bool enabledState = false; // OnEnable ran and OnDisable has not since
 };
+
+// The every-frame hooks T overrides (both, where the override is out of sight).
+template <class T> constexpr uint8_t FrameHooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (requires { &T::OnUpdate; }) {
+        hooks |= std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()> ? 0 : FRAME_HOOK_UPDATE;
+    } else {
+        hooks |= FRAME_HOOK_UPDATE;
+    }
+    if constexpr (requires { &T::OnLateUpdate; }) {
+        hooks |=
+            std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()> ? 0 : FRAME_HOOK_LATE_UPDATE;
+    } else {
+        hooks |= FRAME_HOOK_LATE_UPDATE;
+    }
+    return hooks;
+}
 
 } // namespace engine

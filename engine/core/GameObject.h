@@ -82,7 +82,9 @@ private:
 
 template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->frameHooks = FrameHooksOf<T>();
+    return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T> T* GameObject::GetComponent() const {

@@ -1,13 +1,12 @@
 #include "engine/core/World.h"
 
-#include <algorithm>
-#include <tuple>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -72,9 +71,9 @@ void World::Step(double realDelta) {
 
     MergePendingComponents();
     RunStartPass();
-    RunPass([](Component& c) { c.OnUpdate(); });
+    RunPass(update, [](Component& c) { c.OnUpdate(); });
     TickServices(FramePhase::AfterUpdate);
-    RunPass([](Component& c) { c.OnLateUpdate(); });
+    RunPass(lateUpdate, [](Component& c) { c.OnLateUpdate(); });
     TickServices(FramePhase::AfterLateUpdate);
     FlushDestroyed();
     current = saved;
@@ -82,7 +81,7 @@ void World::Step(double realDelta) {
 
 void World::BroadcastPause(bool paused) {
     MergePendingComponents();
-    RunPass([paused](Component& c) { c.OnPause(paused); });
+    RunPass(all, [paused](Component& c) { c.OnPause(paused); });
     for (size_t i = 0; i < serviceOrder.size(); ++i) {
         serviceOrder[i]->OnPause(paused);
     }
@@ -90,12 +89,11 @@ void World::BroadcastPause(bool paused) {
 
 void World::BroadcastQuit() {
     MergePendingComponents();
-    for (size_t i = 0; i < updateList.size(); ++i) {
-        Component* c = updateList[i];
-        if (c != nullptr && c->created) {
-            c->OnQuit();
+    all.ForEach([](Component& c) {
+        if (c.created) {
+            c.OnQuit();
         }
-    }
+    });
     for (size_t i = 0; i < serviceOrder.size(); ++i) {
         serviceOrder[i]->OnQuit();
     }
@@ -118,7 +116,9 @@ World::BuildScope::~BuildScope() {
 
 void World::OnComponentAttached(Component& component) {
     component.sequence = nextSequence++;
+    component.pendingIndex = pendingAdd.size();
     pendingAdd.push_back(&component);
+    ++pendingCount;
     if (buildDepth > 0) {
         deferredActivation.emplace_back(&component);
     } else {
@@ -179,38 +179,45 @@ void World::OnEnabledChanged(Component& component) {
 }
 
 void World::MergePendingComponents() {
-    if (updateListHasHoles) {
-        std::erase(updateList, nullptr);
-        updateListHasHoles = false;
-    }
     if (pendingAdd.empty()) {
         return;
     }
-    std::erase(pendingAdd, nullptr);
-    updateList.insert(updateList.end(), pendingAdd.begin(), pendingAdd.end());
+    // Hooks of OnStart may add more; they join at the next merge.
+    auto joining = std::move(pendingAdd);
     pendingAdd.clear();
-    std::sort(updateList.begin(), updateList.end(), [](const Component* a, const Component* b) {
-        return std::make_tuple(a->ExecutionOrder(), a->sequence) < std::make_tuple(b->ExecutionOrder(), b->sequence);
-    });
+    pendingCount = 0;
+    for (Component* c : joining) {
+        if (c == nullptr) {
+            continue;
+        }
+        c->hookOrder = c->ExecutionOrder();
+        all.Insert(*c);
+        start.Insert(*c);
+        if ((c->frameHooks & FRAME_HOOK_UPDATE) != 0) {
+            update.Insert(*c);
+        }
+        if ((c->frameHooks & FRAME_HOOK_LATE_UPDATE) != 0) {
+            lateUpdate.Insert(*c);
+        }
+    }
 }
 
 void World::RunStartPass() {
-    for (size_t i = 0; i < updateList.size(); ++i) {
-        Component* c = updateList[i];
-        if (c != nullptr && !c->started && c->created && c->IsActiveAndEnabled() && !c->destroying) {
-            c->started = true;
-            c->OnStart();
+    start.ForEach([this](Component& c) {
+        if (c.created && c.IsActiveAndEnabled() && !c.destroying) {
+            c.started = true;
+            start.Remove(c);
+            c.OnStart();
         }
-    }
+    });
 }
 
-template <class Hook> void World::RunPass(Hook hook) {
-    for (size_t i = 0; i < updateList.size(); ++i) {
-        Component* c = updateList[i];
-        if (c != nullptr && c->started && c->IsActiveAndEnabled()) {
-            hook(*c);
+template <class Hook> void World::RunPass(ComponentList& list, Hook hook) {
+    list.ForEach([&hook](Component& c) {
+        if (c.started && c.IsActiveAndEnabled()) {
+            hook(c);
         }
-    }
+    });
 }
 
 void World::QueueDestroy(Object& object) { destroyQueue.emplace_back(&object); }
@@ -241,13 +248,14 @@ void World::FlushDestroyed() {
 void World::Forget(Component& component) {
     routines.StopAll(&component);
     calls.CancelAll(&component);
-    for (auto& slot : updateList) {
-        if (slot == &component) {
-            slot = nullptr;
-            updateListHasHoles = true;
-        }
+    all.Remove(component);
+    start.Remove(component);
+    update.Remove(component);
+    lateUpdate.Remove(component);
+    if (component.pendingIndex < pendingAdd.size() && pendingAdd[component.pendingIndex] == &component) {
+        pendingAdd[component.pendingIndex] = nullptr;
+        --pendingCount;
     }
-    std::replace(pendingAdd.begin(), pendingAdd.end(), &component, static_cast<Component*>(nullptr));
 }
 
 void World::RunDestroyHooks(GameObject& object) {

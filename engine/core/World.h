@@ -8,18 +8,19 @@
 // One world is current at a time (the last one made); static helpers such as Time and GameObject::Create use it.
 #pragma once
 
-#include <memory>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
-
 #include "engine/core/CallScheduler.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/WorldService.h"
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -76,14 +77,18 @@ public:
     void OnEnabledChanged(Component& component);
     void QueueDestroy(Object& object);
     Scene& ReplaceActiveScene(int buildIndex, std::string name);
-    size_t ComponentCount() const { return updateList.size() + pendingAdd.size(); }
+    size_t ComponentCount() const { return all.Size() + pendingCount; }
+    // How many components the world calls each frame for OnUpdate and OnLateUpdate (for tests and
+    // benchmarks).
+    size_t UpdatingCount() const { return update.Size(); }
+    size_t LateUpdatingCount() const { return lateUpdate.Size(); }
 
 private:
     void ActivateIfReady(Component& component);
     void Deactivate(Component& component);
     void MergePendingComponents();
     void RunStartPass();
-    template <class Hook> void RunPass(Hook hook);
+    template <class Hook> void RunPass(ComponentList& list, Hook hook);
     void FlushDestroyed();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -100,9 +105,13 @@ private:
     std::unique_ptr<Scene> activeScene;
     std::unique_ptr<Scene> survivorScene;
 
-    std::vector<Component*> updateList; // sorted by (ExecutionOrder, sequence); null slots are compacted later
-    std::vector<Component*> pendingAdd;
-    bool updateListHasHoles = false;
+    // Ordered by (ExecutionOrder, creation); components join them at the next merge (the start of the hooks).
+    ComponentList all{HookList::All};
+    ComponentList start{HookList::Start};
+    ComponentList update{HookList::Update};
+    ComponentList lateUpdate{HookList::LateUpdate};
+    std::vector<Component*> pendingAdd; // null where one was destroyed before it joined
+    size_t pendingCount = 0;
     unsigned long long nextSequence = 1;
 
     int buildDepth = 0;

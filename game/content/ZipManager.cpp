@@ -17,8 +17,8 @@ namespace game {
 namespace {
 
 // Files the game itself keeps in the data folder; a package never replaces them.
-constexpr std::array<std::string_view, 3> RESERVED_NAMES = {"settings.json", "events.jsonl",
-                                                            "remote_config_cache.json"};
+constexpr std::array<std::string_view, 4> RESERVED_NAMES = {"settings.json", "events.jsonl",
+                                                            "events-pending.jsonl", "remote_config_cache.json"};
 
 // The part of an entry's name after its last folder separator (either kind), or "" when that is no file name.
 std::string LastSegment(const std::string& name) {

@@ -9,7 +9,7 @@ namespace game {
 
 class AnswerpadController : public FinisherController {
 public:
-    AnswerpadController() { additionalDelayBetweenRounds = 1.0f; }
+    AnswerpadController() { additionalDelayBetweenRounds = 1.0f; } // once the floor has shut
 
     void Fire(int correctAnswer, const std::vector<Character*>& characters) override;
     void OnLateUpdate() override;

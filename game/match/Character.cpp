@@ -72,6 +72,12 @@ void Character::OnUpdate() {
     }
     oldPosition = transform.Position();
 
+    // On its answer's spot it turns round to the camera, as it stands at the start, so the player sees faces.
+    if (!eliminated && !isReturning && SelectedAnswer >= 0 && next == targetPos && !facingCamera) {
+        facingCamera = true;
+        ResetRotation();
+    }
+
     if (isReturning && glm::distance(initialPos, transform.Position()) <= ARRIVED) {
         ResetRotation();
         isReturning = false;
@@ -80,6 +86,7 @@ void Character::OnUpdate() {
 
 void Character::SelectAnswer(int value) {
     SelectedAnswer = value;
+    facingCamera = false;
     if (GameControllerBase* controller = GameControllerBase::Current()) {
         targetPos = controller->GetAnswerPosition(value);
     }
@@ -94,6 +101,7 @@ void Character::ResetPosition() {
     SelectedAnswer = -1;
     targetPos = initialPos;
     isReturning = true;
+    facingCamera = false;
 }
 
 void Character::ResetRotation() {

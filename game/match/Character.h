@@ -89,6 +89,7 @@ protected:
     glm::vec3 oldPosition{0.0f};
     engine::Handle<engine::Camera> mainCamera;
     bool isReturning = false;
+    bool facingCamera = false; // turned to the camera on the answer's spot
 
 private:
     bool eliminated = false;

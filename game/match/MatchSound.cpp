@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/io/Settings.h"
+#include <string>
+
+#include "game/ui/AudioManager.h"
 
 namespace game {
 namespace {
@@ -18,13 +18,8 @@ std::map<std::string, int, std::less<>>& Counts() {
 
 void MatchSound::Play(std::string_view name, float pitch) {
     ++Counts()[std::string(name)];
-    // AUDIO: AudioManager::Instance()->PlayAudio(name, pitch) once the app-wide manager exists.
-    if (engine::Settings::GetInt("muteSfx", 0) != 0) {
-        return;
-    }
-    engine::AudioSystem& audio = engine::AudioSystem::Current();
-    if (auto clip = audio.LoadClip(name)) {
-        audio.Play(*clip, 1.0f, pitch, false);
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayAudio(std::string(name), pitch);
     }
 }
 

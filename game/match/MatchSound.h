@@ -1,10 +1,8 @@
-// The one place the arena's pieces play their sounds ("Splash", "Squish", "UFO"). It stands where the app-wide
-// AudioManager's PlayAudio(name, pitch) will be called: until that manager is in the game it plays the named
-// clip itself as a one-shot through the engine (silenced by the stored "muteSfx" like every effect), and keeps
-// a count per name so tests can see what was played.
+// The one place the arena's pieces play their sounds ("Splash", "Squish", "UFO"): through the app-wide
+// AudioManager (which honours the player's sound switch and thins repeats). It keeps a count per name so tests
+// can see what the arena asked for, also where no AudioManager runs.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace game {

@@ -29,6 +29,7 @@ void PlayerController::Begin() {
 
 void PlayerController::SelectAnswer(int value) {
     SelectedAnswer = value;
+    facingCamera = false;
     GameControllerBase* controller = GameControllerBase::Current();
     if (controller == nullptr) {
         return;

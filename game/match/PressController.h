@@ -18,7 +18,7 @@ public:
     static constexpr float RETURN_TIME = 1.0f;
     static constexpr float SQUISH_TIME = 1.8f;
 
-    PressController() { additionalDelayBetweenRounds = 2.0f; }
+    PressController() { additionalDelayBetweenRounds = 2.0f; } // the press slides home as the next round begins
 
     glm::vec3 initialPos{0.0f};
 

@@ -19,7 +19,7 @@ public:
     static constexpr float SMOOTH_TIME = 0.3f;
     static constexpr float ZOOM = 7.5f;
 
-    UFOController() { additionalDelayBetweenRounds = 2.5f; }
+    UFOController() { additionalDelayBetweenRounds = 2.5f; } // once the saucer has left
 
     glm::vec3 targetPos{0.0f};
     bool shouldMove = false;

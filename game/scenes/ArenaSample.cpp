@@ -1,6 +1,7 @@
 #include "game/scenes/ArenaSample.h"
 
 #include "engine/app/AppOptions.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,7 @@
 #include "game/match/MatchEffects.h"
 #include "game/match/PlayerController.h"
 #include "game/scenes/ArenaDemo.h"
+#include "game/ui/AudioManager.h"
 
 namespace game {
 namespace {
@@ -49,6 +51,11 @@ ArenaDemo& ArenaSample::BuildRound(int theme, int answers, uint64_t seed) {
     AssetManager* assets = AssetManager::Instance();
     if (assets == nullptr) { // the splash scene makes it in the game; the sample makes its own once
         assets = &engine::GameObject::Create("AssetManager").AddComponent<AssetManager>();
+    }
+    if (AudioManager::Instance() == nullptr) { // the splash scene makes it in the game
+        engine::GameObject& sound = engine::GameObject::Create("AudioManager");
+        auto& audio = sound.AddComponent<AudioManager>();
+        audio.audioSource = &sound.CreateChild("Effects").AddComponent<engine::AudioSource>();
     }
     auto& demo = engine::GameObject::Create("GameController").AddComponent<ArenaDemo>();
     demo.splashParticle = MatchEffects::Splash();

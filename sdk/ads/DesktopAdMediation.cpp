@@ -38,7 +38,11 @@ void DesktopAdMediation::InitializeSdk(const std::vector<std::string>& adUnitIds
     }
     initializing = true;
     // Like a phone SDK, start-up completes later, on the main thread.
-    engine::World::Current().MainThread().Post([this] {
+    std::weak_ptr<bool> token = alive;
+    engine::World::Current().MainThread().Post([this, token] {
+        if (token.expired()) {
+            return; // replaced (a test's own network) before the start-up came back
+        }
         initializing = false;
         initialized = true;
         SdkInitialized.Invoke();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ private:
     int loadsStarted = 0;
     mutable std::mt19937_64 random;
     engine::Handle<TestAdOverlay> overlay;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // posted work checks it is still there
 };
 
 } // namespace sdk

@@ -64,23 +64,24 @@ void TestAdOverlay::Build() {
     source.SetColor({0.7f, 0.74f, 0.82f, 1.0f});
     source.GetRectTransform().Place({0.5f, 0.765f}, {1000, 70});
 
-    // The stand-in video: test-card bars in a frame.
+    // The stand-in video: test-card bars.
     engine::RectTransform& video = engine::UiFactory::CreateElement(root, "Video", {960, 540});
     video.Place({0.5f, 0.55f}, {960, 540});
-    constexpr int count = static_cast<int>(std::size(BARS));
-    for (int i = 0; i < count; ++i) {
-        float width = 960.0f / count;
+    constexpr int bars = static_cast<int>(std::size(BARS));
+    for (int i = 0; i < bars; ++i) {
+        float width = 960.0f / bars;
         engine::UiImage& bar = engine::UiFactory::CreateImage(video.Owner(), "Bar" + std::to_string(i), nullptr,
                                                               {width, 540}, BARS[i]);
         bar.GetRectTransform().Place({0.0f, 0.5f}, {width, 540}, {width * static_cast<float>(i), 0});
     }
-    engine::Label& label = engine::UiFactory::CreateLabel(video.Owner(), "Caption", "REWARDED VIDEO", 64, {900, 110});
-    label.SetFont(engine::Font::Named("display"));
-    label.SetColor({0.05f, 0.06f, 0.1f, 1.0f});
+    engine::Label& caption =
+        engine::UiFactory::CreateLabel(video.Owner(), "Caption", "REWARDED VIDEO", 64, {900, 110});
+    caption.SetFont(engine::Font::Named("display"));
+    caption.SetColor({0.05f, 0.06f, 0.1f, 1.0f});
 
-    engine::Label& count_ = engine::UiFactory::CreateLabel(root, "Countdown", "", 72, {1000, 110});
-    count_.GetRectTransform().Place({0.5f, 0.33f}, {1000, 110});
-    countdown = &count_;
+    engine::Label& secondsLabel = engine::UiFactory::CreateLabel(root, "Countdown", "", 72, {1000, 110});
+    secondsLabel.GetRectTransform().Place({0.5f, 0.33f}, {1000, 110});
+    countdown = &secondsLabel;
 
     engine::UiImage& track = engine::UiFactory::CreateImage(root, "Progress",
                                                             engine::UiSprites::Load("Sprites/ui/progress_back"),

@@ -7,7 +7,11 @@
 namespace sdk {
 
 void DesktopSocialSdk::Init(std::function<void()> done) {
-    engine::World::Current().MainThread().Post([this, done = std::move(done)] {
+    std::weak_ptr<bool> token = alive;
+    engine::World::Current().MainThread().Post([this, token, done = std::move(done)] {
+        if (token.expired()) {
+            return;
+        }
         if (!initialized) {
             initialized = true;
             EventRecorder::Instance().Record("social", "initialize",

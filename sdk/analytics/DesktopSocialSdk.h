@@ -3,6 +3,8 @@
 // and parameters).
 #pragma once
 
+#include <memory>
+
 #include "sdk/analytics/SocialSdk.h"
 
 namespace sdk {
@@ -17,6 +19,7 @@ public:
 
 private:
     bool initialized = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // posted work checks it is still there
 };
 
 } // namespace sdk

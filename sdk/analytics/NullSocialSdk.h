@@ -1,6 +1,8 @@
 // The social SDK switched off: it initialises (on the next frame, like the real one) and sends nothing.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/World.h"
 #include "sdk/analytics/SocialSdk.h"
 
@@ -10,7 +12,11 @@ class NullSocialSdk final : public SocialSdk {
 public:
     bool IsInitialized() const override { return initialized; }
     void Init(std::function<void()> done) override {
-        engine::World::Current().MainThread().Post([this, done = std::move(done)] {
+        std::weak_ptr<bool> token = alive;
+        engine::World::Current().MainThread().Post([this, token, done = std::move(done)] {
+            if (token.expired()) {
+                return;
+            }
             initialized = true;
             if (done) {
                 done();
@@ -22,6 +28,7 @@ public:
 
 private:
     bool initialized = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace sdk

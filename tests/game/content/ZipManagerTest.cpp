@@ -86,6 +86,7 @@ TEST_F(ZipManagerTest, NewVersionIsStoredFirstThenUnpackedOverTheOldFiles) {
                               .File("__MACOSX/._.DS_Store", "junk")
                               .File("../../escape.json", "{}")
                               .File("settings.json", "{\"hash\":\"x\"}")
+                              .File("events-pending.jsonl", "{\"forged\":1}\n")
                               .Text();
     server.Serve("/cloud/brello_country_en.zip", Route::Body(package).Delay(0.3));
     LogCapture log;
@@ -106,6 +107,7 @@ TEST_F(ZipManagerTest, NewVersionIsStoredFirstThenUnpackedOverTheOldFiles) {
     EXPECT_FALSE(engine::Files::Exists(world.DataDir().parent_path().parent_path() / "escape.json"));
     EXPECT_NE(engine::Settings::GetString("q_version"), ""); // the settings file was not replaced
     EXPECT_TRUE(log.Contains("Skipping zip file entry 'settings.json'"));
+    EXPECT_FALSE(engine::Files::Exists(Data("events-pending.jsonl"))) << "no package feeds the analytics upload";
 }
 
 TEST_F(ZipManagerTest, OversizedPackageTakesTheFailedDownloadPath) {

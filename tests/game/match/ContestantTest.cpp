@@ -66,6 +66,8 @@ TEST_F(ContestantTest, WalksAtThreeUnitsASecondAndWalksBackToItsStartHeading) {
     Advance(2.0);
     EXPECT_EQ(bot.GetTransform().Position(), spot);
     EXPECT_EQ(bot.SelectedAnswer, 0);
+    // On its spot it has turned round to the camera, as it stood at the start.
+    EXPECT_NEAR(std::remainder(Heading(bot) - startHeading, 360.0f), 0.0f, 0.5f);
 
     bot.ResetPosition();
     EXPECT_EQ(bot.SelectedAnswer, -1);

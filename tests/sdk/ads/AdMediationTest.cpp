@@ -154,3 +154,13 @@ TEST(AdMediation, CommandLineOverridesTheAdSettings) {
         EXPECT_EQ(log.Count("Failed to read option '--ads-"), c.warnings);
     }
 }
+
+TEST(AdMediation, ANetworkReplacedBeforeItsStartUpCameBackIsLeftAlone) {
+    TestWorld world("ads-replaced");
+    AdMediation::Instance().InitializeSdk({UNIT});
+    // The start-up is on its way when a test puts its own network in place (the old one is destroyed).
+    AdMediation& replacement =
+        sdk::SdkServices::Current().Install<AdMediation>(AdMediation::Create(sdk::SdkBackend::Null));
+    world.Step(2); // under ASan: the posted start-up must not touch the destroyed network
+    EXPECT_FALSE(replacement.IsRewardedAdReady(UNIT));
+}
