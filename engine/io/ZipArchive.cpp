@@ -167,6 +167,11 @@ template <class Sink> bool ZipArchive::Stream(size_t index, uint64_t maxBytes, S
             ok = false;
             break;
         }
+        if (total > entry.size) { // stop inflating at once: the rest is not what the archive states
+            error = "entry '" + entry.name + "' holds more than the stated " + std::to_string(entry.size) + " bytes";
+            ok = false;
+            break;
+        }
         sink(buffer, static_cast<size_t>(got));
     }
     if (zip_fclose(file) != 0 && ok) {

@@ -9,6 +9,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
+#include "game/content/ZipManager.h"
 #include "game/core/GameManager.h"
 #include "sdk/analytics/EventAnalytics.h"
 #include "sdk/analytics/PlayAnalytics.h"
@@ -34,6 +35,7 @@ void LevelManager::OnCreate() {
     }
     instance = this;
     Owner().SurviveSceneLoads();
+    ZipManager::FinishInterruptedUpdate(); // a package that was ready when the app stopped goes in first
     LoadLevel();
 }
 

@@ -1,14 +1,17 @@
 #include "game/content/ZipManager.h"
 
-#include <array>
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
 #include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Settings.h"
-#include "engine/io/ZipArchive.h"
 #include "game/content/CloudServicesManager.h"
+#include "game/content/ContentPackage.h"
 #include "game/content/LevelManager.h"
 #include "sdk/cloud/CloudStorage.h"
 #include "sdk/net/Reachability.h"
@@ -16,24 +19,57 @@
 namespace game {
 namespace {
 
-// Files the game itself keeps in the data folder; a package never replaces them.
-constexpr std::array<std::string_view, 4> RESERVED_NAMES = {"settings.json", "events.jsonl",
-                                                            "events-pending.jsonl", "remote_config_cache.json"};
+constexpr const char* VERSION_KEY = "q_version";
+constexpr const char* FAILED_VERSION_KEY = "q_failed_version";
+constexpr const char* FAILURES_KEY = "q_failures";
+constexpr const char* RETRY_AT_KEY = "q_retry_at";
 
-// The part of an entry's name after its last folder separator (either kind), or "" when that is no file name.
-std::string LastSegment(const std::string& name) {
-    size_t cut = name.find_last_of("/\\");
-    std::string segment = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (segment.empty() || segment == "." || segment == "..") {
-        return {};
-    }
-    return segment;
+long long Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+long long RetryAt() {
+    std::string text = engine::Settings::GetString(RETRY_AT_KEY, "0");
+    long long at = 0;
+    std::from_chars(text.data(), text.data() + text.size(), at);
+    return at;
+}
+
+void ClearFailures() {
+    engine::Settings::DeleteKey(FAILED_VERSION_KEY);
+    engine::Settings::DeleteKey(FAILURES_KEY);
+    engine::Settings::DeleteKey(RETRY_AT_KEY);
 }
 
 } // namespace
 
+struct ZipManager::UnpackJob {
+    std::atomic<bool> done{false};
+    bool copyWritten = false;
+    ContentPackage::Staged staged;
+};
+
 std::string ZipManager::LocalCopyPath() const {
     return engine::Paths::DataDirText() + "/brello_" + country + ".zip";
+}
+
+void ZipManager::FinishInterruptedUpdate() {
+    const std::filesystem::path data = engine::Paths::DataDir();
+    if (ContentPackage::IsReady(data)) {
+        std::string version = ContentPackage::MoveStagedIn(data);
+        if (version.empty()) {
+            return; // logged; the staged package waits for the next start
+        }
+        engine::Settings::SetString(VERSION_KEY, version);
+        ClearFailures();
+        engine::Settings::Save();
+        engine::Log::Info("Content package version '" + version + "' is in place.");
+    }
+    ContentPackage::ClearStaging(data);
+    for (const char* name : {"levels.json", "questions1.json", "brello_en.zip"}) {
+        engine::Files::RemoveLeftoverTemps(data / name);
+    }
 }
 
 void ZipManager::OnStart() {
@@ -54,6 +90,18 @@ void ZipManager::OnStart() {
     }
 }
 
+void ZipManager::OnUpdate() {
+    if (job && job->done.load()) {
+        FinishUnpack();
+    }
+}
+
+void ZipManager::OnDestroy() {
+    if (worker.joinable()) {
+        worker.join(); // bounded: at most a 1 MiB package with capped entries
+    }
+}
+
 void ZipManager::CompleteProgress() {
     progress = 1;
     CancelAllScheduled();
@@ -71,15 +119,21 @@ engine::Routine ZipManager::WaitUntilConfigReady() {
     co_await engine::WaitUntil{[remote] { return remote && remote->IsReady; }};
 
     storage = &sdk::CloudStorage::DefaultInstance();
-    auto it = remote->Defaults().find("q_version");
+    auto it = remote->Defaults().find(VERSION_KEY);
     std::string version = it != remote->Defaults().end() ? it->second : "0";
-    if (version == engine::Settings::GetString("q_version", "0")) {
+    if (version == engine::Settings::GetString(VERSION_KEY, "0")) {
         CompleteProgress();
         co_return;
     }
-    // Stored before the download: a package that fails is not fetched again until the version changes.
-    engine::Settings::SetString("q_version", version);
-    engine::Settings::Save();
+    if (version == engine::Settings::GetString(FAILED_VERSION_KEY, "") && Now() < RetryAt()) {
+        engine::Log::Warning("Content package version '" + version + "' failed " +
+                             std::to_string(engine::Settings::GetInt(FAILURES_KEY, 1)) + " time(s); not fetched " +
+                             "again for " + std::to_string((RetryAt() - Now() + 59) / 60) + " minute(s).");
+        CompleteProgress();
+        co_return;
+    }
+    // The version is stored once the package is in place, so a download that fails or never lands is fetched again.
+    pendingVersion = version;
     engine::Handle<ZipManager> self(this);
     storage->GetBytesAsync(PACKAGE_NAME, MAX_DOWNLOAD_BYTES, [self](sdk::StorageResult result) {
         if (self) {
@@ -95,69 +149,81 @@ void ZipManager::OnDownloaded(bool ok, const std::vector<uint8_t>& bytes, const 
         if (!error.empty()) {
             engine::Log::Error("Download of '" + std::string(PACKAGE_NAME) + "' failed: " + error);
         }
+        RecordFailure(pendingVersion);
         if (LevelManager* levels = LevelManager::Instance()) {
             levels->LoadLevel();
         }
         CompleteProgress();
         return;
     }
-    std::string path = LocalCopyPath();
-    engine::Files::WriteBytesAtomic(path, bytes);
-    LoadZipFile(path);
+    if (job) {
+        return; // one package at a time
+    }
+    // Off the main thread: the local copy's flush, the checksums and the unpacking.
+    auto unpack = std::make_shared<UnpackJob>();
+    job = unpack;
+    std::filesystem::path copy = LocalCopyPath();
+    std::filesystem::path data = engine::Paths::DataDir();
+    std::string version = pendingVersion;
+    worker = std::thread([unpack, bytes, copy, data, version] {
+        unpack->copyWritten = engine::Files::WriteBytesAtomic(copy, bytes);
+        if (unpack->copyWritten) {
+            unpack->staged =
+                ContentPackage::Stage(bytes, copy.string(), data, version, copy.filename().string());
+        }
+        unpack->done.store(true);
+    });
 }
 
-void ZipManager::LoadZipFile(const std::string& filePath) {
-    if (!engine::Files::Exists(filePath)) {
-        engine::Log::Error("Remote Config: File.Exists(filePath) == false");
-        return;
+void ZipManager::FinishUnpack() {
+    if (worker.joinable()) {
+        worker.join();
     }
-    auto bytes = engine::Files::ReadBytes(filePath);
-    if (!bytes) {
-        engine::Log::Error("GameData file open exception: " + filePath);
-        return;
-    }
-    engine::ZipArchive archive;
-    if (!archive.OpenBytes(*bytes, filePath) || !archive.TestIntegrity()) {
-        engine::Log::Error("Zip file failed integrity check!");
-        return;
-    }
-
-    uint64_t total = 0;
-    for (const auto& entry : archive.Entries()) {
-        total += entry.isDirectory ? 0 : entry.size;
-    }
-    if (total > MAX_UNPACKED_BYTES) {
+    std::shared_ptr<UnpackJob> finished = std::move(job);
+    job.reset();
+    if (!finished->copyWritten) {
+        // Never unpack an older copy in its place: this run's package is lost, the next start tries again.
         engine::Log::Error("Zip file error!");
-        engine::Log::Error("The package would unpack to " + std::to_string(total) + " bytes, more than " +
-                           std::to_string(MAX_UNPACKED_BYTES) + ".");
+        engine::Log::Error("Failed to keep the package at '" + LocalCopyPath() + "'; nothing unpacked.");
+        RecordFailure(pendingVersion);
         CompleteProgress();
         return;
     }
-
-    const std::string folder = engine::Paths::DataDirText() + "/";
-    const std::string localCopy = LastSegment(filePath);
-    for (size_t i = 0; i < archive.Entries().size(); ++i) {
-        const auto& entry = archive.Entries()[i];
-        if (entry.isDirectory || entry.name.find("DS_Store") != std::string::npos) {
-            continue;
+    const ContentPackage::Staged& staged = finished->staged;
+    if (!staged.ok) {
+        RecordFailure(pendingVersion);
+        if (staged.integrityFailed) {
+            engine::Log::Error("Zip file failed integrity check!");
+            engine::Log::Error("Refused the content package: " + staged.reason + ".");
+            return; // the deadline completes the step
         }
-        std::string name = LastSegment(entry.name);
-        bool reserved = name == localCopy ||
-                        std::find(RESERVED_NAMES.begin(), RESERVED_NAMES.end(), name) != RESERVED_NAMES.end();
-        if (name.empty() || reserved) {
-            engine::Log::Warning("Skipping zip file entry '" + entry.name + "': not a content file name.");
-            continue;
-        }
-        engine::Log::Info("Unpacking zip file entry: " + entry.name);
-        auto data = archive.Read(i, MAX_UNPACKED_BYTES);
-        if (!data || !engine::Files::WriteBytesAtomic(folder + name, *data)) {
-            engine::Log::Error("Zip file error!");
-            engine::Log::Error(data ? "Failed to write '" + name + "'." : archive.Error());
-            CompleteProgress();
-            return;
-        }
+        engine::Log::Error("Zip file error!");
+        engine::Log::Error("Refused the content package: " + staged.reason + "; the content in use stays.");
+        CompleteProgress();
+        return;
     }
+    FinishInterruptedUpdate(); // moves the staged package in and stores its version
     CompleteProgress();
+}
+
+void ZipManager::RecordFailure(const std::string& version) {
+    if (version.empty()) {
+        return;
+    }
+    int failures = version == engine::Settings::GetString(FAILED_VERSION_KEY, "")
+                       ? engine::Settings::GetInt(FAILURES_KEY, 0) + 1
+                       : 1;
+    long long delay = RETRY_FIRST_SECONDS;
+    for (int i = 1; i < failures && delay < RETRY_MAX_SECONDS; ++i) {
+        delay *= 2;
+    }
+    delay = std::min(delay, RETRY_MAX_SECONDS);
+    engine::Settings::SetString(FAILED_VERSION_KEY, version);
+    engine::Settings::SetInt(FAILURES_KEY, failures);
+    engine::Settings::SetString(RETRY_AT_KEY, std::to_string(Now() + delay));
+    engine::Settings::Save();
+    engine::Log::Warning("Content package version '" + version + "' failed " + std::to_string(failures) +
+                         " time(s); it is fetched again in " + std::to_string(delay / 60) + " minute(s) at the earliest.");
 }
 
 } // namespace game

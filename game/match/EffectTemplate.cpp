@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -11,7 +12,7 @@ engine::GameObject* EffectTemplate::Spawn(const glm::vec3& position, const glm::
     for (const engine::ParticleSettings& settings : particles) {
         engine::ParticleSettings copy = settings;
         copy.stopAction = engine::ParticleStopAction::Destroy;
-        engine::ParticleSystem::Instantiate(copy, position, rotation);
+        engine::ParticleSystem::Instantiate(copy, position, rotation * engine::Transform::FromEuler(particleTilt));
     }
     if (model == nullptr) {
         return nullptr;

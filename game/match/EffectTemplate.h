@@ -23,6 +23,9 @@ namespace game {
 struct EffectTemplate {
     std::string name = "Effect";
     std::vector<engine::ParticleSettings> particles;
+    // The emitters' own turn within the effect, Euler degrees (-90 about x: emitters that spray along +Z
+    // spray upward, circles lie flat on the floor).
+    glm::vec3 particleTilt{0.0f};
     // Shown with the particles: the model, or only its root's child `modelPart`, playing `clip` once.
     std::shared_ptr<const engine::Model> model;
     std::string modelPart;

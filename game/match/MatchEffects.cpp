@@ -24,23 +24,23 @@ engine::ParticleSettings Burst(const char* name, int count, float lifetime) {
 EffectTemplate MatchEffects::Smash() {
     EffectTemplate effect;
     effect.name = "Smash";
-    // Dust squeezed out flat from under the stamp.
-    engine::ParticleSettings dust = Burst("SmashDust", 26, 0.9f);
-    dust.shape = engine::ParticleShape::Sphere;
-    dust.radius = 0.15f;
-    dust.startSpeed = {2.2f, 3.6f};
-    dust.startSize = {0.22f, 0.4f};
-    dust.drag = 3.5f;
+    // Dust squeezed out flat from under the stamp, far enough to billow out round its edges.
+    engine::ParticleSettings dust = Burst("SmashDust", 34, 1.0f);
+    dust.shape = engine::ParticleShape::Circle;
+    dust.radius = 0.2f;
+    dust.startSpeed = {5.0f, 7.5f};
+    dust.startSize = {0.3f, 0.5f};
+    dust.drag = 3.2f;
     dust.gravity = -0.05f;
     dust.startColorMin = engine::Color::FromBytes(255, 246, 225);
     dust.startColorMax = engine::Color::FromBytes(235, 215, 190);
     dust.sizeOverLifetime = {{0.0f, 0.6f}, {0.3f, 1.2f}, {1.0f, 1.5f}};
     dust.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.6f, glm::vec4(1, 1, 1, 0.8f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     // Little stars that fly off the squashed contestant.
-    engine::ParticleSettings stars = Burst("SmashStars", 14, 0.8f);
+    engine::ParticleSettings stars = Burst("SmashStars", 16, 0.9f);
     stars.shape = engine::ParticleShape::Hemisphere;
-    stars.radius = 0.1f;
-    stars.startSpeed = {2.5f, 4.0f};
+    stars.radius = 0.2f;
+    stars.startSpeed = {4.0f, 6.0f};
     stars.startSize = {0.1f, 0.18f};
     stars.gravity = 0.8f;
     stars.drag = 0.6f;
@@ -48,6 +48,7 @@ EffectTemplate MatchEffects::Smash() {
     stars.startColorMax = engine::Color::FromBytes(255, 120, 40);
     stars.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.8f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     effect.particles = {dust, stars};
+    effect.particleTilt = glm::vec3(-90.0f, 0.0f, 0.0f); // spawned unturned: the ring flat, the stars upward
     return effect;
 }
 

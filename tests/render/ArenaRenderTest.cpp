@@ -69,10 +69,29 @@ TEST_P(ArenaRender, ShowsTheRoundAsAPlayerSeesIt) {
         EXPECT_GT(at.y, frame.height * 0.2f) << "area " << i;
         EXPECT_LT(at.y, frame.height * 0.8f) << "area " << i;
     }
+    const std::string label = c.label;
+    const int wrong = (demo.correctAnswer + 1) % base->ShownAreas();
+    const glm::vec3 rightCentre = base->ShownArea(demo.correctAnswer)->GetTransform().Position();
+    const glm::vec3 wrongCentre = base->ShownArea(wrong)->GetTransform().Position();
+    if (label.rfind("judged", 0) == 0) {
+        // The right area's ring, at the front edge, is green.
+        glm::vec3 ring = PixelAt(frame, Project(rightCentre + glm::vec3(0.0f, 0.242f, -0.93f)));
+        EXPECT_GT(ring.y, 0.6f) << "ring " << ring.x << " " << ring.y << " " << ring.z;
+        EXPECT_GT(ring.y, ring.x + 0.3f);
+    } else if (label == "press") {
+        // A red stamp lies on every wrong area.
+        glm::vec3 stamp = PixelAt(frame, Project(wrongCentre + glm::vec3(0.5f, 0.6f, 0.0f)));
+        EXPECT_GT(stamp.x, 0.7f) << stamp.x << " " << stamp.y << " " << stamp.z;
+        EXPECT_LT(stamp.y, 0.45f);
+    } else if (label == "pad") {
+        // The wrong floor is open: the pale tiles are gone from its middle.
+        glm::vec3 floor = PixelAt(frame, Project(wrongCentre + glm::vec3(0.45f, 0.23f, 0.3f)));
+        EXPECT_LT(Luminance(floor), 0.85f) << floor.x << " " << floor.y << " " << floor.z;
+    }
 }
 
 const ShowCase CASES[] = {
-    {"press", "540x960", 0, 2, 5, 1.75f},   {"press", "540x1170", 0, 4, 8, 1.75f},
+    {"press", "540x960", 0, 2, 5, 2.1f},    {"press", "540x1170", 0, 4, 8, 2.1f},
     {"ufo", "540x960", 1, 2, 6, 2.6f},      {"ufo", "540x1170", 1, 4, 9, 2.6f},
     {"pad", "540x960", 2, 2, 7, 0.5f},      {"pad", "540x1170", 2, 3, 4, 0.5f},
     {"judged2", "540x960", 1, 2, 11, 0.9f}, {"judged4", "540x960", 0, 4, 12, 0.9f},

@@ -3,16 +3,18 @@
 namespace testing_support {
 
 DiskFaults::DiskFaults() {
-    engine::Files::SetFaultHookForTesting([this](Step step, const std::filesystem::path&) { return Ask(step); });
+    engine::Files::SetFaultHookForTesting([this](Step step, const std::filesystem::path& file) { return Ask(step, file); });
 }
 
 DiskFaults::~DiskFaults() { engine::Files::SetFaultHookForTesting({}); }
 
-void DiskFaults::FailFrom(Step step, int from, int error) {
+void DiskFaults::FailFrom(Step step, int from, int error, std::string pathPart) {
     std::lock_guard lock(mutex);
     failStep = step;
     failFrom = from;
     failError = error;
+    failPathPart = std::move(pathPart);
+    failCount = 0;
 }
 
 void DiskFaults::KillBefore(int n, std::filesystem::path folder, std::filesystem::path snapshot) {
@@ -32,11 +34,9 @@ int DiskFaults::Steps() const {
     return steps;
 }
 
-int DiskFaults::Ask(Step step) {
+int DiskFaults::Ask(Step step, const std::filesystem::path& file) {
     std::lock_guard lock(mutex);
     ++steps;
-    int& count = counts[static_cast<int>(step)];
-    ++count;
     if (killed) {
         return EIO;
     }
@@ -48,7 +48,8 @@ int DiskFaults::Ask(Step step) {
         killed = true;
         return EIO;
     }
-    if (failFrom != 0 && step == failStep && count >= failFrom) {
+    if (failFrom != 0 && step == failStep && file.string().find(failPathPart) != std::string::npos &&
+        ++failCount >= failFrom) {
         return failError;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #include "engine/io/Files.h"
 
@@ -22,8 +23,9 @@ public:
     DiskFaults(const DiskFaults&) = delete;
     DiskFaults& operator=(const DiskFaults&) = delete;
 
-    // Fails every `step` from its `from`th occurrence on (1 = the first) with `error`.
-    void FailFrom(Step step, int from, int error = EIO);
+    // Fails every `step` from its `from`th occurrence on (1 = the first) with `error`; with `pathPart`, only the
+    // steps for files whose path contains it count and fail.
+    void FailFrom(Step step, int from, int error = EIO, std::string pathPart = "");
     // Before the `n`th step of any kind (1 = the first): copies `folder` to `snapshot` (replacing it), then fails
     // that step and every later one, as a dead process would do nothing more.
     void KillBefore(int n, std::filesystem::path folder, std::filesystem::path snapshot);
@@ -32,14 +34,15 @@ public:
     int Steps() const; // steps asked so far
 
 private:
-    int Ask(Step step);
+    int Ask(Step step, const std::filesystem::path& file);
 
     mutable std::mutex mutex;
     int steps = 0;
-    int counts[5] = {};
     Step failStep = Step::Create;
     int failFrom = 0; // 0: fail nothing
     int failError = EIO;
+    std::string failPathPart;
+    int failCount = 0;
     int killAt = 0;   // 0: no kill
     bool killed = false;
     std::filesystem::path killFolder;

@@ -1,5 +1,9 @@
 #include "tests/support/ZipWriter.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+
 namespace testing_support {
 namespace {
 
@@ -29,12 +33,43 @@ uint32_t ZipWriter::Crc32(const std::string& data) {
 }
 
 ZipWriter& ZipWriter::File(std::string name, std::string data) {
-    entries.push_back({std::move(name), std::move(data), false});
+    Entry entry{std::move(name), std::move(data)};
+    entry.crc = Crc32(entry.data);
+    entry.size = entry.data.size();
+    entries.push_back(std::move(entry));
     return *this;
 }
 
-ZipWriter& ZipWriter::Folder(std::string name) {
-    entries.push_back({std::move(name), std::string(), false});
+ZipWriter& ZipWriter::Folder(std::string name) { return File(std::move(name), std::string()); }
+
+ZipWriter& ZipWriter::Zeros(std::string name, size_t size) {
+    Entry entry{std::move(name), std::string()};
+    entry.deflated = true;
+    entry.size = size;
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY); // raw deflate, as zip wants
+    std::vector<unsigned char> zeros(1 << 16, 0);
+    std::vector<unsigned char> out(1 << 16);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    size_t left = size;
+    int flush = Z_NO_FLUSH;
+    do {
+        size_t piece = std::min(left, zeros.size());
+        crc = crc32(crc, zeros.data(), static_cast<uInt>(piece));
+        left -= piece;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = zeros.data();
+        z.avail_in = static_cast<uInt>(piece);
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            entry.data.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&z);
+    entry.crc = static_cast<uint32_t>(crc);
+    entries.push_back(std::move(entry));
     return *this;
 }
 
@@ -52,7 +87,7 @@ std::vector<uint8_t> ZipWriter::Bytes() const {
     std::vector<uint8_t> central;
     for (const auto& e : entries) {
         uint32_t offset = static_cast<uint32_t>(out.size());
-        uint32_t crc = Crc32(e.data);
+        uint32_t crc = e.crc;
         std::string data = e.data;
         if (e.corrupt && !data.empty()) {
             data[data.size() / 2] = static_cast<char>(data[data.size() / 2] ^ 0x5a);
@@ -64,12 +99,12 @@ std::vector<uint8_t> ZipWriter::Bytes() const {
             }
             Put16(to, 20); // needed to extract
             Put16(to, 0);  // flags
-            Put16(to, 0);  // stored
+            Put16(to, e.deflated ? 8 : 0); // deflated or stored
             Put16(to, 0);  // time
             Put16(to, 0x21); // date
             Put32(to, crc);
             Put32(to, static_cast<uint32_t>(data.size()));
-            Put32(to, static_cast<uint32_t>(data.size()));
+            Put32(to, static_cast<uint32_t>(e.size));
             Put16(to, static_cast<uint32_t>(e.name.size()));
             Put16(to, 0); // extra
             if (isCentral) {
