@@ -18,6 +18,7 @@
 #include "game/content/ZipManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneLoader.h"
+#include "game/match/AssetManager.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/services/AdService.h"
@@ -56,6 +57,8 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     auto& cloud = cloudObject.AddComponent<CloudServicesManager>();
     cloud._remoteConfigManager = &cloudObject.AddComponent<RemoteConfigManager>();
     auto& zip = scene.CreateObject("ZipManager").AddComponent<ZipManager>();
+    // Builds the character models of the match, the home screen, the map and the shop for the whole run.
+    scene.CreateObject("AssetManager").AddComponent<AssetManager>();
     BuildAudio(scene);
     UiKit::BuildAlert(scene);
     const sdk::SdkConfig& settings = sdk::SdkConfig::Instance();

@@ -5,10 +5,12 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Model.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/match/AnswerArea.h"
+#include "game/match/AssetManager.h"
 #include "game/match/Character.h"
 #include "game/match/CharacterSkin.h"
 #include "game/match/PlayerController.h"
@@ -104,6 +106,41 @@ TEST_F(ContestantTest, ThePlayerStandsALittleHigherStopsTheTimerAndEndsTheQuesti
         }
     }
     EXPECT_EQ(taken, 2);
+}
+
+TEST_F(ContestantTest, ARevivedPlayerIsBackOnItsStartSpotStandingInACloud) {
+    game::PlayerController& player = *stage.player.Get();
+    auto model = engine::Model::Load("Characters/Bean");
+    game::CharacterSkin& skin = game::CharacterSkin::Attach(model->Instantiate());
+    player.SetSkin(skin);
+    EXPECT_NEAR(skin.GetTransform().LocalPosition().y, Character::SKIN_HEIGHT, 1e-6f);
+    const glm::vec3 start = player.InitialPos();
+    player.SelectAnswer(0);
+    Advance(2.0);
+    player.StartSmash(); // crushed
+    Advance(2.5);
+    ASSERT_TRUE(player.Eliminated());
+    ASSERT_EQ(player.GetTransform().LocalScale(), glm::vec3(0.0f));
+
+    engine::GameObject::Create("AssetManager").AddComponent<game::AssetManager>(); // holds the cloud
+    player.Revive();
+    EXPECT_FALSE(player.Eliminated());
+    EXPECT_EQ(player.GetTransform().LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(player.GetTransform().Position(), start);
+    EXPECT_NEAR(std::remainder(Heading(player) - player.InitialRotationY(), 360.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(skin.GetTransform().LocalPosition().y, game::PlayerController::REVIVED_SKIN_HEIGHT, 1e-6f);
+    world.Step();
+    EXPECT_EQ(player.Animator()->NextState().empty() ? player.Animator()->CurrentState()
+                                                     : player.Animator()->NextState(),
+              "Idle");
+    // The cloud it reappears in is playing, and it stays where it reappeared.
+    bool cloud = false;
+    for (size_t i = 0; i < world.World().ActiveScene().RootCount(); ++i) {
+        cloud = cloud || world.World().ActiveScene().Root(i)->Name() == "ReviveCloud";
+    }
+    EXPECT_TRUE(cloud);
+    Advance(1.0);
+    EXPECT_EQ(player.GetTransform().Position(), start);
 }
 
 TEST_F(ContestantTest, ReactionBubblePopsAfterItsDelayAndARestartBeginsFromNothing) {
