@@ -36,6 +36,7 @@ GameObject& GameObject::CreateChild(std::string childName) {
     auto child = std::unique_ptr<GameObject>(new GameObject(*world, scene, std::move(childName)));
     child->parent = this;
     child->activeInHierarchy = activeInHierarchy;
+    world->NoteStructureChange();
     children.push_back(std::move(child));
     return *children.back();
 }
@@ -96,6 +97,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         cycle = at == this;
     }
     ENGINE_GUARD(!cycle, "Cannot parent '" + name + "' to '" + newParent->name + "': it is its own descendant.");
+    world->NoteStructureChange();
     glm::vec3 position = transform.Position();
     glm::quat rotation = transform.Rotation();
     glm::vec3 scale = transform.LossyScale();

@@ -3,15 +3,17 @@
 // Object::Destroy, which takes effect at the end of the frame.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -89,7 +91,13 @@ template <class T, class... Args> T& GameObject::AddComponent(Args&&... args) {
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& component : components) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if constexpr (std::is_final_v<T>) {
+            // A final type matches only itself: one comparison instead of a walk of the class graph.
+            const Component& held = *component;
+            if (typeid(held) == typeid(T)) {
+                return static_cast<T*>(component.get());
+            }
+        } else if (auto* found = dynamic_cast<T*>(component.get())) {
             return found;
         }
     }

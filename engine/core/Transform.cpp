@@ -1,9 +1,10 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-
-#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() const {
+    owner->GetWorld().NoteChange();
     if (dirty) {
         return; // children are already dirty: they were marked when this one was
     }

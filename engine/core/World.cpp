@@ -115,6 +115,7 @@ World::BuildScope::~BuildScope() {
 }
 
 void World::OnComponentAttached(Component& component) {
+    NoteStructureChange();
     component.sequence = nextSequence++;
     component.pendingIndex = pendingAdd.size();
     pendingAdd.push_back(&component);
@@ -150,6 +151,7 @@ void World::Deactivate(Component& component) {
 
 void World::OnActiveChanged(GameObject& object) {
     // The object's own components first, then its children, each in the order they were added.
+    NoteStructureChange();
     const bool active = object.ActiveInHierarchy();
     for (size_t i = 0; i < object.components.size(); ++i) {
         Component& c = *object.components[i];
@@ -167,6 +169,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnEnabledChanged(Component& component) {
+    NoteStructureChange();
     if (component.enabled) {
         if (buildDepth > 0) {
             deferredActivation.emplace_back(&component);
@@ -220,7 +223,10 @@ template <class Hook> void World::RunPass(ComponentList& list, Hook hook) {
     });
 }
 
-void World::QueueDestroy(Object& object) { destroyQueue.emplace_back(&object); }
+void World::QueueDestroy(Object& object) {
+    NoteStructureChange();
+    destroyQueue.emplace_back(&object);
+}
 
 void World::DestroyLater(Object* object, float seconds) {
     timedDestroy.push_back(TimedDestroy{Handle<Object>(object), clock.GameTime() + seconds});
@@ -246,6 +252,7 @@ void World::FlushDestroyed() {
 }
 
 void World::Forget(Component& component) {
+    NoteStructureChange();
     routines.StopAll(&component);
     calls.CancelAll(&component);
     all.Remove(component);

@@ -77,6 +77,18 @@ public:
     void OnEnabledChanged(Component& component);
     void QueueDestroy(Object& object);
     Scene& ReplaceActiveScene(int buildIndex, std::string name);
+
+    // Counters of change, for systems that skip work while nothing they read changed (the UI's layout pass):
+    // ChangeStamp moves with every transform, hierarchy, activation, component and destruction change and
+    // with whatever a system notes itself; StructureStamp only with the hierarchy, activation, components and
+    // destruction.
+    unsigned long long ChangeStamp() const { return changeStamp; }
+    unsigned long long StructureStamp() const { return structureStamp; }
+    void NoteChange() { ++changeStamp; }
+    void NoteStructureChange() {
+        ++structureStamp;
+        ++changeStamp;
+    }
     size_t ComponentCount() const { return all.Size() + pendingCount; }
     // How many components the world calls each frame for OnUpdate and OnLateUpdate (for tests and
     // benchmarks).
@@ -113,6 +125,8 @@ private:
     std::vector<Component*> pendingAdd; // null where one was destroyed before it joined
     size_t pendingCount = 0;
     unsigned long long nextSequence = 1;
+    unsigned long long changeStamp = 1;
+    unsigned long long structureStamp = 1;
 
     int buildDepth = 0;
     std::vector<Handle<Component>> deferredActivation;

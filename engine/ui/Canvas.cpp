@@ -13,8 +13,18 @@
 
 namespace engine {
 
+void Canvas::Changed(bool order) {
+    World& world = Owner().GetWorld();
+    if (order) {
+        world.NoteStructureChange();
+    } else {
+        world.NoteChange();
+    }
+}
+
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
     renderMode = mode;
+    Changed();
     if (auto* rect = Owner().GetComponent<RectTransform>()) {
         rect->SyncTransform();
     }
@@ -140,7 +150,10 @@ Camera* Canvas::WorldCamera() const {
     return Camera::Main();
 }
 
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera = Handle<Camera>(camera); }
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera = Handle<Camera>(camera);
+    Changed();
+}
 
 void Canvas::FaceTowardsCamera() {
     const Camera* camera = WorldCamera();

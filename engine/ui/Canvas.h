@@ -32,21 +32,36 @@ public:
     CanvasRenderMode GetRenderMode() const { return renderMode; }
     void SetRenderMode(CanvasRenderMode mode);
     int SortOrder() const { return sortOrder; }
-    void SetSortOrder(int value) { sortOrder = value; }
+    void SetSortOrder(int value) {
+        sortOrder = value;
+        Changed(true);
+    }
     glm::vec2 ReferenceResolution() const { return referenceResolution; }
-    void SetReferenceResolution(glm::vec2 value) { referenceResolution = value; }
+    void SetReferenceResolution(glm::vec2 value) {
+        referenceResolution = value;
+        Changed();
+    }
     // 0 fits the reference width to the window, 1 the height; values between blend.
     float MatchWidthOrHeight() const { return match; }
-    void SetMatchWidthOrHeight(float value) { match = glm::clamp(value, 0.0f, 1.0f); }
+    void SetMatchWidthOrHeight(float value) {
+        match = glm::clamp(value, 0.0f, 1.0f);
+        Changed();
+    }
     CanvasScaleMode ScaleMode() const { return scaleMode; }
-    void SetScaleMode(CanvasScaleMode mode) { scaleMode = mode; }
+    void SetScaleMode(CanvasScaleMode mode) {
+        scaleMode = mode;
+        Changed();
+    }
 
     // World space: the camera that sees it (for facing and touches); null means the main camera.
     Camera* WorldCamera() const;
     void SetWorldCamera(Camera* camera);
     // World space: turn to face the camera every frame (a name label above a contestant).
     bool FaceCamera() const { return faceCamera; }
-    void SetFaceCamera(bool value) { faceCamera = value; }
+    void SetFaceCamera(bool value) {
+        faceCamera = value;
+        Changed();
+    }
 
     // Screen pixels per canvas unit (1 for world-space canvases).
     float ScaleFactor() const;
@@ -75,6 +90,8 @@ public:
 
 private:
     void FaceTowardsCamera();
+    // Tells the UI system its layout (and, for `order`, its canvas list) is out of date.
+    void Changed(bool order = false);
 
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     int sortOrder = 0;

@@ -159,9 +159,9 @@ Graphic* EventSystem::RaycastCanvas(Canvas& canvas, glm::vec2 screen) {
 }
 
 Graphic* EventSystem::RaycastUi(glm::vec2 screen) const {
-    auto canvases = UiSystem::Current().RootCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (Graphic* graphic = RaycastCanvas(**it, screen)) {
+    const auto& canvases = UiSystem::Current().RootCanvases();
+    for (size_t i = canvases.size(); i-- > 0;) {
+        if (Graphic* graphic = RaycastCanvas(*canvases[i], screen)) {
             return graphic;
         }
     }

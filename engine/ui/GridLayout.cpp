@@ -1,13 +1,18 @@
 #include "engine/ui/GridLayout.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
-
 namespace engine {
+
+void GridLayout::Changed() {
+    Owner().GetWorld().NoteChange();
+}
 
 void GridLayout::OnCreate() { RectTransform::Announce(*this, true); }
 void GridLayout::OnDestroy() { RectTransform::Announce(*this, false); }

@@ -14,17 +14,32 @@ namespace engine {
 class GridLayout : public Component, public LayoutController {
 public:
     glm::vec2 CellSize() const { return cellSize; }
-    void SetCellSize(glm::vec2 value) { cellSize = value; }
+    void SetCellSize(glm::vec2 value) {
+        cellSize = value;
+        Changed();
+    }
     glm::vec2 Spacing() const { return spacing; }
-    void SetSpacing(glm::vec2 value) { spacing = value; }
+    void SetSpacing(glm::vec2 value) {
+        spacing = value;
+        Changed();
+    }
     // Left, bottom, right, top.
     glm::vec4 Padding() const { return padding; }
-    void SetPadding(glm::vec4 value) { padding = value; }
+    void SetPadding(glm::vec4 value) {
+        padding = value;
+        Changed();
+    }
     // 0: as many columns as fit the width.
     int Columns() const { return columns; }
-    void SetColumns(int value) { columns = value; }
+    void SetColumns(int value) {
+        columns = value;
+        Changed();
+    }
     bool FitHeight() const { return fitHeight; }
-    void SetFitHeight(bool value) { fitHeight = value; }
+    void SetFitHeight(bool value) {
+        fitHeight = value;
+        Changed();
+    }
 
     int ColumnCount() const;
     void ApplyLayout() override;
@@ -32,6 +47,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void Changed(); // the UI system lays out again
     glm::vec2 cellSize{200.0f};
     glm::vec2 spacing{20.0f};
     glm::vec4 padding{0.0f};

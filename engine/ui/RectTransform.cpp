@@ -1,15 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/RectMask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -226,7 +227,10 @@ void RectTransform::SyncTransform(const Rect* parentRect) {
     synced = true;
 }
 
-void RectTransform::AfterChange() { SyncTransform(); }
+void RectTransform::AfterChange() {
+    Owner().GetWorld().NoteChange();
+    SyncTransform();
+}
 
 namespace {
 

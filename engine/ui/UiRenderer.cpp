@@ -234,7 +234,7 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
     frameDrawCalls = 0;
     frameTriangles = 0;
     UiSystem::Current().Layout();
-    auto canvases = UiSystem::Current().RootCanvases();
+    const auto& canvases = UiSystem::Current().RootCanvases();
     if (canvases.empty() || !EnsureGl()) {
         lastDrawCalls = lastTriangles = 0;
         return;

@@ -1,14 +1,16 @@
 #include "engine/ui/UiSystem.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -16,15 +18,23 @@ UiSystem& UiSystem::Current() { return World::Current().Service<UiSystem>(); }
 
 unsigned long long UiSystem::Register(Canvas& canvas) {
     canvases.emplace_back(&canvas);
+    rootsStamp = 0;
     return nextIndex++;
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
     std::erase_if(canvases, [&](const Handle<Canvas>& h) { return !h || h.Get() == &canvas; });
+    rootsStamp = 0;
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-    std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiSystem::RootCanvases() {
+    const unsigned long long stamp = World::Current().StructureStamp();
+    if (rootsStamp == stamp) {
+        return roots;
+    }
+    rootsStamp = stamp;
+    std::vector<Canvas*>& out = roots;
+    out.clear();
     for (const auto& handle : canvases) {
         if (Canvas* canvas = handle.Get(); canvas != nullptr && !canvas->IsDestroying() && canvas->IsRootCanvas()) {
             out.push_back(canvas);
@@ -53,11 +63,23 @@ void UiSystem::Tick(FramePhase phase) {
 }
 
 void UiSystem::Layout() {
-    for (Canvas* canvas : RootCanvases()) {
+    World& world = World::Current();
+    const glm::vec2 screen(Screen::Width(), Screen::Height());
+    const glm::vec4 insets = SafeArea::ScreenInsets();
+    if (world.ChangeStamp() == laidOutStamp && screen == laidOutScreen && insets == laidOutInsets) {
+        return;
+    }
+    ++layoutPasses;
+    const auto& list = RootCanvases();
+    for (size_t i = 0; i < list.size(); ++i) { // by index: a layout hook may rebuild the list
+        Canvas* canvas = list[i];
         if (canvas->Owner().ActiveInHierarchy()) {
             LayoutTree(canvas->Owner());
         }
     }
+    laidOutStamp = world.ChangeStamp();
+    laidOutScreen = screen;
+    laidOutInsets = insets;
 }
 
 namespace {

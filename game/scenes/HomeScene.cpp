@@ -1,10 +1,11 @@
-// The home scene for now: the current level's name and tournament over the home colours. The full home screen
-// (character, environments, play and shop buttons) replaces it.
+// The home scene for now: the current level's name and tournament over the home colours, and the language picker.
+// The full home screen (character, environments, play and shop buttons) replaces it.
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiImage.h"
@@ -14,14 +15,16 @@
 #include "engine/ui/UiSprites.h"
 #include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/SceneMaster.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/UiParts.h"
 #include "game/scenes/SceneStyle.h"
+#include "game/ui/ButtonTweener.h"
+#include "game/ui/LanguageModal.h"
 #include "game/ui/Localization.h"
 #include "game/ui/TextFit.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 
@@ -64,6 +67,19 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     engine::Label& playText = UiParts::Localized(play.Owner(), "Label", "home_play", 84, {460, 130}, true);
     playText.GetRectTransform().Place({0.5f, 0.5f}, {460, 130}, {0, 6});
     play.AddClickListener([] { SceneMaster::LoadScene(GameScene::Game); });
+
+    // The language button, and the picker it opens, made last so that it draws over the whole screen.
+    engine::Button& language = engine::UiFactory::CreateButton(root, "LanguageButton",
+                                                               engine::UiSprites::Load("Sprites/ui/round_language"),
+                                                               {150, 150});
+    language.Owner().GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {150, 150}, {-50, -80});
+    language.Owner().AddComponent<ButtonTweener>();
+    engine::Handle<LanguageModal> opens(&UiKit::BuildLanguagePicker(root));
+    language.AddClickListener([opens] {
+        if (opens) {
+            opens->ToggleModal();
+        }
+    });
 }
 
 } // namespace game

@@ -7,6 +7,10 @@
 //     Alert                        BasicModal (inactive until shown)
 //       Backdrop                   full-screen dim, taps dismiss
 //       Panel                      the sliding panel: Icon, Loading, Title, Message, Close
+//
+//   <parent>/LanguageModal         LanguageModal (inactive until opened), full-screen
+//     Backdrop                     dim, taps close
+//     Panel                        scales in: Title, Tiles/EN ... Tiles/NL (flag, name, outline, check), Close
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -18,12 +22,15 @@ class Scene;
 namespace game {
 
 class AlertManager;
+class LanguageModal;
 
 class UiKit {
 public:
     static constexpr int ALERT_SORT_ORDER = 900;
 
     static AlertManager& BuildAlert(engine::Scene& scene);
+    // The picker as the last child of `canvasRoot` (a screen canvas's object), so it draws over the screen.
+    static LanguageModal& BuildLanguagePicker(engine::GameObject& canvasRoot);
 };
 
 } // namespace game

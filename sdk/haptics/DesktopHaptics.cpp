@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/Rumble.h"
 #include "sdk/analytics/EventRecorder.h"
 
 namespace sdk {
@@ -19,7 +20,11 @@ DesktopHaptics::Pulse DesktopHaptics::PulseOf(HapticImpact strength) {
 }
 
 void DesktopHaptics::Impact(HapticImpact strength) {
-    EventRecorder::Instance().Record("haptics", "impact", {{"strength", std::string(Name(strength))}});
+    Pulse pulse = PulseOf(strength);
+    if (engine::Rumble::Play(pulse.low, pulse.high, pulse.milliseconds)) {
+        return;
+    }
+    EventRecorder::Instance().Record(SERVICE_NAME, "impact", {{"strength", std::string(Name(strength))}});
 }
 
 } // namespace sdk

@@ -1,6 +1,6 @@
 // Haptics on a desktop: a rumble of the first game controller that can rumble (stronger and longer for heavier
-// impacts), and where there is none, a line in the event recorder ({"service":"haptics","kind":"impact",
-// "strength":"light"}) so tests and tools can see what a phone would have felt.
+// impacts); where there is none (no controller, or a headless run), a line in the event recorder
+// ({"service":"haptics","kind":"impact","strength":"light"}) so tests and tools see what a phone would have felt.
 #pragma once
 
 #include "sdk/haptics/Haptics.h"

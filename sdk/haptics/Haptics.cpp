@@ -1,24 +1,10 @@
 #include "sdk/haptics/Haptics.h"
 
-#include "sdk/haptics/DesktopHaptics.h"
+#include "sdk/core/SdkServices.h"
 
 namespace sdk {
-namespace {
-std::unique_ptr<Haptics>& Slot() {
-    static std::unique_ptr<Haptics> service;
-    return service;
-}
-} // namespace
 
-Haptics& Haptics::Instance() {
-    auto& service = Slot();
-    if (!service) {
-        service = std::make_unique<DesktopHaptics>();
-    }
-    return *service;
-}
-
-void Haptics::SetInstance(std::unique_ptr<Haptics> service) { Slot() = std::move(service); }
+Haptics& Haptics::Instance() { return SdkServices::Current().Get<Haptics>(); }
 
 std::string_view Haptics::Name(HapticImpact strength) {
     switch (strength) {

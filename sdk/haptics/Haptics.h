@@ -1,23 +1,24 @@
 // The haptics service: short impact pulses of three strengths, as a phone's haptics plugin gives them.
-// Instance() is the desktop implementation (DesktopHaptics: a controller's rumble, else recorded) unless
-// something else was installed with SetInstance (NullHaptics for runs that must stay quiet, a test double).
-// Main thread only.
+// Implementations: DesktopHaptics (a game controller's rumble, else recorded in the event recorder) and
+// NullHaptics (nothing). The player's vibration switch is the game's to honour (AudioManager::Vibrate).
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "sdk/core/SdkService.h"
+
 namespace sdk {
 
 enum class HapticImpact { Light, Medium, Heavy };
 
-class Haptics {
+class Haptics : public SdkService {
 public:
-    virtual ~Haptics() = default;
+    static constexpr const char* SERVICE_NAME = "haptics";
 
+    // The current world's implementation.
     static Haptics& Instance();
-    // Replaces the service (null restores the desktop one).
-    static void SetInstance(std::unique_ptr<Haptics> service);
+    static std::unique_ptr<Haptics> Create(SdkBackend backend);
 
     virtual void Impact(HapticImpact strength) = 0;
 

@@ -1,5 +1,6 @@
 #include "tests/render/RenderFixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <dlfcn.h>
 
@@ -35,7 +36,9 @@ void KeepDriversResident() {
 
 std::string TestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "render";
+    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "render";
+    std::replace(name.begin(), name.end(), '/', '-'); // parameterised tests: "Languages/Suite.Test/DE"
+    return name;
 }
 
 } // namespace
