@@ -20,6 +20,8 @@
 #include "sdk/cloud/NullCloudStorage.h"
 #include "sdk/cloud/NullCrashReporter.h"
 #include "sdk/cloud/NullRemoteConfig.h"
+#include "sdk/haptics/DesktopHaptics.h"
+#include "sdk/haptics/NullHaptics.h"
 #include "sdk/net/NullReachability.h"
 #include "sdk/web/WebReachability.h"
 
@@ -72,6 +74,11 @@ std::unique_ptr<CrashReporter> CrashReporter::Create(SdkBackend backend) {
 
 std::unique_ptr<RemoteConfig> RemoteConfig::Create(SdkBackend backend) {
     return Make<RemoteConfig, DesktopRemoteConfig, NullRemoteConfig>(backend);
+}
+
+// haptics/
+std::unique_ptr<Haptics> Haptics::Create(SdkBackend backend) {
+    return Make<Haptics, DesktopHaptics, NullHaptics>(backend);
 }
 
 // net/
