@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 
+#include <chrono>
+
 namespace engine {
 
 float Time::DeltaTime() { return World::Current().GetClock().DeltaTime(); }
@@ -14,5 +16,9 @@ float Time::TimeScale() { return World::Current().GetClock().TimeScale(); }
 void Time::SetTimeScale(float value) { World::Current().GetClock().SetTimeScale(value); }
 int Time::TargetFrameRate() { return World::Current().GetClock().TargetFrameRate(); }
 void Time::SetTargetFrameRate(int value) { World::Current().GetClock().SetTargetFrameRate(value); }
+
+double Time::WallTime() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace engine

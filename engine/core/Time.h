@@ -15,6 +15,9 @@ public:
     static void SetTimeScale(float value);
     static int TargetFrameRate();
     static void SetTargetFrameRate(int value);
+    // Seconds of the machine's steady clock (any origin). Network deadlines count this: a headless run steps its
+    // game and real clocks a fixed 1/60 s a frame as fast as it can, far ahead of the network.
+    static double WallTime();
 };
 
 } // namespace engine

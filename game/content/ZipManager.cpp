@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Settings.h"
@@ -83,7 +84,7 @@ void ZipManager::OnStart() {
     }
     try {
         waitRoutine = StartRoutine(WaitUntilConfigReady());
-        Schedule(DEADLINE_SECONDS, [this] { CompleteProgress(); });
+        deadline = engine::Time::WallTime() + DEADLINE_SECONDS;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Remote Config: zip error -> ") + e.what());
         CompleteProgress();
@@ -94,16 +95,21 @@ void ZipManager::OnUpdate() {
     if (job && job->done.load()) {
         FinishUnpack();
     }
+    if (deadline > 0.0 && engine::Time::WallTime() >= deadline) {
+        CompleteProgress();
+    }
 }
 
 void ZipManager::OnDestroy() {
     if (worker.joinable()) {
         worker.join(); // bounded: at most a 1 MiB package with capped entries
     }
+    Singleton<ZipManager>::OnDestroy();
 }
 
 void ZipManager::CompleteProgress() {
     progress = 1;
+    deadline = 0.0;
     CancelAllScheduled();
     if (waitRoutine.IsRunning()) {
         StopRoutine(waitRoutine);

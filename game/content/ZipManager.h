@@ -2,7 +2,8 @@
 // downloads the question package "brello_country_en.zip" (at most 1 MiB) from cloud storage, keeps a local copy,
 // checks and unpacks it (ContentPackage, on a worker thread) and moves it into the data folder all or nothing,
 // where the level manager reads it from its next load. `progress` becomes 1 when the step is over on every path,
-// at the latest DEADLINE_SECONDS after the first frame.
+// at the latest DEADLINE_SECONDS of wall-clock time after the first frame (a network deadline: headless runs
+// step their clocks faster than real time, and must give the network as long as a window run does).
 //
 // "q_version" is stored only once the package's files are in place, so a failed or interrupted download is fetched
 // again. A version that failed is retried after a delay that doubles with each failure (RETRY_FIRST_SECONDS up
@@ -64,6 +65,7 @@ private:
     void RecordFailure(const std::string& version);
 
     engine::RoutineHandle waitRoutine;
+    double deadline = 0.0; // Time::WallTime() at which the step is over; 0: no deadline running
     std::string pendingVersion;
     std::shared_ptr<UnpackJob> job;
     std::thread worker;

@@ -4,6 +4,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "game/content/LevelManager.h"
@@ -115,11 +116,13 @@ TEST_F(BootTest, WithoutNetworkTheBarFillsAtOnceAndHomeOpensASecondLater) {
 TEST_F(BootTest, ASilentCloudHoldsTheSplashForTheDeadlineThenOneSecond) {
     server.Serve("/cloud/remote_config.json", Route().NeverAnswer());
     AppRun run("boot-silent", server);
-    run.world.Run(5.0);
+    // The download's deadline counts wall-clock time: frames of real length keep the run's clock in step.
+    double start = engine::Time::WallTime();
+    run.world.RunRealTimeUntil([&] { return engine::Time::WallTime() - start >= 5.0; }, 6.0);
     auto* loader = engine::GameObject::Find("SceneLoader")->GetComponent<game::SceneLoader>();
     EXPECT_NEAR(loader->LoadingProgress(), 0.6f, 1e-4f); // the home scene is ready, the download is not
-    run.world.Run(3.9);                                   // 8.9 s: the deadline passed, the second not yet
     EXPECT_EQ(run.Scene(), static_cast<int>(game::GameScene::Splash));
-    run.world.Run(0.3);
-    EXPECT_EQ(run.Scene(), static_cast<int>(game::GameScene::Home));
+    ASSERT_TRUE(run.world.RunRealTimeUntil([&] { return run.Scene() == static_cast<int>(game::GameScene::Home); },
+                                           8.0));
+    EXPECT_GE(engine::Time::WallTime() - start, 8.9); // the deadline, then the loader's second
 }

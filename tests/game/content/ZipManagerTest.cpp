@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "game/content/CloudServicesManager.h"
@@ -169,10 +170,25 @@ TEST_F(ZipManagerTest, CorruptEntryUnpacksNothingAndTheDeadlineCompletes) {
 TEST_F(ZipManagerTest, SilentServerIsCutOffByTheDeadline) {
     server.Serve("/cloud/remote_config.json", Route().NeverAnswer());
     ZipManager& zip = Start();
-    world->Run(7.9);
-    EXPECT_EQ(zip.progress, 0);
-    world->Run(0.2);
-    EXPECT_EQ(zip.progress, 1);
+    double start = engine::Time::WallTime();
+    ASSERT_TRUE(RunUntil([&] { return zip.progress == 1; }, 12.0));
+    EXPECT_GE(engine::Time::WallTime() - start, ZipManager::DEADLINE_SECONDS - 0.05);
+}
+
+TEST_F(ZipManagerTest, TheDeadlineCountsWallClockTimeInAHeadlessRun) {
+    // A headless run steps 1/60 s a frame as fast as it can: 8 s of its clock pass long before a slow package
+    // arrives. The deadline waits for the network as long as in a window.
+    ServeVersion("3");
+    server.Serve("/cloud/brello_country_en.zip",
+                 Route::Body(ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Text()).Delay(2.0));
+    ZipManager& zip = Start();
+    double start = engine::Time::WallTime();
+    while (zip.progress == 0 && engine::Time::WallTime() - start < 15.0) {
+        world->Step(); // no pause between frames
+    }
+    EXPECT_GT(world->World().GetClock().RealTime(), ZipManager::DEADLINE_SECONDS); // the run's clock raced ahead
+    EXPECT_EQ(engine::Settings::GetString("q_version"), "3");                      // yet the package made it
+    EXPECT_EQ(Levels(), LEVELS);
 }
 
 TEST_F(ZipManagerTest, NoNetworkCompletesOnTheFirstFrame) {
