@@ -12,6 +12,7 @@
 #include "sdk/analytics/NullEventAnalytics.h"
 #include "sdk/analytics/NullPlayAnalytics.h"
 #include "sdk/analytics/NullSocialSdk.h"
+#include "sdk/browser/NullBrowser.h"
 #include "sdk/cloud/DesktopCloudApp.h"
 #include "sdk/cloud/DesktopCloudStorage.h"
 #include "sdk/cloud/DesktopCrashReporter.h"
@@ -23,6 +24,10 @@
 #include "sdk/haptics/DesktopHaptics.h"
 #include "sdk/haptics/NullHaptics.h"
 #include "sdk/net/NullReachability.h"
+#include "sdk/push/DesktopPushMessaging.h"
+#include "sdk/push/NullPushMessaging.h"
+#include "sdk/review/DesktopStoreReview.h"
+#include "sdk/review/NullStoreReview.h"
 #include "sdk/web/WebReachability.h"
 
 namespace sdk {
@@ -84,6 +89,18 @@ std::unique_ptr<Haptics> Haptics::Create(SdkBackend backend) {
 // net/
 std::unique_ptr<Reachability> Reachability::Create(SdkBackend backend) {
     return Make<Reachability, WebReachability, NullReachability>(backend);
+}
+
+// browser/: a page cannot start a program; the null browser says it opens nothing.
+std::unique_ptr<Browser> Browser::Create(SdkBackend) { return std::make_unique<NullBrowser>(); }
+
+// push/, review/: the stand-ins keep their files in the data folder, which a page has too.
+std::unique_ptr<PushMessaging> PushMessaging::Create(SdkBackend backend) {
+    return Make<PushMessaging, DesktopPushMessaging, NullPushMessaging>(backend);
+}
+
+std::unique_ptr<StoreReview> StoreReview::Create(SdkBackend backend) {
+    return Make<StoreReview, DesktopStoreReview, NullStoreReview>(backend);
 }
 
 } // namespace sdk
