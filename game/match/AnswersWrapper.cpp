@@ -28,7 +28,10 @@ void AnswersWrapper::InitializeAnswers(const std::vector<std::string>& values) {
         }
         if (answerLabels[i]) {
             // A question with fewer answers than the layout has buttons is the content's fault: say so.
-            answerLabels[i]->SetText(i < values.size() ? values[i] : "");
+            std::string text = i < values.size() ? values[i] : "";
+            // One word never breaks across lines: it shrinks to fit instead.
+            answerLabels[i]->SetWrap(text.find(' ') != std::string::npos);
+            answerLabels[i]->SetText(text);
             TextFit::Fit(*answerLabels[i]);
         }
     }

@@ -15,6 +15,7 @@
 #include "game/match/AIManager.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/ArenaBuilder.h"
+#include "game/match/AreaMarks.h"
 #include "game/match/AssetManager.h"
 #include "game/match/BaseObject.h"
 #include "game/match/CameraController.h"
@@ -205,6 +206,9 @@ void GameController::LoadQuestion() {
     if (TutorialManager) {
         TutorialManager->CheckForTutorial();
     }
+    if (areaMarks) {
+        areaMarks->Clear();
+    }
     PlaySound("Whoosh");
     if (BaseObject* arena = questionBase.Get()) {
         // The floor shows one area per answer. A question with more answers than the arena has areas is played
@@ -384,6 +388,12 @@ void GameController::ApplyJoker(bool rewarded) {
     for (int slot : {jokerAnswer1, jokerAnswer2}) {
         if (slot >= 0 && slot < static_cast<int>(areas.size()) && areas[slot] != nullptr) {
             areas[slot]->ChangeColor(0, false);
+            if (areaMarks && questionBase) {
+                auto centres = questionBase->LayoutFor(questionBase->ShownAreas());
+                areaMarks->ShowRemoved(*areas[slot], slot < static_cast<int>(centres.size())
+                                                         ? centres[slot]
+                                                         : areas[slot]->GetTransform().Position());
+            }
         }
     }
     if (GameOldCanvas* hud = _gameOldCanvas.Get()) {
@@ -419,6 +429,9 @@ void GameController::ShowFinish() {
     }
     if (right >= 0 && right < static_cast<int>(areas.size()) && areas[right] != nullptr) {
         areas[right]->ChangeColor(1, true);
+    }
+    if (areaMarks && questionBase) {
+        areaMarks->ShowJudged(areas, questionBase->LayoutFor(questionBase->ShownAreas()), right);
     }
     if (AIManager) {
         const auto& names = AIManager->GivenNames();

@@ -30,6 +30,7 @@ namespace game {
 
 class AIManager;
 class AnswerArea;
+class AreaMarks;
 class BaseObject;
 class CameraController;
 class Character;
@@ -69,6 +70,8 @@ public:
     // Spawned over the player when it answers right (the splash of a fall is the base's splashParticle).
     EffectTemplate confetties;
     engine::Handle<Tutorial::TutorialManager> TutorialManager;
+    // The tick and cross over the areas (beside the areas' colours).
+    engine::Handle<AreaMarks> areaMarks;
     std::shared_ptr<engine::Sprite> happySprite;
     std::shared_ptr<engine::Sprite> starSprite;
 

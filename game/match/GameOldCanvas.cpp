@@ -108,6 +108,14 @@ void GameOldCanvas::SetQuestion(int /*type*/, const std::string& question, const
                 if (child->Name() == "RoundLabel") {
                     continue;
                 }
+                // An answer layout pops its buttons instead: its own object keeps its size, so the buttons can
+                // be placed over their areas in this frame.
+                if (auto* layout = child->GetComponent<AnswersWrapper>()) {
+                    for (const auto& button : layout->answerButtons) {
+                        tweens.Scale(button->GetTransform(), 1.0f, 0.5f).From(0.0f).SetEase(engine::Ease::OutBack);
+                    }
+                    continue;
+                }
                 tweens.CompleteAll(&child->GetTransform());
                 tweens.Scale(child->GetTransform(), child->GetTransform().LocalScale(), 0.5f)
                     .From(0.0f)

@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 
@@ -12,9 +15,16 @@ void RoundIndicator::Initialize(int rounds) {
         engine::Log::Warning("The round dots show " + std::to_string(roundRings.size()) + " of " +
                              std::to_string(rounds) + " rounds.");
     }
-    for (size_t i = 0; i < roundRings.size(); ++i) {
-        if (roundRings[i]) {
-            roundRings[i]->SetActive(static_cast<int>(i) < rounds);
+    int shown = std::min(rounds, static_cast<int>(roundRings.size()));
+    for (int i = 0; i < static_cast<int>(roundRings.size()); ++i) {
+        if (!roundRings[i]) {
+            continue;
+        }
+        roundRings[i]->SetActive(i < shown);
+        // The shown rings stand centred under the round title.
+        if (auto* rect = roundRings[i]->GetComponent<engine::RectTransform>()) {
+            rect->SetAnchoredPosition({(static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1)) * spacing,
+                                       rect->AnchoredPosition().y});
         }
     }
 }

@@ -18,6 +18,7 @@ class RoundIndicator : public engine::Component {
 public:
     std::vector<engine::Handle<engine::GameObject>> roundRings;
     std::vector<engine::Handle<engine::UiImage>> roundFills;
+    float spacing = 58.0f; // between ring centres
 
     // Shows rings 0 .. rounds - 1 and hides the rest.
     void Initialize(int rounds);

@@ -39,27 +39,36 @@ GameObject& Frame(engine::Canvas& canvas, const std::string& titleKey, glm::vec2
     return panel.Owner();
 }
 
-// A wide button with an icon at its left and a localised word.
+// A wide button: an icon at its left, a localised word, and (for a reward) the amount with a gem at its right.
+// Returns the button; `amount` gets the amount's label when asked for.
 engine::Button& WideButton(GameObject& parent, const std::string& name, const std::string& sprite,
-                           const std::string& icon, const std::string& key, glm::vec2 size, float y) {
+                           const std::string& icon, const std::string& key, glm::vec2 size, float y,
+                           engine::Label** amount = nullptr, bool wrap = false) {
     engine::Button& button = UiParts::SpriteButton(parent, name, sprite, size);
     UiParts::Rect(button).Place({0.5f, 0.0f}, size, {0.0f, y});
-    engine::UiImage& mark = UiParts::Icon(button.Owner(), "Icon", icon, {size.y - 50.0f, size.y - 50.0f});
-    mark.GetRectTransform().Place({0.0f, 0.5f}, {size.y - 50.0f, size.y - 50.0f}, {(size.y - 50.0f) * 0.5f + 36.0f, 4.0f});
-    engine::Label& word = UiParts::Localized(button.Owner(), "Label", key, 60, {size.x - size.y - 40.0f, size.y - 50.0f},
-                                             true);
-    word.GetRectTransform().Place({0.5f, 0.5f}, {size.x - size.y - 40.0f, size.y - 50.0f}, {(size.y - 20.0f) * 0.5f, 6.0f});
+    const float inner = size.y - 14.0f; // the sprite's lower lip
+    const float iconSize = inner - 46.0f;
+    engine::UiImage& mark = UiParts::Icon(button.Owner(), "Icon", icon, {iconSize, iconSize});
+    mark.GetRectTransform().Place({0.0f, 0.5f}, {iconSize, iconSize}, {34.0f, 6.0f});
+    float left = 34.0f + iconSize + 14.0f;
+    float right = 30.0f;
+    if (amount != nullptr) {
+        const float gemSize = inner * 0.42f;
+        engine::UiImage& gem = UiParts::Icon(button.Owner(), "Gem", "gem", {gemSize, gemSize});
+        gem.GetRectTransform().Place({1.0f, 0.5f}, {gemSize, gemSize}, {-30.0f, 6.0f});
+        engine::Label& value = UiParts::Outlined(button.Owner(), "Amount", "0", inner * 0.36f, {140.0f, inner * 0.6f});
+        value.GetRectTransform().Place({1.0f, 0.5f}, {140.0f, inner * 0.6f}, {-36.0f - gemSize, 6.0f});
+        value.SetAlignment(engine::TextAlign::Right, engine::TextVerticalAlign::Middle);
+        value.SetWrap(false);
+        *amount = &value;
+        right = 36.0f + gemSize + 146.0f;
+    }
+    glm::vec2 wordBox{size.x - left - right, inner - 40.0f};
+    engine::Label& word = UiParts::Localized(button.Owner(), "Label", key, 58, wordBox, true);
+    word.GetRectTransform().Place({0.0f, 0.5f}, wordBox, {left, 6.0f});
+    // One word per line at most: a long word shrinks to fit rather than break.
+    word.SetWrap(wrap);
     return button;
-}
-
-// An amount with a gem beside it.
-engine::Label& Amount(GameObject& parent, const std::string& name, float size, glm::vec2 offset, glm::vec2 anchor) {
-    engine::Label& amount = UiParts::Outlined(parent, name, "0", size, {260.0f, size * 1.3f});
-    amount.GetRectTransform().Place(anchor, {260.0f, size * 1.3f}, offset);
-    amount.SetAlignment(engine::TextAlign::Right, engine::TextVerticalAlign::Middle);
-    engine::UiImage& gem = UiParts::Icon(amount.Owner(), "Gem", "gem", {size * 1.1f, size * 1.1f});
-    gem.GetRectTransform().Place({1.0f, 0.5f}, {size * 1.1f, size * 1.1f}, {size * 0.65f, 0.0f});
-    return amount;
 }
 
 } // namespace
@@ -73,19 +82,20 @@ FinishOldCanvas& EndScreensLayout::BuildFinish() {
     // The balance, top right of the screen: where the gems fly to.
     engine::UiImage& counter = UiFactory::CreateImage(canvas.Owner(), "Gems", UiSprites::Load("Sprites/ui/panel_dark"),
                                                       {300.0f, 104.0f});
-    counter.GetRectTransform().Place({1.0f, 1.0f}, {300.0f, 104.0f}, {-175.0f, -95.0f});
+    counter.GetRectTransform().Place({1.0f, 1.0f}, {280.0f, 104.0f}, {-30.0f, -40.0f});
     engine::UiImage& counterGem = UiParts::Icon(counter.Owner(), "Gem", "gem", {90.0f, 90.0f});
     counterGem.GetRectTransform().Place({0.0f, 0.5f}, {90.0f, 90.0f}, {24.0f, 0.0f});
     engine::Label& balance = UiParts::Outlined(counter.Owner(), "Label", "0", 56, {190.0f, 84.0f}, false);
-    balance.GetRectTransform().Place({1.0f, 0.5f}, {190.0f, 84.0f}, {-105.0f, 0.0f});
+    balance.GetRectTransform().Place({1.0f, 0.5f}, {160.0f, 84.0f}, {-20.0f, 0.0f});
+    balance.SetAlignment(engine::TextAlign::Right, engine::TextVerticalAlign::Middle);
     screen.gemLabel = &balance;
     auto& attractor = counterGem.Owner().AddComponent<engine::UiParticleAttractor>();
     screen.attractor = &attractor;
 
     engine::Label& rewardWord = UiParts::Localized(panel, "RewardLabel", "finish_reward", 64, {760.0f, 90.0f}, false);
-    rewardWord.GetRectTransform().Place({0.5f, 1.0f}, {760.0f, 90.0f}, {0.0f, -200.0f});
-    engine::UiImage& bigGem = UiParts::Icon(panel, "BigGem", "gem", {230.0f, 230.0f});
-    bigGem.GetRectTransform().Place({0.5f, 1.0f}, {230.0f, 230.0f}, {0.0f, -370.0f});
+    rewardWord.GetRectTransform().Place({0.5f, 1.0f}, {760.0f, 90.0f}, {0.0f, -195.0f});
+    engine::UiImage& bigGem = UiParts::Icon(panel, "BigGem", "gem", {210.0f, 210.0f});
+    bigGem.GetRectTransform().Place({0.5f, 1.0f}, {210.0f, 210.0f}, {0.0f, -300.0f});
 
     engine::UiParticleSystem& burst = UiFactory::CreateElement(bigGem.Owner(), "GemBurst", {10.0f, 10.0f})
                                           .Owner()
@@ -95,30 +105,19 @@ FinishOldCanvas& EndScreensLayout::BuildFinish() {
     attractor.AddSystem(burst);
     screen.particleAttract = &burst;
 
-    engine::Button& doubled = WideButton(panel, "Double", "button_green", "video", "finish_double", {700.0f, 190.0f}, 250.0f);
-    engine::Label& doubledAmount = Amount(doubled.Owner(), "Amount", 50, {40.0f, -10.0f}, {0.5f, 0.0f});
-    doubledAmount.GetRectTransform().Place({1.0f, 0.5f}, {200.0f, 65.0f}, {-150.0f, -6.0f});
-    // The word moves left to make room for the amount.
-    if (auto* word = doubled.Owner().FindChild("Label")) {
-        if (auto* rect = word->GetComponent<engine::RectTransform>()) {
-            rect->Place({0.5f, 0.5f}, {300.0f, 120.0f}, {-20.0f, 6.0f});
-        }
-    }
+    engine::Label* doubledAmount = nullptr;
+    engine::Button& doubled = WideButton(panel, "Double", "button_green", "video", "finish_double", {760.0f, 200.0f},
+                                         250.0f, &doubledAmount);
     doubled.AddClickListener([&screen] { screen.Handle5XRewardClick(); });
     screen.extraRewardButton = &doubled;
-    screen.extraRewardLabel = &doubledAmount;
+    screen.extraRewardLabel = doubledAmount;
 
-    engine::Button& claim = WideButton(panel, "Claim", "button_blue", "check", "finish_claim", {560.0f, 150.0f}, 70.0f);
-    engine::Label& claimAmount = Amount(claim.Owner(), "Amount", 44, {0.0f, 0.0f}, {1.0f, 0.5f});
-    claimAmount.GetRectTransform().Place({1.0f, 0.5f}, {180.0f, 58.0f}, {-140.0f, 0.0f});
-    if (auto* word = claim.Owner().FindChild("Label")) {
-        if (auto* rect = word->GetComponent<engine::RectTransform>()) {
-            rect->Place({0.5f, 0.5f}, {240.0f, 100.0f}, {-10.0f, 6.0f});
-        }
-    }
+    engine::Label* claimAmount = nullptr;
+    engine::Button& claim = WideButton(panel, "Claim", "button_blue", "check", "finish_claim", {640.0f, 160.0f}, 70.0f,
+                                       &claimAmount);
     claim.AddClickListener([&screen] { screen.HandleRewardClick(); });
     screen.normalRewardButton = &claim;
-    screen.normalRewardLabel = &claimAmount;
+    screen.normalRewardLabel = claimAmount;
 
     doubled.Owner().GetTransform().SetLocalScale(glm::vec3(0.0f));
     claim.Owner().GetTransform().SetLocalScale(glm::vec3(0.0f));
@@ -133,8 +132,8 @@ GameoverOldCanvas& EndScreensLayout::BuildGameover() {
     GameObject& panel = Frame(canvas, "gameover_title", {900.0f, 860.0f});
 
     engine::UiImage& face = engine::UiFactory::CreateImage(panel, "Face", UiSprites::Load("Sprites/reactions/react_cry"),
-                                                           {220.0f, 220.0f});
-    face.GetRectTransform().Place({0.5f, 1.0f}, {220.0f, 220.0f}, {0.0f, -290.0f});
+                                                           {190.0f, 190.0f});
+    face.GetRectTransform().Place({0.5f, 1.0f}, {190.0f, 190.0f}, {0.0f, -205.0f});
     face.SetPreserveAspect(true);
     face.SetRaycastTarget(false);
 

@@ -66,11 +66,13 @@ AnswersWrapper& BuildAnswers(GameObject& parent, const std::string& name, glm::v
 
 // Two answers sit either side of the centre line (the tutorial's pointer moves by the buttons' x).
 std::vector<ButtonSlot> TwoSlots() { return {{{0.5f, 0.0f}, {-250, 190}}, {{0.5f, 0.0f}, {250, 190}}}; }
+// Places pin a corner or edge of the element (its pivot is its anchor): these are bottom-centre points.
 std::vector<ButtonSlot> ThreeSlots() {
-    return {{{0.18f, 0.0f}, {0, 190}}, {{0.5f, 0.0f}, {0, 190}}, {{0.82f, 0.0f}, {0, 190}}};
+    return {{{0.5f, 0.0f}, {-355, 190}}, {{0.5f, 0.0f}, {0, 190}}, {{0.5f, 0.0f}, {355, 190}}};
 }
+// Areas 2 and 3 stand behind 0 and 1: their buttons are the upper row.
 std::vector<ButtonSlot> FourSlots() {
-    return {{{0.27f, 0.0f}, {0, 345}}, {{0.73f, 0.0f}, {0, 345}}, {{0.27f, 0.0f}, {0, 150}}, {{0.73f, 0.0f}, {0, 150}}};
+    return {{{0.5f, 0.0f}, {-250, 150}}, {{0.5f, 0.0f}, {250, 150}}, {{0.5f, 0.0f}, {-250, 340}}, {{0.5f, 0.0f}, {250, 340}}};
 }
 
 engine::CanvasGroup& HintPanel(GameObject& canvas, const std::string& name, const std::string& key,
@@ -107,7 +109,7 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     // The waiting view: until the bots have come in and the first question is up.
     engine::UiImage& waiting = UiFactory::CreateImage(root, "WaitingPlayers", UiSprites::Load("Sprites/ui/panel_dark"),
                                                       {820.0f, 150.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
-    waiting.GetRectTransform().Place({0.5f, 1.0f}, {820.0f, 150.0f}, {0.0f, -330.0f});
+    waiting.GetRectTransform().Place({0.5f, 1.0f}, {820.0f, 150.0f}, {0.0f, -290.0f});
     engine::Label& waitingText = UiParts::Localized(waiting.Owner(), "Text", "game_waiting", 58, {760.0f, 110.0f}, true);
     waitingText.GetRectTransform().Place({0.5f, 0.5f}, {760.0f, 110.0f});
     hud.waitingPlayersObject = &waiting.Owner();
@@ -118,17 +120,16 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     hud.gameElements = &game;
 
     // Top rows: the round title and dots, the timer, the question.
-    engine::Label& round = UiParts::Outlined(game, "RoundLabel", "ROUND 1", 66, {600.0f, 90.0f});
-    round.GetRectTransform().Place({0.5f, 1.0f}, {600.0f, 90.0f}, {0.0f, -95.0f});
+    engine::Label& round = UiParts::Outlined(game, "RoundLabel", "ROUND 1", 66, {460.0f, 90.0f});
+    round.GetRectTransform().Place({0.5f, 1.0f}, {460.0f, 90.0f}, {0.0f, -42.0f});
     hud.roundLabel = &round;
 
     engine::RectTransform& dots = UiFactory::CreateElement(game, "RoundIndicator", {MAX_ROUNDS * 58.0f, 52.0f});
-    dots.Place({0.5f, 1.0f}, {MAX_ROUNDS * 58.0f, 52.0f}, {0.0f, -170.0f});
+    dots.Place({0.5f, 1.0f}, {MAX_ROUNDS * 58.0f, 52.0f}, {0.0f, -135.0f});
     auto& indicator = dots.Owner().AddComponent<RoundIndicator>();
     for (int i = 0; i < MAX_ROUNDS; ++i) {
         engine::UiImage& ring = UiParts::Icon(dots.Owner(), "Ring" + std::to_string(i), "round_ring", {46.0f, 46.0f});
-        // Centred whatever the count: the rings are laid from the middle out when fewer show.
-        ring.GetRectTransform().Place({0.0f, 0.5f}, {46.0f, 46.0f}, {29.0f + 58.0f * i, 0.0f});
+        ring.GetRectTransform().Place({0.5f, 0.5f}, {46.0f, 46.0f}, {58.0f * i, 0.0f}); // centred when shown
         engine::UiImage& fill = UiParts::Icon(ring.Owner(), "Fill", "round_fill", {46.0f, 46.0f});
         fill.SetAlpha(0.0f);
         indicator.roundRings.emplace_back(&ring.Owner());
@@ -138,22 +139,22 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
 
     engine::UiImage& timerBack = UiFactory::CreateImage(game, "Timer", UiSprites::Load("Sprites/ui/timer_back"),
                                                         {860.0f, 48.0f});
-    timerBack.GetRectTransform().Place({0.5f, 1.0f}, {860.0f, 48.0f}, {20.0f, -235.0f});
+    timerBack.GetRectTransform().Place({0.5f, 1.0f}, {760.0f, 48.0f}, {30.0f, -200.0f});
     timerBack.SetRaycastTarget(false);
     engine::UiImage& timerFill = UiFactory::CreateImage(timerBack.Owner(), "Fill", UiSprites::Load("Sprites/ui/timer_fill"),
-                                                        {844.0f, 34.0f});
+                                                        {744.0f, 34.0f});
     timerFill.GetRectTransform().Stretch({8.0f, 7.0f, 8.0f, 7.0f});
     timerFill.SetType(engine::ImageType::Filled);
     timerFill.SetFillMethod(engine::FillMethod::Horizontal);
     timerFill.SetFillAmount(1.0f);
     timerFill.SetRaycastTarget(false);
     engine::UiImage& clock = UiParts::Icon(timerBack.Owner(), "Clock", "time_up", {92.0f, 92.0f});
-    clock.GetRectTransform().Place({0.0f, 0.5f}, {92.0f, 92.0f}, {-30.0f, 4.0f});
+    clock.GetRectTransform().Place({0.0f, 0.5f}, {92.0f, 92.0f}, {-70.0f, 4.0f});
     hud.timerProgressImage = &timerFill;
 
     engine::UiImage& box = UiFactory::CreateImage(game, "QuestionBox", UiSprites::Load("Sprites/ui/panel"),
                                                   {1010.0f, 300.0f});
-    box.GetRectTransform().Place({0.5f, 1.0f}, {1010.0f, 300.0f}, {0.0f, -425.0f});
+    box.GetRectTransform().Place({0.5f, 1.0f}, {1010.0f, 300.0f}, {0.0f, -275.0f});
     box.SetRaycastTarget(false);
     engine::Label& question = UiFactory::CreateLabel(box.Owner(), "QuestionLabel", "", 58, {930.0f, 250.0f});
     question.GetRectTransform().Place({0.5f, 0.5f}, {930.0f, 250.0f}, {0.0f, 6.0f});
@@ -166,7 +167,7 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
 
     // The picture, under the question: small until tapped; its frame's size is what zooms.
     engine::RectTransform& holder = UiFactory::CreateElement(game, "Picture", {400.0f, 400.0f});
-    holder.Place({0.5f, 1.0f}, {400.0f, 400.0f}, {0.0f, -775.0f});
+    holder.Place({0.5f, 1.0f}, {400.0f, 400.0f}, {0.0f, -595.0f});
     holder.Owner().GetTransform().SetLocalScale(glm::vec3(1.7f));
     engine::Button& frame = UiParts::SpriteButton(holder.Owner(), "QuestionImageBox", "frame_picture",
                                                   GameOldCanvas::SMALL_SIZE);
@@ -199,7 +200,7 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     }
 
     engine::Button& joker = UiParts::SpriteButton(game, "Joker", "round_joker", {160.0f, 160.0f});
-    UiParts::Rect(joker).Place({1.0f, 0.0f}, {160.0f, 160.0f}, {-105.0f, 545.0f});
+    UiParts::Rect(joker).Place({1.0f, 0.0f}, {160.0f, 160.0f}, {-40.0f, 430.0f});
     joker.AddClickListener([&controller] { controller.HandleJokerClick(); });
     engine::UiImage& video = UiParts::Icon(joker.Owner(), "Video", "video", {72.0f, 72.0f});
     video.GetRectTransform().Place({1.0f, 1.0f}, {72.0f, 72.0f}, {-10.0f, -10.0f});
@@ -207,7 +208,7 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     hud.jokerButton = &joker.Owner();
 
     engine::RectTransform& react = UiFactory::CreateElement(game, "React", {150.0f, 150.0f});
-    react.Place({0.0f, 0.0f}, {150.0f, 150.0f}, {100.0f, 545.0f});
+    react.Place({0.0f, 0.0f}, {150.0f, 150.0f}, {40.0f, 430.0f});
     auto& reactions = react.Owner().AddComponent<ReactController>();
     engine::Button& reactButton = UiParts::SpriteButton(react.Owner(), "Button", "bubble", {150.0f, 150.0f});
     engine::UiImage& face = engine::UiFactory::CreateImage(reactButton.Owner(), "Face",
@@ -235,11 +236,11 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     praise.GetRectTransform().Place({0.5f, 0.5f}, {960.0f, 170.0f}, {0.0f, 120.0f});
     praise.SetColor(UiParts::GOLD);
     engine::Label& gems = UiParts::Outlined(praise.Owner(), "FeedbackGem", "+50", 80, {300.0f, 110.0f});
-    gems.GetRectTransform().Place({0.5f, 0.0f}, {300.0f, 110.0f}, {-40.0f, -50.0f});
+    gems.GetRectTransform().Place({0.5f, 0.0f}, {300.0f, 110.0f}, {-40.0f, -115.0f});
     engine::UiImage& gemIcon = UiParts::Icon(gems.Owner(), "Gem", "gem", {90.0f, 90.0f});
-    gemIcon.GetRectTransform().Place({1.0f, 0.5f}, {90.0f, 90.0f}, {40.0f, 0.0f});
+    gemIcon.GetRectTransform().Place({1.0f, 0.5f}, {90.0f, 90.0f}, {-10.0f, 0.0f});
     engine::Label& bonus = UiParts::Localized(praise.Owner(), "SpeedBonus", "speed_bonus", 60, {800.0f, 90.0f}, true);
-    bonus.GetRectTransform().Place({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, -150.0f});
+    bonus.GetRectTransform().Place({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, -215.0f});
     hud.feedbackLabel = &praise;
     hud.feedbackGemLabel = &gems;
     hud.speedBonusLabel = &bonus;
@@ -250,12 +251,13 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     // The gem counter, top right.
     engine::UiImage& counter = UiFactory::CreateImage(game, "Gems", UiSprites::Load("Sprites/ui/panel_dark"),
                                                       {250.0f, 96.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.85f));
-    counter.GetRectTransform().Place({1.0f, 1.0f}, {250.0f, 96.0f}, {-150.0f, -95.0f});
+    counter.GetRectTransform().Place({1.0f, 1.0f}, {240.0f, 96.0f}, {-30.0f, -40.0f});
     counter.SetRaycastTarget(false);
     engine::UiImage& counterGem = UiParts::Icon(counter.Owner(), "Gem", "gem", {84.0f, 84.0f});
     counterGem.GetRectTransform().Place({0.0f, 0.5f}, {84.0f, 84.0f}, {20.0f, 0.0f});
     engine::Label& counterLabel = UiParts::Outlined(counter.Owner(), "Label", "0", 52, {150.0f, 80.0f}, false);
-    counterLabel.GetRectTransform().Place({1.0f, 0.5f}, {150.0f, 80.0f}, {-85.0f, 0.0f});
+    counterLabel.GetRectTransform().Place({1.0f, 0.5f}, {130.0f, 80.0f}, {-18.0f, 0.0f});
+    counterLabel.SetAlignment(engine::TextAlign::Right, engine::TextVerticalAlign::Middle);
     hud.gemLabel = &counterLabel;
 
     // Time up: the clock over the arena with its words.
@@ -269,31 +271,31 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
 
     // The back button, always at hand in the corner (hidden while an ad shows and once the HUD was hidden).
     engine::Button& back = UiParts::SpriteButton(root, "Back", "round_back", {130.0f, 130.0f});
-    UiParts::Rect(back).Place({0.0f, 1.0f}, {130.0f, 130.0f}, {95.0f, -95.0f});
+    UiParts::Rect(back).Place({0.0f, 1.0f}, {120.0f, 120.0f}, {30.0f, -30.0f});
     back.AddClickListener([&hud] { hud.OnBackClick(); });
     hud._backButton = &back;
 
     // The tutorial's hint panels, above the game widgets; touches pass through them to the real picture.
     auto& tutorial = root.AddComponent<Tutorial::TutorialManager>();
     tutorial.AnswersWrapper = hud.answerWrappers[0];
-    engine::CanvasGroup& enlarge = HintPanel(root, "TutorialEnlarge", "tutorial_zoom", {0.5f, 0.5f}, {0.0f, -20.0f});
+    engine::CanvasGroup& enlarge = HintPanel(root, "TutorialEnlarge", "tutorial_zoom", {0.5f, 1.0f}, {0.0f, -820.0f});
     engine::UiImage& enlargeCopy = UiFactory::CreateImage(enlarge.Owner(), "QuestionSprite", nullptr, {0.0f, 0.0f});
     enlargeCopy.Owner().SetActive(false); // the real picture shows under the panel
     tutorial.EnlargePanel = &enlarge.Owner();
     tutorial.EnlargePanelGroup = &enlarge;
     tutorial.QuestionSprite = &enlargeCopy;
-    tutorial.PointerTransform = &Pointer(enlarge.Owner(), {0.5f, 1.0f}, {95.0f, -900.0f});
-    engine::CanvasGroup& shrink = HintPanel(root, "TutorialShrink", "tutorial_shrink", {0.5f, 0.0f}, {0.0f, 560.0f});
+    tutorial.PointerTransform = &Pointer(enlarge.Owner(), {0.5f, 1.0f}, {40.0f, -700.0f});
+    engine::CanvasGroup& shrink = HintPanel(root, "TutorialShrink", "tutorial_shrink", {0.5f, 0.0f}, {0.0f, 420.0f});
     engine::UiImage& shrinkCopy = UiFactory::CreateImage(shrink.Owner(), "QuestionSpriteShrink", nullptr, {0.0f, 0.0f});
     shrinkCopy.Owner().SetActive(false);
     tutorial.ShrinkPanel = &shrink.Owner();
     tutorial.ShrinkPanelGroup = &shrink;
     tutorial.QuestionSpriteShrink = &shrinkCopy;
-    tutorial.PointerTransformShrink = &Pointer(shrink.Owner(), {0.5f, 0.0f}, {260.0f, 440.0f});
+    tutorial.PointerTransformShrink = &Pointer(shrink.Owner(), {0.5f, 0.0f}, {330.0f, 760.0f});
     engine::CanvasGroup& answers = HintPanel(root, "TutorialAnswers", "tutorial_answer", {0.5f, 0.0f}, {0.0f, 430.0f});
     AnswersWrapper& copy = BuildAnswers(answers.Owner(), "Buttons", {470.0f, 200.0f}, TwoSlots(), 54);
     copy.Owner().SetActive(false);
-    engine::GameObject& answerPointer = Pointer(answers.Owner(), {0.5f, 0.0f}, {0.0f, 200.0f});
+    engine::GameObject& answerPointer = Pointer(answers.Owner(), {0.5f, 0.0f}, {0.0f, 280.0f});
     answerPointer.SetActive(false);
     tutorial.AnswersPanelGroup = &answers;
     tutorial.TutorialAnswersWrapper = &copy;

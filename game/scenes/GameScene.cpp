@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "game/match/AIManager.h"
+#include "game/match/AreaMarks.h"
 #include "game/match/ArenaBuilder.h"
 #include "game/match/GameController.h"
 #include "game/match/GameOldCanvas.h"
@@ -35,6 +36,7 @@ void SceneBuilders::BuildGame(engine::Scene& scene) {
         engine::Log::Error("Failed to load 'BotNames': the resource is missing.");
     }
     controller.AIManager = &bots;
+    controller.areaMarks = &scene.CreateObject("AreaMarks").AddComponent<AreaMarks>();
 
     controller._gameOldCanvas = &GameHudLayout::Build(controller);
     controller._finishOldCanvas = &EndScreensLayout::BuildFinish();

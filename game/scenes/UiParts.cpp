@@ -34,6 +34,7 @@ engine::Label& UiParts::Outlined(engine::GameObject& parent, const std::string& 
     label.SetColor(WHITE);
     label.SetMaterial(OutlineStyle());
     label.SetRaycastTarget(false);
+    label.SetWrap(false); // one line that shrinks to fit; texts that may wrap say so
     return label;
 }
 

@@ -25,7 +25,7 @@ public:
     static constexpr glm::vec4 OUTLINE{0.13f, 0.10f, 0.25f, 1.0f};
     static constexpr glm::vec4 GOLD{1.0f, 0.84f, 0.25f, 1.0f};
 
-    // A white label with a dark outline, readable over the arena.
+    // A white label with a dark outline, readable over the arena; one line unless told to wrap.
     static engine::Label& Outlined(engine::GameObject& parent, const std::string& name, const std::string& text,
                                    float size, glm::vec2 box, bool display = true);
     // A label whose text is a key of the localisation table.

@@ -77,7 +77,9 @@ void GameMatchFixture::Start(std::vector<game::Question> questions, int question
     auto* levels = game::LevelManager::Instance();
     levels->Questions = std::move(questions);
     levels->Tournament.questiontype = questionType;
-    levels->activeTheme = game::ThemeObject::Load(theme);
+    if (theme >= 0) {
+        levels->activeTheme = game::ThemeObject::Load(theme);
+    }
     engine::Handle<game::GameController> old(game::GameManager::GameController());
     world.World().Scenes().LoadScene(static_cast<int>(game::GameScene::Game));
     ASSERT_TRUE(world.StepUntil([&] { return !old && game::GameManager::GameController() != nullptr; }, 10));

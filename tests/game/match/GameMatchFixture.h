@@ -26,7 +26,8 @@ protected:
     // A question: `image` names a picture of assets/Images ("" for none).
     static game::Question Q(int id, std::vector<std::string> answers, int right, const std::string& image = "");
     static std::vector<game::Question> Plain(int count, int answers = 2);
-    // Loads the Game scene over these questions and steps until the first question is up.
+    // Loads the Game scene over these questions and steps until the first question is up; theme -1 keeps the
+    // level manager's theme as the test set it.
     void Start(std::vector<game::Question> questions, int questionType = 1, int theme = 0, bool launch = true);
 
     game::GameController& C();

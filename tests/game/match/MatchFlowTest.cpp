@@ -63,7 +63,7 @@ TEST_F(MatchFlowTest, GemsForARightAnswerDependOnTheTimeFromTheRoundsStart) {
     const Case cases[] = {{false, 2.9, 50}, {false, 3.0, 25}, {true, 4.9, 50}, {true, 5.0, 25}, {true, 1.0, 50}};
     for (const Case& c : cases) {
         SCOPED_TRACE("picture " + std::to_string(c.picture) + ", " + std::to_string(c.secondsAfterAppearing) + " s");
-        Start({Q(1, {"Yes", "No"}, 0, c.picture ? "emoji_1f30b.png" : "")});
+        Start({Q(1, {"Yes", "No"}, 0, c.picture ? "emoji_15ff0495.png" : "")});
         AnswerAt(c.secondsAfterAppearing, 0);
         ASSERT_TRUE(Until([&] { return FinishShown(); }));
         EXPECT_EQ(C().gemReward, c.gems);
@@ -78,7 +78,7 @@ TEST_F(MatchFlowTest, TheTimerRunsTenSecondsOrTwelveWithAPictureThenTimeUpEndsOn
     };
     for (const Case& c : {Case{false, 1.0f, 10.0}, Case{true, 1.2f, 12.0}}) {
         SCOPED_TRACE(c.picture ? "picture" : "no picture");
-        Start({Q(1, {"A", "B"}, 0, c.picture ? "emoji_1f30b.png" : ""), Q(2, {"A", "B"}, 1)});
+        Start({Q(1, {"A", "B"}, 0, c.picture ? "emoji_15ff0495.png" : ""), Q(2, {"A", "B"}, 1)});
         double appeared = Appeared();
         world.Step();
         EXPECT_NEAR(C().TimeProgress(), c.startProgress, 0.02f);
