@@ -11,8 +11,13 @@ endfunction()
 
 # A static library of every .cpp under the current folder, linked to `deps`. A layer with no sources yet is an
 # interface library, so the target graph stays the same while it fills up.
+# BRELLO_EXCLUDE_<target> (a regex, set by cmake/Dependencies.cmake or cmake/web/Web.cmake) leaves out the
+# sources of another platform.
 function(brello_layer target)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    if(BRELLO_EXCLUDE_${target})
+        list(FILTER found EXCLUDE REGEX "${BRELLO_EXCLUDE_${target}}")
+    endif()
     if(found)
         add_library(${target} STATIC ${found})
         target_link_libraries(${target} PUBLIC ${ARGN})

@@ -74,18 +74,19 @@ int App::Run(const std::function<void(World&)>& setup) {
         setup(*world);
     }
     lastTime = platform->NowSeconds();
-    while (!quitRequested) {
-        if (options.frames >= 0 && framesRun >= options.frames) {
-            break;
+    // The platform runs the loop: here on the desktop, from the browser's animation frames on the web.
+    platform->RunLoop([this] {
+        bool limitReached = (options.frames >= 0 && framesRun >= options.frames) ||
+                            (options.seconds >= 0.0 && world->GetClock().RealTime() >= options.seconds);
+        if (!quitRequested && !limitReached) {
+            RunFrame();
+            return true;
         }
-        if (options.seconds >= 0.0 && world->GetClock().RealTime() >= options.seconds) {
-            break;
-        }
-        RunFrame();
-    }
-    world->BroadcastQuit();
-    world->TickServices(FramePhase::EndOfFrame);
-    Log::Info("Stopped after " + std::to_string(framesRun) + " frames.");
+        world->BroadcastQuit();
+        world->TickServices(FramePhase::EndOfFrame);
+        Log::Info("Stopped after " + std::to_string(framesRun) + " frames.");
+        return false;
+    });
     return 0;
 }
 

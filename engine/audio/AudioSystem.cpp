@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
@@ -31,7 +31,7 @@ bool AudioSystem::Open() {
     if (backend->IsDevice()) {
         return true;
     }
-    auto device = SdlAudioBackend::Open();
+    std::unique_ptr<AudioBackend> device = AudioDevice::Open();
     if (!device) {
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
@@ -14,7 +15,7 @@ SceneLoad::SceneLoad(int sceneIndex, Preload preload) : sceneIndex(sceneIndex) {
         preloaded.store(true);
         return;
     }
-    worker = std::thread([this, preload = std::move(preload)] {
+    auto run = [this, preload] {
         try {
             preload([this](float share) { progress.store(std::clamp(share, 0.0f, 1.0f) * HOLD_PROGRESS); });
         } catch (const std::exception& e) {
@@ -22,7 +23,14 @@ SceneLoad::SceneLoad(int sceneIndex, Preload preload) : sceneIndex(sceneIndex) {
         }
         progress.store(HOLD_PROGRESS);
         preloaded.store(true);
-    });
+    };
+    try {
+        worker = std::thread(run);
+    } catch (const std::system_error&) {
+        // No threads here (the web build): the preload runs now, and the load still holds at HOLD_PROGRESS
+        // until activation is allowed.
+        run();
+    }
 }
 
 SceneLoad::~SceneLoad() {

@@ -1,6 +1,5 @@
 #include "engine/diagnostics/CrashLog.h"
 
-#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,12 +13,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/diagnostics/CrashBacktrace.h"
 
 namespace engine {
 namespace {
 
 constexpr int SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
-constexpr int MAX_FRAMES = 64;
 
 std::mutex openMutex;          // guards opening and closing, never taken on the crash paths
 std::atomic<int> logFd{-1};    // read by the signal handler
@@ -28,7 +27,6 @@ std::atomic<bool> installed{false};
 volatile sig_atomic_t handling = 0;    // a crash is being recorded: later signals only pass through
 volatile sig_atomic_t causeWritten = 0; // the terminate handler already wrote the cause of the abort that follows
 struct sigaction previous[65];
-char alternateStack[64 * 1024];
 
 // Signal-safe helpers: no allocation, no locks, no stdio.
 void PutRaw(int fd, const char* text, size_t size) {
@@ -98,13 +96,6 @@ const char* SignalName(int signal) {
     }
 }
 
-void WriteBacktrace(int fd) {
-    void* frames[MAX_FRAMES];
-    int count = ::backtrace(frames, MAX_FRAMES);
-    Put(fd, "Backtrace:\n");
-    ::backtrace_symbols_fd(frames, count, fd);
-}
-
 void OnSignal(int signal, siginfo_t*, void*) {
     if (!handling) {
         handling = 1;
@@ -118,7 +109,7 @@ void OnSignal(int signal, siginfo_t*, void*) {
                 Put(out, SignalName(signal));
                 Put(out, "\n");
             }
-            WriteBacktrace(fd);
+            CrashBacktrace::Write(fd);
             if (fd >= 0) {
                 ::fsync(fd);
             }
@@ -147,7 +138,7 @@ void OnSignal(int signal, siginfo_t*, void*) {
         Timestamp(stamp);
         std::string line = stamp + cause + "\n";
         PutRaw(fd, line.data(), line.size());
-        WriteBacktrace(fd);
+        CrashBacktrace::Write(fd);
         if (fd >= 0) {
             ::fsync(fd);
         }
@@ -210,17 +201,11 @@ void CrashLog::InstallHandlers() {
     if (installed.exchange(true)) {
         return;
     }
-    void* warmUp[1];
-    ::backtrace(warmUp, 1); // loads the unwinder now, not inside a signal handler
-
-    stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
-    ::sigaltstack(&stack, nullptr); // a stack overflow still leaves room to record it
+    int stackFlags = CrashBacktrace::Prepare();
 
     struct sigaction action {};
     action.sa_sigaction = &OnSignal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    action.sa_flags = SA_SIGINFO | stackFlags;
     sigemptyset(&action.sa_mask);
     for (int signal : SIGNALS) {
         ::sigaction(signal, &action, &previous[signal]);

@@ -121,6 +121,8 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+std::atomic<uint64_t> changes{0};
+
 bool WriteAtomic(const std::filesystem::path& file, const uint8_t* data, size_t size) {
     if (file.filename().empty()) {
         Fail("write", file, "the path names no file");
@@ -170,6 +172,7 @@ bool WriteAtomic(const std::filesystem::path& file, const uint8_t* data, size_t 
         return false;
     }
     SyncFolder(folder);
+    ++changes;
     return true;
 }
 
@@ -217,6 +220,7 @@ bool Files::Remove(const std::filesystem::path& path) {
         Fail("remove", path, ec.message());
         return false;
     }
+    ++changes;
     return true;
 }
 
@@ -231,8 +235,11 @@ bool Files::Move(const std::filesystem::path& from, const std::filesystem::path&
         Fail("move", from, ec.message());
         return false;
     }
+    ++changes;
     return true;
 }
+
+uint64_t Files::Changes() { return changes.load(); }
 
 bool Files::CreateFolders(const std::filesystem::path& folder) {
     std::error_code ec;

@@ -37,6 +37,9 @@ public:
     static bool Move(const std::filesystem::path& from, const std::filesystem::path& to);
     // Creates the folder and its missing parents; true when it exists afterwards.
     static bool CreateFolders(const std::filesystem::path& folder);
+    // How many writes, moves and removes have succeeded so far: the web build copies the data folder to the
+    // browser's storage whenever this moves (engine/platform/web/WebDataSync).
+    static uint64_t Changes();
     // Deletes the temporary files that interrupted atomic writes of `file` left beside it; returns how many.
     // Call it where only this process writes the file (at load, before the first write).
     static int RemoveLeftoverTemps(const std::filesystem::path& file);

@@ -1,9 +1,9 @@
 #include "engine/io/Paths.h"
 
-#include <SDL.h>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformDataFolder.h"
 
 namespace engine {
 namespace {
@@ -22,10 +22,8 @@ std::filesystem::path DefaultDataDir() {
     if (const char* env = std::getenv("BRELLO_DATA_DIR"); env != nullptr && *env != '\0') {
         return env;
     }
-    if (char* pref = SDL_GetPrefPath("brello", "brello")) {
-        std::filesystem::path path(pref);
-        SDL_free(pref);
-        return path;
+    if (std::filesystem::path platform = PlatformDataFolder::Default(); !platform.empty()) {
+        return platform;
     }
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home != nullptr ? home : ".") / ".local/share/brello";

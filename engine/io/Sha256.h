@@ -1,5 +1,6 @@
-// SHA-256 digests (OpenSSL underneath, so the game never includes it). The save file is guarded by the hex form:
-// 64 lower-case hexadecimal digits, two per byte in byte order. Thread-safe.
+// SHA-256 digests (FIPS 180-4, computed here: the same code on every platform, the web build has no OpenSSL).
+// The save file is guarded by the hex form: 64 lower-case hexadecimal digits, two per byte in byte order.
+// Thread-safe.
 #pragma once
 
 #include <array>

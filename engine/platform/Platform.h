@@ -2,6 +2,8 @@
 // (tests, CI, the demo) and the SDL backend (window, GL, audio) implement it; an Android backend would be one more.
 #pragma once
 
+#include <functional>
+
 namespace engine {
 
 class Platform {
@@ -17,6 +19,12 @@ public:
     virtual void Sleep(double seconds) = 0;
     // Real frame time to feed the world: measured for a window, fixed for headless runs.
     virtual double FrameDelta(double measured) { return measured; }
+    // Calls `frame` until it returns false. A browser runs it from its own animation loop instead and never
+    // returns here (engine/platform/web).
+    virtual void RunLoop(std::function<bool()> frame) {
+        while (frame()) {
+        }
+    }
 };
 
 } // namespace engine

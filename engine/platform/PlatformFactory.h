@@ -1,4 +1,5 @@
-// Picks the platform backend for the options: headless when asked (or when no window can be opened).
+// Picks the platform backend for the options: headless when asked (or when no window can be opened). Each
+// platform folder (sdl/, web/) has its own source; the build picks one.
 #pragma once
 
 #include <memory>

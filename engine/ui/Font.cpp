@@ -190,7 +190,7 @@ const Glyph& Font::GetGlyph(char32_t c) {
     float left = static_cast<float>(face->face->glyph->bitmap_left);
     float top = static_cast<float>(face->face->glyph->bitmap_top);
     glyph.plane = glm::vec4(left, top - height, left + width, top) / static_cast<float>(BASE_SIZE);
-    float size = static_cast<float>(FontAtlas::PAGE_SIZE);
+    float size = static_cast<float>(FontAtlas::PAGE_PIXELS);
     glyph.uvMin = glm::vec2(at.x / size, (at.y + height) / size);
     glyph.uvMax = glm::vec2((at.x + width) / size, at.y / size);
     glyph.page = page;

@@ -25,11 +25,11 @@ void FontAtlas::FlushAll() {
 
 FontAtlas::Page& FontAtlas::NewPage() {
     Page page;
-    page.pixels.assign(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE * 4, 0);
+    page.pixels.assign(static_cast<size_t>(PAGE_PIXELS) * PAGE_PIXELS * 4, 0);
     for (size_t i = 0; i < page.pixels.size(); i += 4) {
         page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
     }
-    page.texture = Texture::FromPixels(PAGE_SIZE, PAGE_SIZE, page.pixels, false);
+    page.texture = Texture::FromPixels(PAGE_PIXELS, PAGE_PIXELS, page.pixels, false);
     page.texture->SetName("Font page");
     pages.push_back(std::move(page));
     return pages.back();
@@ -37,25 +37,25 @@ FontAtlas::Page& FontAtlas::NewPage() {
 
 bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, int& pageIndex,
                        glm::ivec2& position) {
-    if (width + 2 * GAP > PAGE_SIZE || height + 2 * GAP > PAGE_SIZE) {
+    if (width + 2 * GAP > PAGE_PIXELS || height + 2 * GAP > PAGE_PIXELS) {
         return false;
     }
     if (pages.empty()) {
         NewPage();
     }
     Page* page = &pages.back();
-    if (page->cursorX + width + GAP > PAGE_SIZE) { // next row
+    if (page->cursorX + width + GAP > PAGE_PIXELS) { // next row
         page->cursorX = GAP;
         page->cursorY += page->rowHeight + GAP;
         page->rowHeight = 0;
     }
-    if (page->cursorY + height + GAP > PAGE_SIZE) {
+    if (page->cursorY + height + GAP > PAGE_PIXELS) {
         page = &NewPage();
     }
     position = glm::ivec2(page->cursorX, page->cursorY);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bitmap + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* out = page->pixels.data() + (static_cast<size_t>(position.y + y) * PAGE_SIZE + position.x) * 4;
+        uint8_t* out = page->pixels.data() + (static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x) * 4;
         for (int x = 0; x < width; ++x) {
             out[x * 4 + 3] = row[x];
         }
@@ -70,7 +70,7 @@ bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, 
 void FontAtlas::Flush() {
     for (auto& page : pages) {
         if (page.dirty) {
-            page.texture->SetPixels(PAGE_SIZE, PAGE_SIZE, page.pixels);
+            page.texture->SetPixels(PAGE_PIXELS, PAGE_PIXELS, page.pixels);
             page.dirty = false;
         }
     }

@@ -15,7 +15,7 @@ class Texture;
 
 class FontAtlas {
 public:
-    static constexpr int PAGE_SIZE = 1024;
+    static constexpr int PAGE_PIXELS = 1024; // width and height of a page (not PAGE_SIZE: a C library macro)
     static constexpr int GAP = 1; // empty pixels between glyphs
 
     // Copies a single-channel bitmap in; returns false only when it is larger than a page.

@@ -1,5 +1,7 @@
 #include "game/match/ArenaBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -26,8 +28,10 @@ namespace {
 
 constexpr float LABEL_UNITS = 200.0f;       // canvas units per world unit
 constexpr glm::vec2 LABEL_SIZE{420.0f, 84.0f};
-constexpr float LABEL_HEIGHT = 0.95f;       // above the contestant's root: clear of a bot's head
-constexpr float PLAYER_LABEL_HEIGHT = 1.12f; // the player's model is larger
+// Above the contestant's root, clear of a bot's head; every other contestant along the start row carries its
+// name higher, so neighbours' names do not run into each other (the player's larger model takes a high one).
+constexpr float LABEL_HEIGHT = 0.95f;
+constexpr float HIGH_LABEL_HEIGHT = 1.25f;
 constexpr float BUBBLE_HEIGHT = 1.45f;
 constexpr glm::vec3 CAMERA_ROTATION{39.0f, 0.0f, 0.0f};
 const glm::vec4 INK{0.16f, 0.13f, 0.3f, 1.0f};
@@ -90,7 +94,7 @@ std::vector<BaseObject::StartSpot> ArenaBuilder::StartSpots(int number) {
     return spots;
 }
 
-Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player) {
+Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player, bool highLabel) {
     Character& character = player ? static_cast<Character&>(object.AddComponent<PlayerController>())
                                   : object.AddComponent<Character>();
     character.smashParticle = MatchEffects::Smash();
@@ -98,11 +102,11 @@ Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player)
     engine::Canvas& canvas =
         engine::UiFactory::CreateWorldCanvas("Name", LABEL_SIZE, LABEL_UNITS, false, &object);
     canvas.Owner().GetTransform().SetLocalPosition(
-        glm::vec3(0.0f, player ? PLAYER_LABEL_HEIGHT : LABEL_HEIGHT, 0.0f));
-    engine::Label& label = engine::UiFactory::CreateLabel(canvas.Owner(), "Text", "", 58.0f, LABEL_SIZE);
+        glm::vec3(0.0f, highLabel ? HIGH_LABEL_HEIGHT : LABEL_HEIGHT, 0.0f));
+    engine::Label& label = engine::UiFactory::CreateLabel(canvas.Owner(), "Text", "", 50.0f, LABEL_SIZE);
     label.GetRectTransform().Stretch();
     label.SetFont(engine::Font::Named("textBold")); // the display face's round a reads as c this small
-    label.SetAutoSize(true, 30.0f, 58.0f);
+    label.SetAutoSize(true, 28.0f, 50.0f);
     label.SetWrap(false);
     label.SetRichTextEnabled(false); // names are shown as typed
     label.SetMaterial(NameStyle());
@@ -160,12 +164,18 @@ ArenaStage ArenaBuilder::BuildStage() {
 
     const auto spots = StartSpots();
     engine::GameObject& contestants = engine::GameObject::Create("Contestants");
-    for (size_t i = 0; i < spots.size() && i <= static_cast<size_t>(BOTS); ++i) {
+    const size_t count = std::min(spots.size(), static_cast<size_t>(BOTS) + 1);
+    for (size_t i = 0; i < count; ++i) {
+        // The spot's place from the left along the row.
+        size_t rank = 0;
+        for (size_t j = 0; j < count; ++j) {
+            rank += spots[j].position.x < spots[i].position.x ? 1 : 0;
+        }
         const bool player = i == 0;
         engine::GameObject& object = contestants.CreateChild(player ? "Player" : "Bot" + std::to_string(i));
         object.GetTransform().SetPosition(spots[i].position);
         object.GetTransform().SetRotation(spots[i].rotation);
-        Character& character = MakeContestant(object, player);
+        Character& character = MakeContestant(object, player, rank % 2 == 1);
         if (player) {
             stage.player = static_cast<PlayerController*>(&character);
         } else {

@@ -48,7 +48,7 @@ public:
     static std::shared_ptr<engine::Sprite> ReactionSprite(const std::string& name);
 
 private:
-    static Character& MakeContestant(engine::GameObject& object, bool player);
+    static Character& MakeContestant(engine::GameObject& object, bool player, bool highLabel);
 };
 
 } // namespace game

@@ -89,6 +89,26 @@ TEST(Files, ExistsRemoveMoveAndFolders) {
     EXPECT_TRUE(log.Contains("Failed to move '"));
 }
 
+// The web build copies the data folder to the browser's storage when the count moves: every successful change
+// counts, a failed one does not (a copy of nothing new would be wasted, a missed change a lost save).
+TEST(Files, ChangesCountSuccessfulWritesMovesAndRemoves) {
+    auto dir = Fresh("changes");
+    uint64_t before = Files::Changes();
+    ASSERT_TRUE(Files::WriteTextAtomic(dir / "a", "1"));
+    EXPECT_EQ(Files::Changes(), before + 1);
+    ASSERT_TRUE(Files::Move(dir / "a", dir / "b"));
+    EXPECT_EQ(Files::Changes(), before + 2);
+    ASSERT_TRUE(Files::Remove(dir / "b"));
+    EXPECT_EQ(Files::Changes(), before + 3);
+
+    LogCapture log;
+    EXPECT_FALSE(Files::WriteTextAtomic(dir, "x")); // a folder
+    EXPECT_FALSE(Files::Move(dir / "none", dir / "other"));
+    EXPECT_EQ(Files::Changes(), before + 3);
+    EXPECT_TRUE(Files::ReadText(dir / "none") == std::nullopt);
+    EXPECT_EQ(Files::Changes(), before + 3); // reads change nothing
+}
+
 // The process dies after the first chunk of the new content reached the temporary file.
 TEST(FilesDeathTest, CrashMidWriteKeepsTheOldFile) {
     auto dir = Fresh("crash");
