@@ -258,13 +258,19 @@ TEST_F(HomeFlowTest, TheSettingsSwitchesAreStoredAndHonouredAndThePrivacyLinkOpe
     EXPECT_FALSE(run.Active("SettingsCanvas/Settings"));
 }
 
-TEST_F(HomeFlowTest, PlayStoresTheTypedNameAndTheShopWaitsForItsScene) {
+TEST_F(HomeFlowTest, TheShopButtonOpensTheShop) {
+    HomeRun run("shop", server);
+    ASSERT_TRUE(run.Boot());
+    ASSERT_TRUE(run.Tap("HomeCanvas/Shop"));
+    run.world.Step(3);
+    EXPECT_EQ(run.Scene(), static_cast<int>(game::GameScene::Shop));
+}
+
+TEST_F(HomeFlowTest, PlayStoresTheTypedName) {
     HomeRun run("name", server);
     ASSERT_TRUE(run.Boot());
     auto* field = engine::GameObject::Find("HomeCanvas/Name")->GetComponent<engine::InputField>();
     EXPECT_EQ(field->Text(), "Player");
-    ASSERT_TRUE(run.Tap("HomeCanvas/Shop"));
-    EXPECT_EQ(run.Scene(), HOME) << "no shop scene in this build yet";
     field->SetText("Ayşe");
     ASSERT_TRUE(run.Tap("HomeCanvas/Play"));
     EXPECT_EQ(game::GameManager::PlayerName(), "Ayşe");
