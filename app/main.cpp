@@ -1,6 +1,4 @@
 // Entry point of the game: parses the command line and runs the app with the game's scenes.
-#include <cstdio>
-
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -10,6 +8,8 @@
 #include "game/scenes/GameBoot.h"
 #include "samples/SampleOptions.h"
 #include "samples/SampleRegistry.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     if (!options.Extra("credits").empty()) {
         return game::Credits::Print(options, stdout);
     }
-    samples::SampleRegistry::Add({game::ArenaSample::NAME, game::ArenaSample::DESCRIPTION, game::ArenaSample::Build});
+    samples::SampleRegistry::Add(
+        {game::ArenaSample::NAME, game::ArenaSample::DESCRIPTION, game::ArenaSample::Build});
     const samples::Sample* sample = nullptr;
     if (!options.sample.empty() && (sample = samples::SampleRegistry::Find(options.sample)) == nullptr) {
         std::fprintf(stderr, "brello: no sample '%s' (there are: %s)\n", options.sample.c_str(),

@@ -1,15 +1,14 @@
 // Frame cost of the engine core with a match-sized load: a few hundred components updating, routines waiting,
 // scheduled calls and tweens running. Prints timings; nothing here asserts them.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Paths.h"
 #include "engine/tween/TweenManager.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,8 +81,8 @@ void IdleComponentsFrame(benchmark::State& state) {
 }
 BENCHMARK(IdleComponentsFrame)->Unit(benchmark::kMicrosecond);
 
-// Adding components of mixed execution orders to a populated world, then removing some: the bookkeeping of the
-// update lists, not the hooks.
+// Adding components of mixed execution orders to a populated world, then removing some: the bookkeeping of
+// the update lists, not the hooks.
 void AddAndRemoveAmongMany(benchmark::State& state) {
     engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     engine::World world;

@@ -1,11 +1,10 @@
 // The settings store with many keys: loading and saving (loading used to be quadratic in their number).
 // Prints timings; nothing here asserts them.
-#include <benchmark/benchmark.h>
+#include "engine/io/SettingsStore.h"
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
-
-#include "engine/io/SettingsStore.h"
 
 namespace {
 

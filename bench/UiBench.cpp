@@ -1,11 +1,6 @@
 // Cost of a shop-sized screen of UI each frame: the layout pass (grid, rectangles synced into Transforms) and
 // collecting and batching the canvas's geometry, the CPU half of drawing it; and a hit test of a tap. Prints
 // timings; nothing here asserts them.
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Paths.h"
@@ -21,6 +16,10 @@
 #include "engine/ui/UiSprites.h"
 #include "engine/ui/UiSystem.h"
 
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+
 namespace {
 
 using namespace engine;
@@ -33,12 +32,14 @@ Canvas& BuildShopScreen() {
     auto gem = UiSprites::Load("Sprites/ui/gem");
     UiFactory::CreateLabel(canvas.Owner(), "Title", "Shop: characters and hats", 80, {1000, 120});
     for (int i = 0; i < 10; ++i) {
-        Button& b = UiFactory::CreateButton(canvas.Owner(), "Button" + std::to_string(i), button, {200, 100}, "Tab");
+        Button& b =
+            UiFactory::CreateButton(canvas.Owner(), "Button" + std::to_string(i), button, {200, 100}, "Tab");
         b.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({-450.0f + 100.0f * i, 700.0f});
     }
     ScrollRect& grid = UiFactory::CreateScrollGrid(canvas.Owner(), "Grid", {1000, 1200}, {300, 300}, 3);
     for (int i = 0; i < 40; ++i) {
-        Button& c = UiFactory::CreateButton(grid.Content()->Owner(), "Cell" + std::to_string(i), cell, {300, 300});
+        Button& c =
+            UiFactory::CreateButton(grid.Content()->Owner(), "Cell" + std::to_string(i), cell, {300, 300});
         UiFactory::CreateImage(c.Owner(), "Icon", gem, {150, 150}).SetRaycastTarget(false);
         UiFactory::CreateLabel(c.Owner(), "Price", std::to_string(250 * (i + 1)), 44, {260, 60});
     }
@@ -62,7 +63,8 @@ void BM_UiLayoutAndGeometry(benchmark::State& state) {
 BENCHMARK(BM_UiLayoutAndGeometry)->Unit(benchmark::kMicrosecond);
 
 // One frame of a still shop screen as the app runs it on the CPU: the world's step (its UI pass after
-// OnLateUpdate), then what the UI renderer does before drawing (its layout call, the canvas list, the geometry).
+// OnLateUpdate), then what the UI renderer does before drawing (its layout call, the canvas list, the
+// geometry).
 void BM_UiStillShopFrame(benchmark::State& state) {
     Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;

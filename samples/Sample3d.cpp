@@ -1,10 +1,5 @@
 #include "samples/Sample3d.h"
 
-#include <cmath>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +20,11 @@
 #include "engine/render/TrailRenderer.h"
 #include "samples/SampleRunner.h"
 #include "samples/SampleTimer.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace samples {
 namespace {
@@ -54,7 +54,8 @@ Models PickModels(const engine::AppOptions& options) {
     Models models;
     if (options.Extra("sample-models", "project") != "test") {
         for (const char* name : CAST) {
-            if (std::filesystem::exists(engine::Paths::AssetsDir() / "Characters" / (std::string(name) + ".glb"))) {
+            if (std::filesystem::exists(engine::Paths::AssetsDir() / "Characters" /
+                                        (std::string(name) + ".glb"))) {
                 if (auto model = engine::Model::Load(std::string("Characters/") + name)) {
                     models.characters.push_back(model);
                 }
@@ -139,7 +140,8 @@ engine::ParticleSettings Confetti() {
     confetti.angle = 30.0f;
     confetti.radius = 0.1f;
     confetti.space = engine::ParticleSpace::World;
-    confetti.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.75f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    confetti.colorOverLifetime = {
+        {0.0f, glm::vec4(1.0f)}, {0.75f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     confetti.shader = "Particles/Alpha";
     confetti.stopAction = engine::ParticleStopAction::Destroy;
     return confetti;
@@ -193,8 +195,9 @@ GameObject& MakeBlock(const std::string& name, std::shared_ptr<engine::Mesh> mes
 void Sample3d::Build(engine::World& world, const engine::AppOptions& options) {
     (void)world;
     Models models = PickModels(options);
-    engine::Log::Info(std::string("Sample 3d: ") + std::to_string(models.characters.size()) + " character model(s)" +
-                      (models.test ? " (test models)" : "") + ", " + std::to_string(models.hats.size()) + " hat(s).");
+    engine::Log::Info(std::string("Sample 3d: ") + std::to_string(models.characters.size()) +
+                      " character model(s)" + (models.test ? " (test models)" : "") + ", " +
+                      std::to_string(models.hats.size()) + " hat(s).");
 
     engine::RenderSettings& settings = engine::RenderSettings::Current();
     settings.SetFogEnabled(true);
@@ -217,17 +220,20 @@ void Sample3d::Build(engine::World& world, const engine::AppOptions& options) {
     auto& light = sun.AddComponent<engine::Light>();
     light.SetIntensity(0.36f);
 
-    MakeBlock("Floor", engine::Mesh::Plane(glm::vec2(120.0f, 120.0f)), engine::Color::FromBytes(120, 200, 110),
-              glm::vec3(0.0f, 0.0f, 20.0f));
+    MakeBlock("Floor", engine::Mesh::Plane(glm::vec2(120.0f, 120.0f)),
+              engine::Color::FromBytes(120, 200, 110), glm::vec3(0.0f, 0.0f, 20.0f));
     MakeBlock(NEAR_PILLAR, engine::Mesh::Cylinder(0.35f, 3.0f), PILLAR, glm::vec3(1.9f, 1.5f, 3.0f), 1.0f);
     MakeBlock(FAR_PILLAR, engine::Mesh::Cylinder(1.4f, 12.0f), PILLAR, glm::vec3(-5.0f, 6.0f, 40.0f), 1.0f);
-    MakeBlock("Stage", engine::Mesh::Box(glm::vec3(4.6f, 0.16f, 2.4f)), engine::Color::FromBytes(250, 240, 225),
-              glm::vec3(0.0f, 0.08f, 0.6f));
+    MakeBlock("Stage", engine::Mesh::Box(glm::vec3(4.6f, 0.16f, 2.4f)),
+              engine::Color::FromBytes(250, 240, 225), glm::vec3(0.0f, 0.08f, 0.6f));
 
-    const glm::vec4 tints[] = {engine::Color::FromBytes(90, 170, 255), engine::Color::FromBytes(255, 110, 170),
-                               engine::Color::FromBytes(150, 110, 255), engine::Color::FromBytes(80, 220, 160)};
+    const glm::vec4 tints[] = {
+        engine::Color::FromBytes(90, 170, 255), engine::Color::FromBytes(255, 110, 170),
+        engine::Color::FromBytes(150, 110, 255), engine::Color::FromBytes(80, 220, 160)};
     auto model = [&models](size_t i) { return models.characters[i % models.characters.size()]; };
-    auto hat = [&models](size_t i) { return models.hats.empty() ? nullptr : models.hats[i % models.hats.size()].get(); };
+    auto hat = [&models](size_t i) {
+        return models.hats.empty() ? nullptr : models.hats[i % models.hats.size()].get();
+    };
     if (models.characters.empty()) {
         return;
     }
@@ -257,8 +263,8 @@ void Sample3d::Build(engine::World& world, const engine::AppOptions& options) {
 
     // Two runners behind the row, one leaving a trail.
     for (int i = 0; i < 2; ++i) {
-        GameObject& runner = MakeCharacter(*model(3 + i), hat(3 + i), "Runner" + std::to_string(i),
-                                           glm::vec3(0.0f), 0.0f);
+        GameObject& runner =
+            MakeCharacter(*model(3 + i), hat(3 + i), "Runner" + std::to_string(i), glm::vec3(0.0f), 0.0f);
         runner.GetTransform().SetLocalScale(glm::vec3(0.8f));
         runner.AddComponent<SampleRunner>(glm::vec3(0.0f, 0.0f, 5.5f), 2.6f, i * 3.1416f, 4.0f + i, 1.5f);
         if (engine::Renderable* body = Body(runner); body != nullptr && models.test) {

@@ -1,17 +1,18 @@
 // The "3d" sample: a small stage that shows the renderer and the animation system working. Three characters
-// stand in a row (the middle one, "Star", with a thick outline and an orange ring on the floor, the one on its
-// right cheering now and then), two more run round behind them, each wears a hat on its face bone; the stage
-// is fogged so that the far pillar fades towards the fog colour, and a confetti burst goes off every few seconds.
+// stand in a row (the middle one, "Star", with a thick outline and an orange ring on the floor, the one on
+// its right cheering now and then), two more run round behind them, each wears a hat on its face bone; the
+// stage is fogged so that the far pillar fades towards the fog colour, and a confetti burst goes off every
+// few seconds.
 //
 // Characters come from assets/Characters (the first of the cast that exist) with hats from assets/Hats; with
 // --sample-models test, or when none exist yet, from the test models in samples/assets. The render tests look
 // for the objects by their names below.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/World.h"
+
+#include <glm/glm.hpp>
 
 namespace samples {
 

@@ -1,15 +1,15 @@
-// The samples `brello --sample NAME` can show: small scenes that each exercise a part of the engine before the
-// game's own content exists ("3d": animated characters, hats, fog, particles, sprites). Add a sample by adding
-// one entry to the table in SampleRegistry.cpp.
+// The samples `brello --sample NAME` can show: small scenes that each exercise a part of the engine before
+// the game's own content exists ("3d": animated characters, hats, fog, particles, sprites). Add a sample by
+// adding one entry to the table in SampleRegistry.cpp.
 #pragma once
+
+#include "engine/app/AppOptions.h"
+#include "engine/core/World.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/app/AppOptions.h"
-#include "engine/core/World.h"
 
 namespace samples {
 
@@ -23,7 +23,8 @@ struct Sample {
 class SampleRegistry {
 public:
     static const std::vector<Sample>& All();
-    // Adds a sample that lives outside this library (the game's own: "arena"); a second one of a name replaces it.
+    // Adds a sample that lives outside this library (the game's own: "arena"); a second one of a name
+    // replaces it.
     static void Add(Sample sample);
     static const Sample* Find(std::string_view name);
     // "3d, ui, ..." for messages.

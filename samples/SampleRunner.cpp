@@ -1,17 +1,19 @@
 #include "samples/SampleRunner.h"
 
-#include <cmath>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+
+#include <cmath>
 
 namespace samples {
 
 SampleRunner::SampleRunner(glm::vec3 middle, float r, float startAngle, float run, float stand)
     : center(middle), radius(r), angle(startAngle), runSeconds(run), standSeconds(stand) {}
 
-void SampleRunner::OnStart() { animator = Owner().GetComponentInChildren<engine::Animator>(); }
+void SampleRunner::OnStart() {
+    animator = Owner().GetComponentInChildren<engine::Animator>();
+}
 
 void SampleRunner::OnUpdate() {
     float dt = engine::Time::DeltaTime();

@@ -2,10 +2,10 @@
 // it goes and telling the model's animator through the bool "Running".
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class Animator;

@@ -1,9 +1,10 @@
-// Sample behaviour: calls something every few seconds (a cheer, a confetti burst), the first time after `first`.
+// Sample behaviour: calls something every few seconds (a cheer, a confetti burst), the first time after
+// `first`.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
+
+#include <functional>
 
 namespace samples {
 

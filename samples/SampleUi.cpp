@@ -1,7 +1,5 @@
 #include "samples/SampleUi.h"
 
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -27,16 +25,24 @@
 #include "engine/ui/UiTweens.h"
 #include "samples/SampleTimer.h"
 
+#include <string>
+
 namespace samples {
 namespace {
 
 using namespace engine;
 
-std::shared_ptr<Sprite> Ui(const std::string& name) { return UiSprites::Load("Sprites/ui/" + name); }
+std::shared_ptr<Sprite> Ui(const std::string& name) {
+    return UiSprites::Load("Sprites/ui/" + name);
+}
 
 // A pop-in: scale from 0 to 1 with an overshoot, after `delay`.
 void PopIn(GameObject& object, float delay) {
-    TweenManager::Current().Scale(object.GetTransform(), 1.0f, 0.5f).From(0.0f).SetEase(Ease::OutBack).SetDelay(delay);
+    TweenManager::Current()
+        .Scale(object.GetTransform(), 1.0f, 0.5f)
+        .From(0.0f)
+        .SetEase(Ease::OutBack)
+        .SetDelay(delay);
 }
 
 void BuildScene() {
@@ -96,7 +102,8 @@ UiParticleAttractor& BuildTopBar(GameObject& root) {
     Label& level = UiFactory::CreateLabel(bar.Owner(), "Level", "LEVEL 3", 60, {400, 90}, TextAlign::Left);
     level.GetRectTransform().Place({0.0f, 0.5f}, {400, 90}, {40, 0});
     level.SetFont(Font::Named("display"));
-    level.SetMaterial(FontMaterial::Shadow("Soft shadow", {0.1f, 0.05f, 0.25f, 0.6f}, {0.03f, -0.05f}, 0.04f));
+    level.SetMaterial(
+        FontMaterial::Shadow("Soft shadow", {0.1f, 0.05f, 0.25f, 0.6f}, {0.03f, -0.05f}, 0.04f));
     return attractor;
 }
 
@@ -108,11 +115,13 @@ void BuildButtons(GameObject& root) {
         const char* sprite;
         const char* text;
         float x;
-    } specs[] = {{"Play", "button_green", "PLAY", -330}, {"Shop", "button_orange", "SHOP", 0},
+    } specs[] = {{"Play", "button_green", "PLAY", -330},
+                 {"Shop", "button_orange", "SHOP", 0},
                  {"Map", "button_blue", "MAP", 330}};
     float delay = 0.2f;
     for (const auto& spec : specs) {
-        Button& button = UiFactory::CreateButton(row.Owner(), spec.name, Ui(spec.sprite), {290, 140}, spec.text, 58);
+        Button& button =
+            UiFactory::CreateButton(row.Owner(), spec.name, Ui(spec.sprite), {290, 140}, spec.text, 58);
         button.Owner().GetComponent<RectTransform>()->SetAnchoredPosition({spec.x, 0});
         Label* label = button.Owner().FindChild("Label")->GetComponent<Label>();
         label->SetFont(Font::Named("display"));
@@ -133,17 +142,17 @@ void BuildShop(GameObject& root) {
     auto icons = reactions ? reactions->Set("reactList") : std::vector<std::shared_ptr<Sprite>>{};
     const int prices[] = {250, 500, 750, 1000, 1250, 1500, 2000, 2500, 3000};
     for (int i = 0; i < 9; ++i) {
-        Button& cell = UiFactory::CreateButton(scroll.Content()->Owner(), "Cell" + std::to_string(i), Ui("cell"),
-                                               {280, 280});
+        Button& cell = UiFactory::CreateButton(scroll.Content()->Owner(), "Cell" + std::to_string(i),
+                                               Ui("cell"), {280, 280});
         if (!icons.empty()) {
-            UiImage& icon = UiFactory::CreateImage(cell.Owner(), "Icon", icons[static_cast<size_t>(i) % icons.size()],
-                                                   {150, 150});
+            UiImage& icon = UiFactory::CreateImage(cell.Owner(), "Icon",
+                                                   icons[static_cast<size_t>(i) % icons.size()], {150, 150});
             icon.GetRectTransform().SetAnchoredPosition({0, 35});
             icon.SetPreserveAspect(true);
             icon.SetRaycastTarget(false);
         }
-        Label& price = UiFactory::CreateLabel(cell.Owner(), "Price", "<sprite=0>" + std::to_string(prices[i]), 44,
-                                              {260, 60});
+        Label& price = UiFactory::CreateLabel(cell.Owner(), "Price", "<sprite=0>" + std::to_string(prices[i]),
+                                              44, {260, 60});
         price.GetRectTransform().SetAnchoredPosition({0, -85});
         price.SetSpriteSet(SpriteAtlas::Load("Sprites/ui") ? SpriteAtlas::Load("Sprites/ui")->Set("inline")
                                                            : SpriteList{});
@@ -193,20 +202,26 @@ void SampleUi::Build(World& world, const AppOptions& options) {
     percent.SetFont(Font::Named("display"));
     Label* percentLabel = &percent;
     UiImage* fillImage = &fill;
-    UiTweens::Fill(fill, BAR_VALUE, 1.2f).SetEase(Ease::OutQuad).SetDelay(0.3f).OnUpdate([percentLabel, fillImage] {
-        percentLabel->SetText(std::to_string(static_cast<int>(fillImage->FillAmount() * 100.0f + 0.5f)) + "%");
-    });
+    UiTweens::Fill(fill, BAR_VALUE, 1.2f)
+        .SetEase(Ease::OutQuad)
+        .SetDelay(0.3f)
+        .OnUpdate([percentLabel, fillImage] {
+            percentLabel->SetText(std::to_string(static_cast<int>(fillImage->FillAmount() * 100.0f + 0.5f)) +
+                                  "%");
+        });
 
     BuildButtons(root);
 
-    InputField& field = UiFactory::CreateInputField(root, "NameField", Ui("input_field"), {860, 120}, "Your name");
+    InputField& field =
+        UiFactory::CreateInputField(root, "NameField", Ui("input_field"), {860, 120}, "Your name");
     field.Owner().GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {860, 120}, {0, -930});
     field.SetCharacterLimit(16);
     field.SetTextWithoutNotify("Ayşe");
 
     BuildShop(root);
 
-    // The gem burst, made last so that it draws over everything: from the bottom of the screen to the counter.
+    // The gem burst, made last so that it draws over everything: from the bottom of the screen to the
+    // counter.
     RectTransform& burstAt = UiFactory::CreateElement(root, "GemBurst", {10, 10});
     burstAt.Place({0.5f, 0.0f}, {10, 10}, {0, 170});
     auto& burst = burstAt.Owner().AddComponent<UiParticleSystem>();

@@ -1,16 +1,16 @@
-// The "ui" sample: one screen that shows every widget of the UI toolkit. Buttons pop in from scale 0, the level
-// bar fills to 65 % while its label counts up, a rich-text line carries an inline gem sprite and letters of every
-// language the game speaks, a name field waits for typing, a scrolling shop grid holds cells with prices, and
-// every few seconds a burst of gems flies up to the gem counter, which counts each one as it lands. A block in the
-// 3D scene behind wears a name label on a world-space canvas.
+// The "ui" sample: one screen that shows every widget of the UI toolkit. Buttons pop in from scale 0, the
+// level bar fills to 65 % while its label counts up, a rich-text line carries an inline gem sprite and
+// letters of every language the game speaks, a name field waits for typing, a scrolling shop grid holds cells
+// with prices, and every few seconds a burst of gems flies up to the gem counter, which counts each one as it
+// lands. A block in the 3D scene behind wears a name label on a world-space canvas.
 //
 // The render tests find the widgets by the object paths below and check the colours named here.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/World.h"
+
+#include <glm/glm.hpp>
 
 namespace samples {
 

@@ -40,8 +40,8 @@ glm::vec4 AnimationClip::Sample(const AnimationChannel& channel, float time) {
         return Normalized(channel, value(keys - 1));
     }
     // The key at or before `time`.
-    size_t next = static_cast<size_t>(std::upper_bound(times.begin(), times.begin() + static_cast<long>(keys), time) -
-                                      times.begin());
+    size_t next = static_cast<size_t>(
+        std::upper_bound(times.begin(), times.begin() + static_cast<long>(keys), time) - times.begin());
     size_t key = next - 1;
     float span = times[next] - times[key];
     float t = span > 0.0f ? (time - times[key]) / span : 0.0f;
@@ -52,9 +52,9 @@ glm::vec4 AnimationClip::Sample(const AnimationChannel& channel, float time) {
         return Normalized(channel, Blend(channel, value(key), value(next), t));
     case Interpolation::CubicSpline: {
         const glm::vec4& p0 = channel.values[key * 3 + 1];
-        const glm::vec4& m0 = channel.values[key * 3 + 2] * span;   // out-tangent of the first key
+        const glm::vec4& m0 = channel.values[key * 3 + 2] * span; // out-tangent of the first key
         const glm::vec4& p1 = channel.values[next * 3 + 1];
-        const glm::vec4& m1 = channel.values[next * 3 + 0] * span;  // in-tangent of the second
+        const glm::vec4& m1 = channel.values[next * 3 + 0] * span; // in-tangent of the second
         float t2 = t * t;
         float t3 = t2 * t;
         glm::vec4 result = (2.0f * t3 - 3.0f * t2 + 1.0f) * p0 + (t3 - 2.0f * t2 + t) * m0 +

@@ -1,5 +1,5 @@
-// A named animation: keyframed translation, rotation and scale channels, each aimed at a node by its path below
-// the animated object ("spine/spine.001"; empty for the object itself), plus named events at set times.
+// A named animation: keyframed translation, rotation and scale channels, each aimed at a node by its path
+// below the animated object ("spine/spine.001"; empty for the object itself), plus named events at set times.
 // Loaded from glTF (Model), or built in code. Values are in the engine's left-handed frame.
 #pragma once
 

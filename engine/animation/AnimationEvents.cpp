@@ -1,11 +1,11 @@
 #include "engine/animation/AnimationEvents.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
 #include <map>
 #include <mutex>
 #include <vector>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
 
 namespace engine {
 namespace {

@@ -2,18 +2,19 @@
 // callable methods once (typically from a static initialiser next to the component, or at start-up):
 //
 //   AnimationEvents::Register<UFOController>("PlayAudio", &UFOController::PlayAudio);
-//   AnimationEvents::Register<UFOController>("GoBack", [](UFOController& ufo, const AnimationEvent&) { ufo.GoBack(); });
+//   AnimationEvents::Register<UFOController>("GoBack", [](UFOController& ufo, const AnimationEvent&) {
+//   ufo.GoBack(); });
 //
-// When a clip passes an event, its Animator calls every registered method of that name on the components of its
-// own object. An event nobody handles is logged once per animator and name.
+// When a clip passes an event, its Animator calls every registered method of that name on the components of
+// its own object. An event nobody handles is logged once per animator and name.
 #pragma once
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/core/Component.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "engine/animation/AnimationClip.h"
-#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -31,15 +32,17 @@ public:
             return true;
         });
     }
-    template <class T> static void Register(std::string name, std::function<void(T&, const AnimationEvent&)> call) {
-        Add(std::move(name), typeid(T).name(), [call = std::move(call)](Component& component, const AnimationEvent& e) {
-            auto* target = dynamic_cast<T*>(&component);
-            if (target == nullptr) {
-                return false;
-            }
-            call(*target, e);
-            return true;
-        });
+    template <class T>
+    static void Register(std::string name, std::function<void(T&, const AnimationEvent&)> call) {
+        Add(std::move(name), typeid(T).name(),
+            [call = std::move(call)](Component& component, const AnimationEvent& e) {
+                auto* target = dynamic_cast<T*>(&component);
+                if (target == nullptr) {
+                    return false;
+                }
+                call(*target, e);
+                return true;
+            });
     }
 
     // Calls the event's method on every component of `object` that has one; returns how many were called.

@@ -1,23 +1,28 @@
 #include "engine/animation/Animator.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/animation/AnimationEvents.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 
 const std::string NONE;
 
-bool SameVec(const glm::vec3& a, const glm::vec3& b) { return a == b; }
-bool SameQuat(const glm::quat& a, const glm::quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool SameVec(const glm::vec3& a, const glm::vec3& b) {
+    return a == b;
+}
+bool SameQuat(const glm::quat& a, const glm::quat& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
-    return glm::vec3(b.x != 0.0f ? a.x / b.x : a.x, b.y != 0.0f ? a.y / b.y : a.y, b.z != 0.0f ? a.z / b.z : a.z);
+    return glm::vec3(b.x != 0.0f ? a.x / b.x : a.x, b.y != 0.0f ? a.y / b.y : a.y,
+                     b.z != 0.0f ? a.z / b.z : a.z);
 }
 
 } // namespace
@@ -74,7 +79,9 @@ std::shared_ptr<const AnimationClip> Animator::FindClip(std::string_view name) c
     return nullptr;
 }
 
-void Animator::SetTrigger(std::string_view name) { triggers.emplace(name); }
+void Animator::SetTrigger(std::string_view name) {
+    triggers.emplace(name);
+}
 
 void Animator::ResetTrigger(std::string_view name) {
     auto it = triggers.find(name);
@@ -83,7 +90,9 @@ void Animator::ResetTrigger(std::string_view name) {
     }
 }
 
-bool Animator::IsTriggerSet(std::string_view name) const { return triggers.find(name) != triggers.end(); }
+bool Animator::IsTriggerSet(std::string_view name) const {
+    return triggers.find(name) != triggers.end();
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     auto it = bools.find(name);
@@ -100,18 +109,22 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-    ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" + std::string(state) + "'.");
+    ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" +
+                                 std::string(state) + "'.");
     int index = controller->StateIndex(state);
-    ENGINE_GUARD(index >= 0, "Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
+    ENGINE_GUARD(index >= 0,
+                 "Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
     fade = Fade();
     current = MakePlaying(index, 0.0f);
     current.time = std::max(0.0f, normalizedTime) * ClipLength(current);
 }
 
 void Animator::CrossFade(std::string_view state, float duration) {
-    ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" + std::string(state) + "'.");
+    ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" +
+                                 std::string(state) + "'.");
     int index = controller->StateIndex(state);
-    ENGINE_GUARD(index >= 0, "Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
+    ENGINE_GUARD(index >= 0,
+                 "Animator on '" + Owner().Name() + "' has no state '" + std::string(state) + "'.");
     Enter(index, duration);
 }
 
@@ -122,9 +135,13 @@ const std::string& Animator::CurrentState() const {
     return controller->states[static_cast<size_t>(current.state)].name;
 }
 
-const std::string& Animator::NextState() const { return fade.active ? CurrentState() : NONE; }
+const std::string& Animator::NextState() const {
+    return fade.active ? CurrentState() : NONE;
+}
 
-float Animator::ClipLength(const Playing& playing) const { return playing.clip != nullptr ? playing.clip->duration : 0.0f; }
+float Animator::ClipLength(const Playing& playing) const {
+    return playing.clip != nullptr ? playing.clip->duration : 0.0f;
+}
 
 float Animator::NormalizedTime() const {
     float length = ClipLength(current);
@@ -227,8 +244,8 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
             continue;
         }
         if (AnimationEvents::Dispatch(Owner(), event) == 0 && reportedEvents.insert(event.function).second) {
-            Log::Warning("Animation event '" + event.function + "' of clip '" + clip.name + "' on '" + Owner().Name() +
-                         "' has no receiver.");
+            Log::Warning("Animation event '" + event.function + "' of clip '" + clip.name + "' on '" +
+                         Owner().Name() + "' has no receiver.");
         }
         if (IsDestroying() || !controller) {
             return; // the handler removed us
@@ -277,8 +294,8 @@ void Animator::Advance(Playing& playing, float seconds, bool fireEvents) {
 }
 
 void Animator::RememberRests(const AnimationClip& clip) {
-    // The pose the nodes have when the clips arrive (a freshly built model) is their rest pose, before the game
-    // places the model anywhere.
+    // The pose the nodes have when the clips arrive (a freshly built model) is their rest pose, before the
+    // game places the model anywhere.
     for (const AnimationChannel& channel : clip.channels) {
         if (rests.find(channel.target) != rests.end()) {
             continue;
@@ -310,8 +327,9 @@ void Animator::Bind() {
             auto rest = rests.find(path);
             if (rest == rests.end()) {
                 const Transform& transform = target->GetTransform();
-                rest = rests.emplace(path, Pose{transform.LocalPosition(), transform.LocalRotation(),
-                                                transform.LocalScale()})
+                rest = rests
+                           .emplace(path, Pose{transform.LocalPosition(), transform.LocalRotation(),
+                                               transform.LocalScale()})
                            .first;
             }
             slot.restT = rest->second.t;
@@ -332,7 +350,8 @@ void Animator::Bind() {
 }
 
 void Animator::SamplePose(const Playing& playing, std::vector<Pose>& pose) const {
-    if (playing.clip == nullptr || playing.binding < 0 || static_cast<size_t>(playing.binding) >= bindings.size()) {
+    if (playing.clip == nullptr || playing.binding < 0 ||
+        static_cast<size_t>(playing.binding) >= bindings.size()) {
         return;
     }
     const AnimationClip& clip = *playing.clip;
@@ -398,7 +417,8 @@ void Animator::WritePose() {
         }
         // This object: the clip moves it relative to its rest pose, on top of where the game put it.
         if (!slot.wrote || !SameVec(transform.LocalPosition(), slot.wroteT) ||
-            !SameQuat(transform.LocalRotation(), slot.wroteR) || !SameVec(transform.LocalScale(), slot.wroteS)) {
+            !SameQuat(transform.LocalRotation(), slot.wroteR) ||
+            !SameVec(transform.LocalScale(), slot.wroteS)) {
             slot.baseT = transform.LocalPosition();
             slot.baseR = transform.LocalRotation();
             slot.baseS = transform.LocalScale();
@@ -448,6 +468,8 @@ void Animator::Update(float seconds) {
     }
 }
 
-void Animator::OnLateUpdate() { Update(unscaledTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime()); }
+void Animator::OnLateUpdate() {
+    Update(unscaledTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime());
+}
 
 } // namespace engine

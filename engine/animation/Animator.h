@@ -1,14 +1,20 @@
 // Plays a model's clips through a state machine (AnimatorController) on the object it sits on: each update it
-// takes the first transition whose conditions hold, cross-fades from the old state to the new one, samples the
-// clips and writes the poses into the nodes they name (paths below this object), and calls the clip events that
-// were passed. Driven by named triggers (consumed by the transition that takes them, dropped otherwise) and
-// booleans. Switched off (SetEnabled(false)) it leaves the pose as it is and keeps its state.
+// takes the first transition whose conditions hold, cross-fades from the old state to the new one, samples
+// the clips and writes the poses into the nodes they name (paths below this object), and calls the clip
+// events that were passed. Driven by named triggers (consumed by the transition that takes them, dropped
+// otherwise) and booleans. Switched off (SetEnabled(false)) it leaves the pose as it is and keeps its state.
 //
-// Runs in OnLateUpdate after the frame's logic and tweens (game time, or real time when asked), so a trigger set
-// anywhere in the frame plays the same frame. Nodes are found again when clips or controller change; a node that
-// is removed is skipped. A clip that animates this object itself moves it relative to where the game put it,
-// so a character's placement and scale stay the game's.
+// Runs in OnLateUpdate after the frame's logic and tweens (game time, or real time when asked), so a trigger
+// set anywhere in the frame plays the same frame. Nodes are found again when clips or controller change; a
+// node that is removed is skipped. A clip that animates this object itself moves it relative to where the
+// game put it, so a character's placement and scale stay the game's.
 #pragma once
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -18,12 +24,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimatorController.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
 
 namespace engine {
 

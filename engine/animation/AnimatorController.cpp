@@ -1,8 +1,8 @@
 #include "engine/animation/AnimatorController.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/animation/AnimationClip.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
@@ -18,7 +18,9 @@ AnimatorTransition Transition(std::string from, std::string to, std::vector<Anim
     return transition;
 }
 
-AnimatorCondition Trigger(std::string name) { return {AnimatorCondition::Kind::Trigger, std::move(name)}; }
+AnimatorCondition Trigger(std::string name) {
+    return {AnimatorCondition::Kind::Trigger, std::move(name)};
+}
 
 } // namespace
 
@@ -59,8 +61,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Character() {
     return character;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::ForClips(
-    const std::vector<std::shared_ptr<const AnimationClip>>& clips) {
+std::shared_ptr<AnimatorController>
+AnimatorController::ForClips(const std::vector<std::shared_ptr<const AnimationClip>>& clips) {
     auto c = std::make_shared<AnimatorController>();
     c->name = "Device";
     c->defaultState = "Idle";
@@ -82,7 +84,8 @@ std::shared_ptr<AnimatorController> AnimatorController::ForClips(
     return c;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json,
+                                                                 std::string& error) {
     try {
         return Parse(json, error);
     } catch (const nlohmann::json::exception& e) {
@@ -91,7 +94,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     }
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::json& json, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::json& json,
+                                                              std::string& error) {
     if (!json.is_object() || !json.contains("states") || !json["states"].is_array()) {
         error = "a controller needs a \"states\" list";
         return nullptr;
@@ -135,15 +139,18 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::js
             }
             if (entry.contains("bool") && entry["bool"].is_string()) {
                 bool value = entry.value("value", true);
-                t.conditions.push_back({value ? AnimatorCondition::Kind::BoolTrue : AnimatorCondition::Kind::BoolFalse,
-                                        entry["bool"].get<std::string>()});
+                t.conditions.push_back(
+                    {value ? AnimatorCondition::Kind::BoolTrue : AnimatorCondition::Kind::BoolFalse,
+                     entry["bool"].get<std::string>()});
             }
-            if (c->StateIndex(t.to) < 0 || (t.from != AnimatorTransition::ANY_STATE && c->StateIndex(t.from) < 0)) {
+            if (c->StateIndex(t.to) < 0 ||
+                (t.from != AnimatorTransition::ANY_STATE && c->StateIndex(t.from) < 0)) {
                 error = "a transition names a state that does not exist ('" + t.from + "' -> '" + t.to + "')";
                 return nullptr;
             }
             if (t.conditions.empty() && t.exitTime < 0.0f) {
-                error = "the transition '" + t.from + "' -> '" + t.to + "' has neither a condition nor an exit time";
+                error = "the transition '" + t.from + "' -> '" + t.to +
+                        "' has neither a condition nor an exit time";
                 return nullptr;
             }
             c->transitions.push_back(std::move(t));
@@ -152,7 +159,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::js
     return c;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(std::string_view text, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(std::string_view text,
+                                                                     std::string& error) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         error = "not valid JSON";

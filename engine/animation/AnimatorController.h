@@ -3,15 +3,15 @@
 // One controller serves every object of a kind, because states name clips and the clips come with each model.
 //
 // Transitions are checked in order, those from any state ("*") first; the first whose conditions all hold is
-// taken, and the triggers it used are consumed. A trigger no transition takes is dropped at that update, so an
-// old trigger never fires a surprise later. A transition with an exit time waits until the source state has
-// played that share of its clip (1 = the end); with no conditions it leaves then by itself.
+// taken, and the triggers it used are consumed. A trigger no transition takes is dropped at that update, so
+// an old trigger never fires a surprise later. A transition with an exit time waits until the source state
+// has played that share of its clip (1 = the end); with no conditions it leaves then by itself.
 //
-// Built in: Character() — "Idle" (default), "Running" while the bool "Running" is true, triggers "Fall" (plays
-// once and holds), "Cheer" (plays once, then back to Idle) and "Idle" (back to Idle from anywhere); and
-// ForClips(), the generic one for devices: "Idle" (or the rest pose) by default, and every other clip a state
-// entered from anywhere by the trigger of its own name ("Open", "Fire", "Move"), held at its end unless the
-// clip loops.
+// Built in: Character() — "Idle" (default), "Running" while the bool "Running" is true, triggers "Fall"
+// (plays once and holds), "Cheer" (plays once, then back to Idle) and "Idle" (back to Idle from anywhere);
+// and ForClips(), the generic one for devices: "Idle" (or the rest pose) by default, and every other clip a
+// state entered from anywhere by the trigger of its own name ("Open", "Fire", "Move"), held at its end unless
+// the clip loops.
 //
 // JSON form (FromJson):
 //   {"defaultState": "Idle",
@@ -68,7 +68,8 @@ public:
 
     // The contestants' controller (see above).
     static std::shared_ptr<const AnimatorController> Character();
-    static std::shared_ptr<AnimatorController> ForClips(const std::vector<std::shared_ptr<const AnimationClip>>& clips);
+    static std::shared_ptr<AnimatorController>
+    ForClips(const std::vector<std::shared_ptr<const AnimationClip>>& clips);
     // Null and `error` set when the JSON is not a controller or names states that do not exist.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, std::string& error);
     static std::shared_ptr<AnimatorController> FromJsonText(std::string_view text, std::string& error);

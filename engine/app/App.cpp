@@ -1,13 +1,13 @@
 #include "engine/app/App.h"
 
-#include <string>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/diagnostics/CrashLog.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
+
+#include <string>
 
 namespace engine {
 namespace {
@@ -38,7 +38,9 @@ App::~App() {
     }
 }
 
-App* App::Current() { return currentApp; }
+App* App::Current() {
+    return currentApp;
+}
 
 void App::RunFrame() {
     if (!platform->PollEvents()) {
@@ -67,8 +69,8 @@ void App::RunFrame() {
 }
 
 int App::Run(const std::function<void(World&)>& setup) {
-    Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") + ", data folder '" +
-              Paths::DataDirText() + "'.");
+    Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") +
+              ", data folder '" + Paths::DataDirText() + "'.");
     {
         World::BuildScope scope(*world);
         setup(*world);

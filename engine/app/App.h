@@ -3,12 +3,12 @@
 // end-of-frame services (settings flush), then frame pacing in a window. See docs/ARCHITECTURE.md.
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+
+#include <functional>
+#include <memory>
 
 namespace engine {
 

@@ -87,7 +87,8 @@ const OptionLayer& AppOptions::EngineLayer() {
     return layer;
 }
 
-AppOptions AppOptions::Parse(int argc, char** argv, const std::vector<OptionLayer>& layers, std::string& error) {
+AppOptions AppOptions::Parse(int argc, char** argv, const std::vector<OptionLayer>& layers,
+                             std::string& error) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.emplace_back(argv[i]);

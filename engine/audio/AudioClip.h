@@ -1,6 +1,6 @@
 // A sound the game can play, by name: the file it comes from and whether it is streamed (music) or held in
-// memory whole (effects). Clips are light: the playing backend decodes the file when first asked and keeps the
-// decoded sound until the device closes, so a clip is safe to keep and share for as long as anyone likes.
+// memory whole (effects). Clips are light: the playing backend decodes the file when first asked and keeps
+// the decoded sound until the device closes, so a clip is safe to keep and share for as long as anyone likes.
 #pragma once
 
 #include <filesystem>

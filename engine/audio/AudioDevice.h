@@ -2,9 +2,9 @@
 // browser's Web Audio through OpenAL on the web (engine/platform/web). The build picks the source.
 #pragma once
 
-#include <memory>
-
 #include "engine/audio/AudioBackend.h"
+
+#include <memory>
 
 namespace engine {
 

@@ -1,15 +1,17 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
 
-AudioSystem* AudioSource::System() const { return &Owner().GetWorld().Service<AudioSystem>(); }
+AudioSystem* AudioSource::System() const {
+    return &Owner().GetWorld().Service<AudioSystem>();
+}
 
 void AudioSource::SetVolume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
@@ -63,7 +65,9 @@ void AudioSource::Stop() {
     shots.clear();
 }
 
-bool AudioSource::IsPlaying() const { return voice != 0 && System()->IsPlaying(voice); }
+bool AudioSource::IsPlaying() const {
+    return voice != 0 && System()->IsPlaying(voice);
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot || !CanPlay("a sound")) {

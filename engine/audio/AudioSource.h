@@ -1,15 +1,15 @@
 // A player of sound on a game object: its own clip played with Play() (music: looping), and any number of
-// overlapping one-shots fired with PlayOneShot() (effects). Mute silences everything it plays at once while the
-// sounds run on, so unmuting is heard at once too. Volume changes apply to playing sounds; a pitch change applies
-// to the sounds started after it. Disabling or destroying the source stops its sounds.
-// The clip is shared with whoever loaded it; the source owns only its voices.
+// overlapping one-shots fired with PlayOneShot() (effects). Mute silences everything it plays at once while
+// the sounds run on, so unmuting is heard at once too. Volume changes apply to playing sounds; a pitch change
+// applies to the sounds started after it. Disabling or destroying the source stops its sounds. The clip is
+// shared with whoever loaded it; the source owns only its voices.
 #pragma once
-
-#include <memory>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSystem.h"
 
-
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,18 +13,23 @@ int nextVoice = 1;
 
 } // namespace
 
-AudioSystem& AudioSystem::Current() { return World::Current().Service<AudioSystem>(); }
+AudioSystem& AudioSystem::Current() {
+    return World::Current().Service<AudioSystem>();
+}
 
 AudioSystem::AudioSystem() : backend(std::make_unique<NullAudioBackend>()) {
     // Effects are shared resources: every Resources::Load<AudioClip>("Sounds/<Name>") gets the same clip.
     if (!Resources::HasLoader<AudioClip>()) {
-        Resources::RegisterLoader<AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& file, std::string&) {
-            return std::make_shared<AudioClip>(file.stem().string(), file, false);
-        });
+        Resources::RegisterLoader<AudioClip>(
+            {".ogg", ".wav"}, [](const std::filesystem::path& file, std::string&) {
+                return std::make_shared<AudioClip>(file.stem().string(), file, false);
+            });
     }
 }
 
-AudioSystem::~AudioSystem() { Close(); }
+AudioSystem::~AudioSystem() {
+    Close();
+}
 
 bool AudioSystem::Open() {
     if (backend->IsDevice()) {
@@ -47,10 +51,16 @@ void AudioSystem::Close() {
     }
 }
 
-NullAudioBackend* AudioSystem::Recorder() { return dynamic_cast<NullAudioBackend*>(backend.get()); }
+NullAudioBackend* AudioSystem::Recorder() {
+    return dynamic_cast<NullAudioBackend*>(backend.get());
+}
 
-std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) { return Load(name, false); }
-std::shared_ptr<AudioClip> AudioSystem::LoadMusic(std::string_view name) { return Load(name, true); }
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
+    return Load(name, false);
+}
+std::shared_ptr<AudioClip> AudioSystem::LoadMusic(std::string_view name) {
+    return Load(name, true);
+}
 
 std::shared_ptr<AudioClip> AudioSystem::Load(std::string_view name, bool streamed) {
     ++clipLoads;
@@ -96,7 +106,9 @@ void AudioSystem::Stop(int voice) {
     }
 }
 
-bool AudioSystem::IsPlaying(int voice) const { return voice != 0 && backend->IsPlaying(voice); }
+bool AudioSystem::IsPlaying(int voice) const {
+    return voice != 0 && backend->IsPlaying(voice);
+}
 
 void AudioSystem::SetVolume(int voice, float volume) {
     if (voice != 0) {

@@ -1,23 +1,24 @@
 // The world's sound: it owns the backend that plays (the SDL_mixer device once Open() succeeded, the silent
-// recorder otherwise), loads clips by name from the assets, hands out voices to the audio sources and holds the
-// global pause (the listener's pause: everything stops where it is, and sounds started meanwhile wait too).
+// recorder otherwise), loads clips by name from the assets, hands out voices to the audio sources and holds
+// the global pause (the listener's pause: everything stops where it is, and sounds started meanwhile wait
+// too).
 //
 // The device is opened only when the app runs in a window: the app calls Open() after the platform is up and
-// Close() before it goes down (the destructor closes it too). Headless runs and tests never open it and get the
-// NullAudioBackend, which records every request (Recorder()).
+// Close() before it goes down (the destructor closes it too). Headless runs and tests never open it and get
+// the NullAudioBackend, which records every request (Recorder()).
 //
-// Clips: "Button" is the resource "Sounds/Button", assets/Sounds/Button.ogg, or .wav when there is no .ogg. Effect
-// clips are shared through the Resources cache; the decoded sound is kept by the backend.
+// Clips: "Button" is the resource "Sounds/Button", assets/Sounds/Button.ogg, or .wav when there is no .ogg.
+// Effect clips are shared through the Resources cache; the decoded sound is kept by the backend.
 #pragma once
-
-#include <memory>
-#include <string>
-#include <string_view>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/WorldService.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -22,7 +22,9 @@ void NullAudioBackend::Stop(int voice) {
     looping.erase(voice);
 }
 
-bool NullAudioBackend::IsPlaying(int voice) const { return looping.contains(voice); }
+bool NullAudioBackend::IsPlaying(int voice) const {
+    return looping.contains(voice);
+}
 
 void NullAudioBackend::SetVolume(int voice, float volume) {
     if (auto it = volumes.find(voice); it != volumes.end()) {

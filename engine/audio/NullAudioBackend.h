@@ -4,11 +4,11 @@
 // included, play until stopped.
 #pragma once
 
+#include "engine/audio/AudioBackend.h"
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 

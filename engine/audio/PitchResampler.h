@@ -1,6 +1,6 @@
-// Pitch for a mixer that has none: a sound is resampled once per pitch it is asked for, and the faster (higher,
-// shorter) or slower (lower, longer) copy is played instead, the way a tape played at another speed sounds.
-// Linear interpolation between neighbouring frames: cheap, and clean enough for short effects.
+// Pitch for a mixer that has none: a sound is resampled once per pitch it is asked for, and the faster
+// (higher, shorter) or slower (lower, longer) copy is played instead, the way a tape played at another speed
+// sounds. Linear interpolation between neighbouring frames: cheap, and clean enough for short effects.
 #pragma once
 
 #include <cstdint>

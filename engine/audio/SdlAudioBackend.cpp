@@ -1,12 +1,12 @@
 #include "engine/audio/SdlAudioBackend.h"
 
+#include "engine/audio/PitchResampler.h"
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
-
-#include "engine/audio/PitchResampler.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -17,7 +17,9 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-std::string KeyOf(const AudioClip& clip) { return (clip.IsStreamed() ? "stream:" : "chunk:") + clip.File().string(); }
+std::string KeyOf(const AudioClip& clip) {
+    return (clip.IsStreamed() ? "stream:" : "chunk:") + clip.File().string();
+}
 
 } // namespace
 
@@ -95,7 +97,9 @@ SdlAudioBackend::Decoded* SdlAudioBackend::Find(const AudioClip& clip) {
     return &sound;
 }
 
-bool SdlAudioBackend::Prepare(const AudioClip& clip) { return Find(clip) != nullptr; }
+bool SdlAudioBackend::Prepare(const AudioClip& clip) {
+    return Find(clip) != nullptr;
+}
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, Decoded& sound, float pitch) {
     int key = PitchResampler::PitchKey(pitch);
@@ -115,8 +119,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClip& clip, Decoded& sound, floa
     }
     const auto* samples = reinterpret_cast<const int16_t*>(sound.chunk->abuf);
     Pitched copy;
-    copy.samples = PitchResampler::Resample(std::span<const int16_t>(samples, sound.chunk->alen / sizeof(int16_t)),
-                                            deviceChannels, pitch);
+    copy.samples = PitchResampler::Resample(
+        std::span<const int16_t>(samples, sound.chunk->alen / sizeof(int16_t)), deviceChannels, pitch);
     if (copy.samples.empty()) {
         return sound.chunk;
     }
@@ -183,8 +187,8 @@ bool SdlAudioBackend::Play(const PlayRequest& request) {
     }
     int channel = FreeChannel();
     if (channel < 0) {
-        Log::Warning("Failed to play sound '" + request.clip->Name() + "': all " + std::to_string(MAX_CHANNELS) +
-                     " channels are busy.");
+        Log::Warning("Failed to play sound '" + request.clip->Name() + "': all " +
+                     std::to_string(MAX_CHANNELS) + " channels are busy.");
         return false;
     }
     Mix_Chunk* chunk = ChunkFor(*request.clip, *sound, request.pitch);

@@ -1,16 +1,16 @@
 // Sound through SDL2_mixer: effects are decoded whole into the device's format and mixed on channels, so any
 // number overlap (up to MAX_CHANNELS); streamed clips (music) play through the mixer's one music stream. The
-// mixer has no pitch, so an effect asked for at another pitch is resampled once (PitchResampler) and the copy is
-// kept with the clip. Decoded sounds stay until the device closes (the game's clip set is small and fixed).
-// Made by AudioSystem::Open; there is one device per process.
+// mixer has no pitch, so an effect asked for at another pitch is resampled once (PitchResampler) and the copy
+// is kept with the clip. Decoded sounds stay until the device closes (the game's clip set is small and
+// fixed). Made by AudioSystem::Open; there is one device per process.
 #pragma once
+
+#include "engine/audio/AudioBackend.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -1,9 +1,9 @@
 #include "engine/core/CallScheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -38,7 +38,8 @@ bool CallScheduler::HasAny(const Component* owner) const {
 }
 
 void CallScheduler::Tick(double gameTime, double realTime) {
-    // A call may schedule or cancel others: work on the entries due now by id, leaving new ones for later frames.
+    // A call may schedule or cancel others: work on the entries due now by id, leaving new ones for later
+    // frames.
     std::vector<int> due;
     for (const auto& entry : entries) {
         if (!entry.cancelled && (entry.realTime ? realTime : gameTime) >= entry.due) {

@@ -2,10 +2,10 @@
 // Owned by the World; a call whose component is gone is dropped.
 #pragma once
 
+#include "engine/core/Handle.h"
+
 #include <functional>
 #include <vector>
-
-#include "engine/core/Handle.h"
 
 namespace engine {
 

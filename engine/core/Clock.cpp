@@ -11,7 +11,8 @@ void Clock::Advance(double realDelta) {
     unscaledDeltaTime = std::min(realDelta, MAX_DELTA_TIME);
     deltaTime = unscaledDeltaTime * timeScale;
     gameTime += deltaTime;
-    // An exponential average over roughly the last ten frames, as a steadier frame time for motion and pacing.
+    // An exponential average over roughly the last ten frames, as a steadier frame time for motion and
+    // pacing.
     smoothDeltaTime += (unscaledDeltaTime - smoothDeltaTime) * 0.1;
 }
 

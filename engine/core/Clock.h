@@ -6,7 +6,8 @@ namespace engine {
 
 class Clock {
 public:
-    // Longest game-time step of one frame: after a stall (a breakpoint, a slow load) the game does not jump ahead.
+    // Longest game-time step of one frame: after a stall (a breakpoint, a slow load) the game does not jump
+    // ahead.
     static constexpr double MAX_DELTA_TIME = 1.0 / 3.0;
 
     void Advance(double realDelta);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
@@ -15,7 +17,9 @@ void Component::SetEnabled(bool value) {
     owner->GetWorld().OnEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner->ActiveInHierarchy();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroying || !owner->ActiveInHierarchy()) {
@@ -24,19 +28,29 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return owner->GetWorld().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& routine) { owner->GetWorld().Routines().Stop(routine.Lock()); }
+void Component::StopRoutine(const RoutineHandle& routine) {
+    owner->GetWorld().Routines().Stop(routine.Lock());
+}
 
-void Component::StopAllRoutines() { owner->GetWorld().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    owner->GetWorld().Routines().StopAll(this);
+}
 
 int Component::Schedule(float seconds, std::function<void()> call, bool realTime) {
     return owner->GetWorld().Calls().Schedule(*this, seconds, std::move(call), realTime);
 }
 
-void Component::CancelScheduled(int id) { owner->GetWorld().Calls().Cancel(id); }
+void Component::CancelScheduled(int id) {
+    owner->GetWorld().Calls().Cancel(id);
+}
 
-void Component::CancelAllScheduled() { owner->GetWorld().Calls().CancelAll(this); }
+void Component::CancelAllScheduled() {
+    owner->GetWorld().Calls().CancelAll(this);
+}
 
-bool Component::HasScheduled() const { return owner->GetWorld().Calls().HasAny(this); }
+bool Component::HasScheduled() const {
+    return owner->GetWorld().Calls().HasAny(this);
+}
 
 void Component::RequestDestroy() {
     destroying = true;

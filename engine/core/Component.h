@@ -51,7 +51,8 @@ public:
     void StopRoutine(const RoutineHandle& routine);
     void StopAllRoutines();
 
-    // Calls `call` once after `seconds` (game time, or real time when `realTime`); returns an id for cancelling.
+    // Calls `call` once after `seconds` (game time, or real time when `realTime`); returns an id for
+    // cancelling.
     int Schedule(float seconds, std::function<void()> call, bool realTime = false);
     void CancelScheduled(int id);
     void CancelAllScheduled();

@@ -1,10 +1,10 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
-
 #include "engine/core/Guard.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -96,7 +96,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     for (GameObject* at = newParent; at != nullptr && !cycle; at = at->parent) {
         cycle = at == this;
     }
-    ENGINE_GUARD(!cycle, "Cannot parent '" + name + "' to '" + newParent->name + "': it is its own descendant.");
+    ENGINE_GUARD(!cycle,
+                 "Cannot parent '" + name + "' to '" + newParent->name + "': it is its own descendant.");
     world->NoteStructureChange();
     glm::vec3 position = transform.Position();
     glm::quat rotation = transform.Rotation();
@@ -105,7 +106,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self;
     if (parent != nullptr) {
         auto& siblings = parent->children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
         self = std::move(*it);
         siblings.erase(it);
     } else {

@@ -42,10 +42,13 @@ public:
 
     GameObject* Parent() const { return parent; }
     size_t ChildCount() const { return children.size(); }
-    GameObject* Child(size_t index) const { return index < children.size() ? children[index].get() : nullptr; }
+    GameObject* Child(size_t index) const {
+        return index < children.size() ? children[index].get() : nullptr;
+    }
     GameObject* FindChild(std::string_view path) const;
     GameObject& CreateChild(std::string childName);
-    // Moves this object under `newParent` (nullptr: a root of its scene). Keeps the world pose unless told not to.
+    // Moves this object under `newParent` (nullptr: a root of its scene). Keeps the world pose unless told
+    // not to.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     // Moves this object (its root, if it is a child) into the scene that outlives scene loads.
     void SurviveSceneLoads();

@@ -1,13 +1,13 @@
 // A weak reference to a game object or component. It never keeps its target alive and reads as empty once the
-// target has been deleted, so it is the only kind of reference that may be kept across frames to something the
-// holder does not own.
+// target has been deleted, so it is the only kind of reference that may be kept across frames to something
+// the holder does not own.
 #pragma once
-
-#include <memory>
-#include <type_traits>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
+
+#include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -29,7 +29,8 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const {
         T* target = Get();
-        ENGINE_ASSERT(target != nullptr, "Dereferenced an empty handle: its target was destroyed or never set.");
+        ENGINE_ASSERT(target != nullptr,
+                      "Dereferenced an empty handle: its target was destroyed or never set.");
         return *target;
     }
     explicit operator bool() const { return Get() != nullptr; }

@@ -1,5 +1,6 @@
-// Work handed to the main thread by worker threads (web completions, loaders). Post() is safe from any thread;
-// the World drains the queue at the start of each frame, so every completion runs inside the frame loop.
+// Work handed to the main thread by worker threads (web completions, loaders). Post() is safe from any
+// thread; the World drains the queue at the start of each frame, so every completion runs inside the frame
+// loop.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // Base of everything the world owns and others may point at: game objects and components.
-// Each object carries a shared life token; weak handles (Handle<T>) read it and go empty once the object is gone.
+// Each object carries a shared life token; weak handles (Handle<T>) read it and go empty once the object is
+// gone.
 #pragma once
 
 #include <memory>

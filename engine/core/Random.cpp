@@ -48,9 +48,15 @@ Generator& Gen() {
 
 } // namespace
 
-void Random::Seed(uint64_t seed) { Gen().Seed(seed); }
-uint64_t Random::CurrentSeed() { return Gen().seed; }
-uint64_t Random::Next() { return Gen().Next(); }
+void Random::Seed(uint64_t seed) {
+    Gen().Seed(seed);
+}
+uint64_t Random::CurrentSeed() {
+    return Gen().seed;
+}
+uint64_t Random::Next() {
+    return Gen().Next();
+}
 
 float Random::Value() {
     return static_cast<float>(Next() >> 40) * (1.0f / 16777216.0f); // 24 bits: never reaches 1

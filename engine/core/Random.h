@@ -1,4 +1,5 @@
-// The one random source of the game, seedable for tests and demos (--seed N). Not thread-safe: main thread only.
+// The one random source of the game, seedable for tests and demos (--seed N). Not thread-safe: main thread
+// only.
 //   Value()              uniform float in [0, 1)
 //   Range(int a, int b)  uniform integer in [a, b)   (b excluded; a when b <= a)
 //   Range(float a, float b) uniform float in [a, b]  (both ends included)

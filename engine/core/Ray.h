@@ -1,5 +1,5 @@
-// A half-line from a point in a direction (unit length), for picking things under the pointer: cameras make them,
-// physics and the UI test them. Plain math, so it lives at the bottom of the engine.
+// A half-line from a point in a direction (unit length), for picking things under the pointer: cameras make
+// them, physics and the UI test them. Plain math, so it lives at the bottom of the engine.
 #pragma once
 
 #include <glm/glm.hpp>

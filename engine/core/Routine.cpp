@@ -1,11 +1,11 @@
 #include "engine/core/Routine.h"
 
-#include <exception>
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
+
+#include <exception>
+#include <string>
 
 namespace engine {
 

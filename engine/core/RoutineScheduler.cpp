@@ -1,9 +1,9 @@
 #include "engine/core/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -60,7 +60,8 @@ void RoutineScheduler::Step(RoutineState& state) {
 
 void RoutineScheduler::Tick() {
     const unsigned long long frame = World::Current().GetClock().FrameCount();
-    // Entries added while ticking are not visited this frame; copying the pointer keeps an entry alive for its step.
+    // Entries added while ticking are not visited this frame; copying the pointer keeps an entry alive for
+    // its step.
     const size_t count = routines.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineState> state = routines[i];
@@ -88,7 +89,8 @@ void RoutineScheduler::Tick() {
             Step(*state);
         }
     }
-    std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) { return s->Finished() && !s->running; });
+    std::erase_if(routines,
+                  [](const std::shared_ptr<RoutineState>& s) { return s->Finished() && !s->running; });
 }
 
 void RoutineScheduler::StopState(RoutineState& state) {

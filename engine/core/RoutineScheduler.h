@@ -3,11 +3,11 @@
 // stopped, has its coroutine frame destroyed at a point where it is not running.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -28,7 +28,8 @@ struct RoutineState {
 class RoutineScheduler {
 public:
     RoutineHandle Start(Component& owner, Routine routine);
-    // Starts `child` for the routine `parent` and returns true when the child is still running after its first step.
+    // Starts `child` for the routine `parent` and returns true when the child is still running after its
+    // first step.
     bool StartChild(RoutineState& parent, Routine child);
     void Tick();
     void Stop(const std::shared_ptr<RoutineState>& state);

@@ -1,8 +1,8 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
@@ -66,6 +66,8 @@ std::unique_ptr<GameObject> Scene::Take(GameObject& root) {
     return taken;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> root) { roots.push_back(std::move(root)); }
+void Scene::Adopt(std::unique_ptr<GameObject> root) {
+    roots.push_back(std::move(root));
+}
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/core/SceneLoad.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <system_error>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 

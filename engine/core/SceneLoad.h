@@ -1,6 +1,7 @@
 // A scene load in the background. Its preload step (reading and decoding assets) runs on a worker thread (at
-// once where no thread can be had, as in the web build) and moves the progress to 0.9, where the load holds until
-// activation is allowed; the scene is then built at the start of the next frame and the progress becomes 1.
+// once where no thread can be had, as in the web build) and moves the progress to 0.9, where the load holds
+// until activation is allowed; the scene is then built at the start of the next frame and the progress
+// becomes 1.
 #pragma once
 
 #include <atomic>

@@ -1,10 +1,10 @@
 #include "engine/core/SceneManager.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+
+#include <string>
 
 namespace engine {
 
@@ -30,7 +30,9 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
     return pendingLoad;
 }
 
-int SceneManager::ActiveSceneIndex() const { return world->ActiveScene().BuildIndex(); }
+int SceneManager::ActiveSceneIndex() const {
+    return world->ActiveScene().BuildIndex();
+}
 
 int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
     int id = nextListenerId++;
@@ -38,7 +40,9 @@ int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
     return id;
 }
 
-void SceneManager::RemoveSceneLoadedListener(int id) { listeners.erase(id); }
+void SceneManager::RemoveSceneLoadedListener(int id) {
+    listeners.erase(id);
+}
 
 void SceneManager::ProcessPending() {
     if (pendingIndex >= 0) {

@@ -1,15 +1,16 @@
-// The build list of scenes and the switching between them. A scene is defined by a builder function that makes
-// its objects (and optionally a preload step for background loads). Switches happen at the start of the next
-// frame: the active scene's objects are deleted (survivors stay), the new scene is built, listeners are told.
+// The build list of scenes and the switching between them. A scene is defined by a builder function that
+// makes its objects (and optionally a preload step for background loads). Switches happen at the start of the
+// next frame: the active scene's objects are deleted (survivors stay), the new scene is built, listeners are
+// told.
 #pragma once
+
+#include "engine/core/SceneLoad.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/SceneLoad.h"
 
 namespace engine {
 
@@ -30,7 +31,8 @@ public:
     int SceneCount() const { return static_cast<int>(buildList.size()); }
     const SceneDefinition* Definition(int index) const;
 
-    // Switches to the scene at `index` at the start of the next frame. Unknown indices are logged and ignored.
+    // Switches to the scene at `index` at the start of the next frame. Unknown indices are logged and
+    // ignored.
     void LoadScene(int index);
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
 

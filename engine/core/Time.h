@@ -1,4 +1,5 @@
-// Static read access to the current world's clock, for game code: Time::DeltaTime(), Time::SetTimeScale(0) ...
+// Static read access to the current world's clock, for game code: Time::DeltaTime(), Time::SetTimeScale(0)
+// ...
 #pragma once
 
 namespace engine {
@@ -15,8 +16,8 @@ public:
     static void SetTimeScale(float value);
     static int TargetFrameRate();
     static void SetTargetFrameRate(int value);
-    // Seconds of the machine's steady clock (any origin). Network deadlines count this: a headless run steps its
-    // game and real clocks a fixed 1/60 s a frame as fast as it can, far ahead of the network.
+    // Seconds of the machine's steady clock (any origin). Network deadlines count this: a headless run steps
+    // its game and real clocks a fixed 1/60 s a frame as fast as it can, far ahead of the network.
     static double WallTime();
 };
 

@@ -13,7 +13,9 @@ Transform* Transform::Parent() const {
     return parent != nullptr ? &parent->GetTransform() : nullptr;
 }
 
-size_t Transform::ChildCount() const { return owner->ChildCount(); }
+size_t Transform::ChildCount() const {
+    return owner->ChildCount();
+}
 
 Transform* Transform::Child(size_t index) const {
     GameObject* child = owner->Child(index);
@@ -55,8 +57,12 @@ void Transform::SetLocalScale(const glm::vec3& value) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(FromEuler(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (dirty) {
@@ -69,7 +75,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return worldMatrix;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& value) {
     const Transform* parent = Parent();
@@ -86,17 +94,27 @@ void Transform::SetRotation(const glm::quat& value) {
     SetLocalRotation(parent != nullptr ? glm::inverse(parent->Rotation()) * value : value);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     const Transform* parent = Parent();
     return parent != nullptr ? parent->LossyScale() * localScale : localScale;
 }
 
-glm::vec3 Transform::Forward() const { return glm::normalize(Rotation() * glm::vec3(0.0f, 0.0f, 1.0f)); }
-glm::vec3 Transform::Right() const { return glm::normalize(Rotation() * glm::vec3(1.0f, 0.0f, 0.0f)); }
-glm::vec3 Transform::Up() const { return glm::normalize(Rotation() * glm::vec3(0.0f, 1.0f, 0.0f)); }
+glm::vec3 Transform::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0.0f, 0.0f, 1.0f));
+}
+glm::vec3 Transform::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1.0f, 0.0f, 0.0f));
+}
+glm::vec3 Transform::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0.0f, 1.0f, 0.0f));
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 direction = target - Position();
@@ -120,7 +138,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(WorldToLocal() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return Rotation() * direction;
+}
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
     glm::vec3 r = glm::radians(degrees);

@@ -31,10 +31,13 @@ World::~World() {
 }
 
 World& World::Current() {
-    ENGINE_CHECK(current != nullptr, "World::Current() was called with no world: make an engine::World (or an App) first.");
+    ENGINE_CHECK(current != nullptr,
+                 "World::Current() was called with no world: make an engine::World (or an App) first.");
     return *current;
 }
-bool World::HasCurrent() { return current != nullptr; }
+bool World::HasCurrent() {
+    return current != nullptr;
+}
 
 WorldService& World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
     WorldService& added = *service;
@@ -99,7 +102,9 @@ void World::BroadcastQuit() {
     }
 }
 
-World::BuildScope::BuildScope(World& world) : world(&world) { ++world.buildDepth; }
+World::BuildScope::BuildScope(World& world) : world(&world) {
+    ++world.buildDepth;
+}
 
 World::BuildScope::~BuildScope() {
     if (--world->buildDepth > 0) {
@@ -294,7 +299,8 @@ void World::DestroyObjectNow(GameObject& object) {
     std::unique_ptr<GameObject> owned;
     if (GameObject* parent = object.parent) {
         auto& siblings = parent->children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
         if (it != siblings.end()) {
             owned = std::move(*it);
             siblings.erase(it);

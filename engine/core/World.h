@@ -1,11 +1,12 @@
 // The world: everything one running game has. It owns the scenes (and through them every object), the clock,
-// the routine and call schedulers, the main-thread queue, the scene manager and the per-world services, and it
-// runs one frame at a time in this order:
+// the routine and call schedulers, the main-thread queue, the scene manager and the per-world services, and
+// it runs one frame at a time in this order:
 //   scene switch -> main-thread work (web completions) -> routines, scheduled calls, timed destruction
 //   -> services(AfterRoutines) -> OnStart for new components -> OnUpdate -> services(AfterUpdate: tweens)
 //   -> OnLateUpdate -> services(AfterLateUpdate) -> deferred destruction
 // Rendering and the EndOfFrame services (settings flush) are run by the app after Step().
-// One world is current at a time (the last one made); static helpers such as Time and GameObject::Create use it.
+// One world is current at a time (the last one made); static helpers such as Time and GameObject::Create use
+// it.
 #pragma once
 
 #include "engine/core/CallScheduler.h"
@@ -56,8 +57,8 @@ public:
     // Tells every component and service that the app is about to exit.
     void BroadcastQuit();
 
-    // While a build scope is open, OnCreate and OnEnable of new components wait until the outermost scope closes,
-    // so a builder can set every field before any hook runs.
+    // While a build scope is open, OnCreate and OnEnable of new components wait until the outermost scope
+    // closes, so a builder can set every field before any hook runs.
     class BuildScope {
     public:
         explicit BuildScope(World& world);

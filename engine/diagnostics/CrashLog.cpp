@@ -1,19 +1,18 @@
 #include "engine/diagnostics/CrashLog.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
+#include "engine/diagnostics/CrashBacktrace.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <fcntl.h>
 #include <mutex>
+#include <signal.h>
 #include <string>
-
-#include "engine/core/Log.h"
-#include "engine/diagnostics/CrashBacktrace.h"
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -24,8 +23,9 @@ std::mutex openMutex;          // guards opening and closing, never taken on the
 std::atomic<int> logFd{-1};    // read by the signal handler
 std::filesystem::path logPath; // guarded by openMutex
 std::atomic<bool> installed{false};
-volatile sig_atomic_t handling = 0;    // a crash is being recorded: later signals only pass through
-volatile sig_atomic_t causeWritten = 0; // the terminate handler already wrote the cause of the abort that follows
+volatile sig_atomic_t handling = 0; // a crash is being recorded: later signals only pass through
+volatile sig_atomic_t causeWritten =
+    0; // the terminate handler already wrote the cause of the abort that follows
 struct sigaction previous[65];
 
 // Signal-safe helpers: no allocation, no locks, no stdio.
@@ -48,7 +48,9 @@ size_t Length(const char* text) {
     return n;
 }
 
-void Put(int fd, const char* text) { PutRaw(fd, text, Length(text)); }
+void Put(int fd, const char* text) {
+    PutRaw(fd, text, Length(text));
+}
 
 // "YYYY-MM-DD HH:MM:SS UTC " into `out` (at least 32 bytes), from plain arithmetic on time().
 void Timestamp(char* out) {
@@ -87,12 +89,18 @@ void Timestamp(char* out) {
 
 const char* SignalName(int signal) {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV (invalid memory access)";
-    case SIGABRT: return "SIGABRT (abort)";
-    case SIGFPE: return "SIGFPE (arithmetic error)";
-    case SIGILL: return "SIGILL (illegal instruction)";
-    case SIGBUS: return "SIGBUS (bus error)";
-    default: return "unknown signal";
+    case SIGSEGV:
+        return "SIGSEGV (invalid memory access)";
+    case SIGABRT:
+        return "SIGABRT (abort)";
+    case SIGFPE:
+        return "SIGFPE (arithmetic error)";
+    case SIGILL:
+        return "SIGILL (illegal instruction)";
+    case SIGBUS:
+        return "SIGBUS (bus error)";
+    default:
+        return "unknown signal";
     }
 }
 
@@ -159,8 +167,8 @@ bool CrashLog::Open(const std::filesystem::path& file) {
     }
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Failed to open crash log '" + file.string() + "': " +
-                   std::error_code(errno, std::generic_category()).message() + ".");
+        Log::Error("Failed to open crash log '" + file.string() +
+                   "': " + std::error_code(errno, std::generic_category()).message() + ".");
         return false;
     }
     int old = logFd.exchange(fd);
@@ -180,7 +188,9 @@ void CrashLog::Close() {
     logPath.clear();
 }
 
-bool CrashLog::IsOpen() { return logFd.load() >= 0; }
+bool CrashLog::IsOpen() {
+    return logFd.load() >= 0;
+}
 
 std::filesystem::path CrashLog::File() {
     std::lock_guard lock(openMutex);
@@ -213,6 +223,8 @@ void CrashLog::InstallHandlers() {
     std::set_terminate(&OnTerminate);
 }
 
-bool CrashLog::HandlersInstalled() { return installed.load(); }
+bool CrashLog::HandlersInstalled() {
+    return installed.load();
+}
 
 } // namespace engine

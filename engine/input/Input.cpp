@@ -1,9 +1,9 @@
 #include "engine/input/Input.h"
 
-#include <array>
-
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+
+#include <array>
 
 namespace engine {
 namespace {
@@ -31,10 +31,14 @@ State& S() {
     return state;
 }
 
-// The frame now running (queries) and the frame that events fed now belong to (the next one, unless a frame is
-// running: events are fed between frames, so "now" during a frame is its own number).
-unsigned long long CurrentFrame() { return World::HasCurrent() ? Time::FrameCount() : 0; }
-unsigned long long FeedFrame() { return CurrentFrame() + 1; }
+// The frame now running (queries) and the frame that events fed now belong to (the next one, unless a frame
+// is running: events are fed between frames, so "now" during a frame is its own number).
+unsigned long long CurrentFrame() {
+    return World::HasCurrent() ? Time::FrameCount() : 0;
+}
+unsigned long long FeedFrame() {
+    return CurrentFrame() + 1;
+}
 
 ButtonState* KeyState(Key key) {
     auto index = static_cast<size_t>(key);
@@ -57,11 +61,21 @@ void Release(ButtonState& button) {
 
 } // namespace
 
-bool Input::GetPointerDown() { return S().pointer.downFrame == CurrentFrame(); }
-bool Input::GetPointerUp() { return S().pointer.upFrame == CurrentFrame(); }
-bool Input::GetPointer() { return S().pointer.held || GetPointerDown(); }
-glm::vec2 Input::PointerPosition() { return S().position; }
-glm::vec2 Input::PointerDownPosition() { return S().downPosition; }
+bool Input::GetPointerDown() {
+    return S().pointer.downFrame == CurrentFrame();
+}
+bool Input::GetPointerUp() {
+    return S().pointer.upFrame == CurrentFrame();
+}
+bool Input::GetPointer() {
+    return S().pointer.held || GetPointerDown();
+}
+glm::vec2 Input::PointerPosition() {
+    return S().position;
+}
+glm::vec2 Input::PointerDownPosition() {
+    return S().downPosition;
+}
 
 bool Input::GetKeyDown(Key key) {
     ButtonState* state = KeyState(key);
@@ -78,15 +92,21 @@ bool Input::GetKey(Key key) {
     return state != nullptr && (state->held || state->downFrame == CurrentFrame());
 }
 
-bool Input::BackPressed() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
+bool Input::BackPressed() {
+    return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back);
+}
 
 const std::string& Input::TextThisFrame() {
     static const std::string none;
     return S().textFrame == CurrentFrame() ? S().text : none;
 }
 
-void Input::SetTextInputActive(bool active) { S().textInputActive = active; }
-bool Input::TextInputActive() { return S().textInputActive; }
+void Input::SetTextInputActive(bool active) {
+    S().textInputActive = active;
+}
+bool Input::TextInputActive() {
+    return S().textInputActive;
+}
 
 void Input::PointerPressed(glm::vec2 position) {
     S().position = position;
@@ -94,7 +114,9 @@ void Input::PointerPressed(glm::vec2 position) {
     Press(S().pointer);
 }
 
-void Input::PointerMoved(glm::vec2 position) { S().position = position; }
+void Input::PointerMoved(glm::vec2 position) {
+    S().position = position;
+}
 
 void Input::PointerReleased(glm::vec2 position) {
     S().position = position;

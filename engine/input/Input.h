@@ -1,17 +1,19 @@
-// What the player did this frame: the primary pointer (the left mouse button, or the first finger that touched
-// the screen), keys and typed text. The platform feeds events in before each frame (PointerPressed ...); game
-// code asks during the frame. An event fed between two frames belongs to the frame that comes next, so
-// GetPointerDown() is true for exactly one frame per press, also for a press and release within one frame.
+// What the player did this frame: the primary pointer (the left mouse button, or the first finger that
+// touched the screen), keys and typed text. The platform feeds events in before each frame (PointerPressed
+// ...); game code asks during the frame. An event fed between two frames belongs to the frame that comes
+// next, so GetPointerDown() is true for exactly one frame per press, also for a press and release within one
+// frame.
 //
 // Positions are in pixels of the drawn frame, origin at the bottom-left corner (the same space as
-// Camera::WorldToScreenPoint). Process-wide state, main thread only; tests feed it the same way the platform does.
+// Camera::WorldToScreenPoint). Process-wide state, main thread only; tests feed it the same way the platform
+// does.
 #pragma once
+
+#include "engine/input/Key.h"
 
 #include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
-
-#include "engine/input/Key.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/input/Rumble.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <string>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -12,7 +12,9 @@ namespace {
 SDL_GameController* controller = nullptr;
 bool subsystemFailed = false;
 
-Uint16 Strength(float value) { return static_cast<Uint16>(std::clamp(value, 0.0f, 1.0f) * 65535.0f); }
+Uint16 Strength(float value) {
+    return static_cast<Uint16>(std::clamp(value, 0.0f, 1.0f) * 65535.0f);
+}
 
 SDL_GameController* FindController() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || subsystemFailed) {
@@ -49,12 +51,14 @@ SDL_GameController* FindController() {
 
 } // namespace
 
-bool Rumble::Available() { return FindController() != nullptr; }
+bool Rumble::Available() {
+    return FindController() != nullptr;
+}
 
 bool Rumble::Play(float low, float high, int milliseconds) {
     SDL_GameController* device = FindController();
-    return device != nullptr &&
-           SDL_GameControllerRumble(device, Strength(low), Strength(high), static_cast<Uint32>(std::max(0, milliseconds))) == 0;
+    return device != nullptr && SDL_GameControllerRumble(device, Strength(low), Strength(high),
+                                                         static_cast<Uint32>(std::max(0, milliseconds))) == 0;
 }
 
 } // namespace engine

@@ -1,16 +1,15 @@
 #include "engine/io/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
-
-#include "engine/core/Log.h"
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -41,7 +40,9 @@ int Injected(Files::Step step, const std::filesystem::path& file) {
     return hook(step, file);
 }
 
-std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string Reason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 void Fail(std::string_view operation, const std::filesystem::path& thing, const std::string& reason) {
     Log::Error("Failed to " + std::string(operation) + " '" + thing.string() + "': " + reason + ".");
@@ -239,7 +240,9 @@ bool Files::Move(const std::filesystem::path& from, const std::filesystem::path&
     return true;
 }
 
-uint64_t Files::Changes() { return changes.load(); }
+uint64_t Files::Changes() {
+    return changes.load();
+}
 
 bool Files::CreateFolders(const std::filesystem::path& folder) {
     std::error_code ec;
@@ -252,7 +255,8 @@ bool Files::CreateFolders(const std::filesystem::path& folder) {
 }
 
 int Files::RemoveLeftoverTemps(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::filesystem::path folder =
+        file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     std::string prefix = file.filename().string() + std::string(TEMP_MARKER);
     std::vector<std::filesystem::path> leftovers;
     std::error_code ec;

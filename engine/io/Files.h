@@ -1,9 +1,9 @@
-// Plain file reading and writing for the game and the engine: whole files in, whole files out. Writes are atomic:
-// the new content goes to a temporary file in the same folder, is flushed to the disk and then renamed over the
-// old file, so a crash or power loss leaves either the old file or the new one, never a mix. Readers ignore the
-// temporary files a crash may leave behind (they carry TEMP_MARKER in their name).
-// Nothing here throws; every failure is logged as "Failed to <operation> '<file>': <reason>." and reported in
-// the return value. Safe to call from any thread (distinct files).
+// Plain file reading and writing for the game and the engine: whole files in, whole files out. Writes are
+// atomic: the new content goes to a temporary file in the same folder, is flushed to the disk and then
+// renamed over the old file, so a crash or power loss leaves either the old file or the new one, never a mix.
+// Readers ignore the temporary files a crash may leave behind (they carry TEMP_MARKER in their name). Nothing
+// here throws; every failure is logged as "Failed to <operation> '<file>': <reason>." and reported in the
+// return value. Safe to call from any thread (distinct files).
 #pragma once
 
 #include <cstddef>
@@ -52,7 +52,8 @@ public:
     // Tests only: every step that changes the disk asks the fault hook first, naming the file it is for (the
     // target of an atomic write, not its temporary file). The hook returns 0 to let the step run, or an errno
     // value to fail it with, so a test can fail any step (a full disk, an I/O error) or "kill" the process
-    // between two steps (by copying the folder at that moment and failing everything after). Empty by default.
+    // between two steps (by copying the folder at that moment and failing everything after). Empty by
+    // default.
     enum class Step { Create, Write, Sync, Rename, Remove };
     using FaultHook = std::function<int(Step step, const std::filesystem::path& file)>;
     static void SetFaultHookForTesting(FaultHook hook);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-std::optional<std::string> Json::ReadText(const std::filesystem::path& file) { return Files::ReadText(file); }
+std::optional<std::string> Json::ReadText(const std::filesystem::path& file) {
+    return Files::ReadText(file);
+}
 
 bool Json::WriteText(const std::filesystem::path& file, std::string_view text) {
     return Files::WriteTextAtomic(file, text);

@@ -1,18 +1,17 @@
-// JSON in and out for the engine and the game, on top of nlohmann/json, without exceptions: parsing returns an
-// empty result and an error text, dumping never fails (invalid UTF-8 in a string is replaced, not thrown), and
-// typed reads of object members fall back to a default when the member is missing or of another type.
-// Use nlohmann::ordered_json where the order of keys must be kept (save files, content written by tools).
+// JSON in and out for the engine and the game, on top of nlohmann/json, without exceptions: parsing returns
+// an empty result and an error text, dumping never fails (invalid UTF-8 in a string is replaced, not thrown),
+// and typed reads of object members fall back to a default when the member is missing or of another type. Use
+// nlohmann::ordered_json where the order of keys must be kept (save files, content written by tools).
 #pragma once
 
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -28,10 +27,11 @@ public:
 
     // Reads and parses a whole file; failures are logged as "Failed to read/parse '<file>': <reason>.".
     template <class J = nlohmann::json> static std::optional<J> ReadFile(const std::filesystem::path& file);
-    template <class J> static bool WriteFileAtomic(const std::filesystem::path& file, const J& value, int indent = -1);
+    template <class J>
+    static bool WriteFileAtomic(const std::filesystem::path& file, const J& value, int indent = -1);
 
-    // The member `key` of `object` as a T, or `fallback` when `object` is no object, has no such member, or the
-    // member does not hold a T (an integer member counts as a float; a float never as an integer).
+    // The member `key` of `object` as a T, or `fallback` when `object` is no object, has no such member, or
+    // the member does not hold a T (an integer member counts as a float; a float never as an integer).
     template <class T, class J> static T Get(const J& object, std::string_view key, T fallback);
 
 private:
@@ -94,7 +94,8 @@ template <class T, class J> T Json::Get(const J& object, std::string_view key, T
             return fallback;
         }
         auto v = it->template get<double>();
-        return v >= -std::numeric_limits<T>::max() && v <= std::numeric_limits<T>::max() ? static_cast<T>(v) : fallback;
+        return v >= -std::numeric_limits<T>::max() && v <= std::numeric_limits<T>::max() ? static_cast<T>(v)
+                                                                                         : fallback;
     } else if constexpr (std::is_convertible_v<std::string, T>) {
         return it->is_string() ? T(it->template get<std::string>()) : fallback;
     } else {

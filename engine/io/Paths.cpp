@@ -1,9 +1,9 @@
 #include "engine/io/Paths.h"
 
-#include <cstdlib>
-
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformDataFolder.h"
+
+#include <cstdlib>
 
 namespace engine {
 namespace {

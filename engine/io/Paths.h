@@ -1,5 +1,5 @@
-// Where the game keeps and finds its files: the per-user data folder (save, settings, downloads, logs) and the
-// assets folder (everything shipped with the game). Set once at start by the app, overridable for tests.
+// Where the game keeps and finds its files: the per-user data folder (save, settings, downloads, logs) and
+// the assets folder (everything shipped with the game). Set once at start by the app, overridable for tests.
 #pragma once
 
 #include <filesystem>

@@ -1,13 +1,13 @@
 #include "engine/io/Resources.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
-
-#include "engine/core/Log.h"
-#include "engine/io/Files.h"
-#include "engine/io/Paths.h"
 
 namespace engine {
 namespace {
@@ -40,7 +40,8 @@ bool IsFile(const std::filesystem::path& file) {
 }
 
 void LogFailure(std::string_view operation, std::string_view path, std::string_view reason) {
-    Log::Error("Failed to " + std::string(operation) + " '" + std::string(path) + "': " + std::string(reason) + ".");
+    Log::Error("Failed to " + std::string(operation) + " '" + std::string(path) +
+               "': " + std::string(reason) + ".");
 }
 
 } // namespace
@@ -81,7 +82,7 @@ std::optional<std::string> Resources::Normalize(std::string_view path, std::stri
 }
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view path,
-                                                      const std::vector<std::string>& extensions) {
+                                                     const std::vector<std::string>& extensions) {
     auto normal = Normalize(path);
     if (!normal) {
         return std::nullopt;
@@ -134,7 +135,8 @@ void Resources::Register(std::type_index type, std::vector<std::string> extensio
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.loaders[type] = Registry::Entry{std::move(extensions), std::move(loader)};
-    std::erase_if(s.cache, [&](const auto& item) { return item.first.first == type; }); // made by the old loader
+    std::erase_if(s.cache,
+                  [&](const auto& item) { return item.first.first == type; }); // made by the old loader
 }
 
 bool Resources::HasLoader(std::type_index type) {

@@ -1,7 +1,8 @@
 // Resources: everything shipped with the game, found by a path under the assets folder without its extension
 // ("LocalLevels/levels" is <assets>/LocalLevels/levels.json). Text and bytes are read directly; other kinds
-// (textures, models, sounds, data assets) register a typed loader once, and Load<T>(path) then finds the file,
-// runs the loader and keeps the result in a cache until Unload/ClearCache, so every caller shares one copy.
+// (textures, models, sounds, data assets) register a typed loader once, and Load<T>(path) then finds the
+// file, runs the loader and keeps the result in a cache until Unload/ClearCache, so every caller shares one
+// copy.
 //
 // Paths are always relative to the assets folder and use '/'; a path that would leave the folder ("..", an
 // absolute path) is refused and logged. A missing resource is not an error here (the caller knows whether it
@@ -24,12 +25,14 @@ namespace engine {
 class Resources {
 public:
     // The file a path names: the exact name when it is a file, else the name with each extension in turn.
-    static std::optional<std::filesystem::path> Find(std::string_view path, const std::vector<std::string>& extensions);
+    static std::optional<std::filesystem::path> Find(std::string_view path,
+                                                     const std::vector<std::string>& extensions);
     // Whether the resource exists with this extension (or as named when the extension is empty).
     static bool Exists(std::string_view path, std::string_view extension = {});
     // Text from "<path>.json", else "<path>.txt" (or the exact file name when it has its extension).
     static std::optional<std::string> LoadText(std::string_view path);
-    static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, std::string_view extension = {});
+    static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path,
+                                                         std::string_view extension = {});
 
     // A loader turns the found file into a T, or returns null and says why in `error`.
     template <class T>
@@ -38,7 +41,9 @@ public:
     // Registers (or replaces) the loader of T and the file extensions it reads, tried in order.
     template <class T> static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader);
     template <class T> static bool HasLoader() { return HasLoader(typeid(T)); }
-    template <class T> static bool Exists(std::string_view path) { return FindFor(typeid(T), path).has_value(); }
+    template <class T> static bool Exists(std::string_view path) {
+        return FindFor(typeid(T), path).has_value();
+    }
     // The cached T at `path`, loaded on first use; null when missing, refused or not loadable.
     template <class T> static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
@@ -46,7 +51,8 @@ public:
     template <class T> static void Unload(std::string_view path) { Unload(typeid(T), path); }
     static void ClearCache();
 
-    // "Folder/name" with "." and empty parts dropped, or empty when the path is refused (logged as `operation`).
+    // "Folder/name" with "." and empty parts dropped, or empty when the path is refused (logged as
+    // `operation`).
     static std::optional<std::string> Normalize(std::string_view path, std::string_view operation = "load");
 
 private:

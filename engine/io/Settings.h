@@ -1,6 +1,6 @@
-// The game's way to the key-value settings store of the current world: small values that outlive a run (player
-// choices, counters, the save file's digest). Typed reads with defaults; see SettingsStore for when values reach
-// the disk. Main thread only.
+// The game's way to the key-value settings store of the current world: small values that outlive a run
+// (player choices, counters, the save file's digest). Typed reads with defaults; see SettingsStore for when
+// values reach the disk. Main thread only.
 #pragma once
 
 #include <string>

@@ -1,16 +1,15 @@
 #include "engine/io/SettingsStore.h"
 
-#include <cfloat>
-#include <climits>
-#include <cmath>
-#include <utility>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -27,7 +26,9 @@ const char* TypeName(size_t index) {
 
 SettingsStore::SettingsStore() : SettingsStore(Paths::DataDir() / FILE_NAME) {}
 
-SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile)) { Load(); }
+SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile)) {
+    Load();
+}
 
 SettingsStore::~SettingsStore() {
     if (dirty) {
@@ -36,7 +37,8 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Load() {
-    Files::RemoveLeftoverTemps(file); // an interrupted write: the file itself still holds the last good values
+    Files::RemoveLeftoverTemps(
+        file); // an interrupted write: the file itself still holds the last good values
     if (!Files::Exists(file)) {
         return;
     }
@@ -151,8 +153,9 @@ void SettingsStore::Put(std::string_view key, Value value) {
         return;
     }
     if (storedBytes - old + size > MAX_FILE_BYTES) {
-        Log::Error("Failed to store setting '" + std::string(key.substr(0, 64)) + "': the settings would grow past " +
-                   std::to_string(MAX_FILE_BYTES) + " bytes; it keeps its old value.");
+        Log::Error("Failed to store setting '" + std::string(key.substr(0, 64)) +
+                   "': the settings would grow past " + std::to_string(MAX_FILE_BYTES) +
+                   " bytes; it keeps its old value.");
         return;
     }
     if (it != values.end()) {
@@ -168,11 +171,19 @@ void SettingsStore::Put(std::string_view key, Value value) {
     lastWriteFailed = false;
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 
-bool SettingsStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values.find(key);
@@ -226,6 +237,8 @@ void SettingsStore::OnPause(bool paused) {
     }
 }
 
-void SettingsStore::OnQuit() { Save(); }
+void SettingsStore::OnQuit() {
+    Save();
+}
 
 } // namespace engine

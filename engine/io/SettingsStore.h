@@ -1,9 +1,10 @@
-// The key-value settings store of one world: int, float and string values by key, kept in memory and stored as
-// JSON in <data>/settings.json. Each value carries its type in the file, so an int read back is still an int.
+// The key-value settings store of one world: int, float and string values by key, kept in memory and stored
+// as JSON in <data>/settings.json. Each value carries its type in the file, so an int read back is still an
+// int.
 //
-// Changes are written atomically (Files::WriteTextAtomic) at the end of a frame that made them, when the app goes
-// to the background, on quit, on Save() and when the store is destroyed. A write that fails is logged and
-// retried at the next change, pause, quit or Save(), not every frame.
+// Changes are written atomically (Files::WriteTextAtomic) at the end of a frame that made them, when the app
+// goes to the background, on quit, on Save() and when the store is destroyed. A write that fails is logged
+// and retried at the next change, pause, quit or Save(), not every frame.
 //
 // A damaged file (not JSON, or not in the form below) is logged and moved aside as settings.json.bad-<n>; the
 // values that could still be read are kept and everything else starts from its default. Nothing here throws.
@@ -11,20 +12,21 @@
 //   {"format": 1, "values": {"playtime": {"type": "int", "value": 3}, "name": {"type": "string", ...}}}
 //
 // Sizes are capped, so one runaway value cannot make every boot slow or exhaust memory: a value over
-// MAX_VALUE_BYTES, or one that would take the stored values past MAX_FILE_BYTES, is refused with a log line (the
-// old value stays); a file over MAX_FILE_BYTES is set aside unread, and a value over the cap in a file is set
-// aside like a damaged one. Lookups and loading are O(log n) per key.
+// MAX_VALUE_BYTES, or one that would take the stored values past MAX_FILE_BYTES, is refused with a log line
+// (the old value stays); a file over MAX_FILE_BYTES is set aside unread, and a value over the cap in a file
+// is set aside like a damaged one. Lookups and loading are O(log n) per key.
 //
-// Main thread only. The World owns the store (World::Service<SettingsStore>()); the game uses the Settings facade.
+// Main thread only. The World owns the store (World::Service<SettingsStore>()); the game uses the Settings
+// facade.
 #pragma once
+
+#include "engine/core/WorldService.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "engine/core/WorldService.h"
 
 namespace engine {
 

@@ -1,10 +1,9 @@
 #include "engine/io/ZipArchive.h"
 
-#include <zip.h>
+#include "engine/core/Log.h"
 
 #include <utility>
-
-#include "engine/core/Log.h"
+#include <zip.h>
 
 namespace engine {
 namespace {
@@ -19,15 +18,19 @@ std::string ErrorText(int code) {
     return text;
 }
 
-std::string ErrorText(zip_error_t* error) { return zip_error_strerror(error); }
+std::string ErrorText(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
 
 } // namespace
 
-ZipArchive::~ZipArchive() { Close(); }
+ZipArchive::~ZipArchive() {
+    Close();
+}
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
-    : archive(std::exchange(other.archive, nullptr)), memory(std::move(other.memory)), label(std::move(other.label)),
-      entries(std::move(other.entries)), error(std::move(other.error)) {}
+    : archive(std::exchange(other.archive, nullptr)), memory(std::move(other.memory)),
+      label(std::move(other.label)), entries(std::move(other.entries)), error(std::move(other.error)) {}
 
 ZipArchive& ZipArchive::operator=(ZipArchive&& other) noexcept {
     if (this != &other) {
@@ -105,7 +108,8 @@ bool ZipArchive::Adopt(zip* opened) {
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_NAME)) {
             std::string text = "entry " + std::to_string(i) + ": " + zip_strerror(archive);
             Close();
             return Fail("open zip archive", text);
@@ -140,7 +144,8 @@ template <class Sink> bool ZipArchive::Stream(size_t index, uint64_t maxBytes, S
     }
     const Entry& entry = entries[index];
     if (entry.size > maxBytes) {
-        error = "entry '" + entry.name + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+        error =
+            "entry '" + entry.name + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes";
         return false;
     }
     zip_file_t* file = zip_fopen_index(archive, index, 0);
@@ -163,12 +168,14 @@ template <class Sink> bool ZipArchive::Stream(size_t index, uint64_t maxBytes, S
         }
         total += static_cast<uint64_t>(got);
         if (total > maxBytes) { // the stated size lied
-            error = "entry '" + entry.name + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+            error = "entry '" + entry.name + "' is larger than the limit of " + std::to_string(maxBytes) +
+                    " bytes";
             ok = false;
             break;
         }
         if (total > entry.size) { // stop inflating at once: the rest is not what the archive states
-            error = "entry '" + entry.name + "' holds more than the stated " + std::to_string(entry.size) + " bytes";
+            error = "entry '" + entry.name + "' holds more than the stated " + std::to_string(entry.size) +
+                    " bytes";
             ok = false;
             break;
         }
@@ -191,7 +198,8 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(size_t index, uint64_t maxB
     if (index < entries.size() && entries[index].size <= maxBytes) {
         data.reserve(static_cast<size_t>(entries[index].size));
     }
-    if (!Stream(index, maxBytes, [&](const uint8_t* bytes, size_t size) { data.insert(data.end(), bytes, bytes + size); })) {
+    if (!Stream(index, maxBytes,
+                [&](const uint8_t* bytes, size_t size) { data.insert(data.end(), bytes, bytes + size); })) {
         Fail("read zip archive", error);
         return std::nullopt;
     }

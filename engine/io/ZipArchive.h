@@ -1,11 +1,12 @@
-// Reading zip archives (libzip underneath, so the game never includes it): open one from a file or from bytes in
-// memory, list its entries, read an entry whole, and test the whole archive, which reads every entry's data to
-// its end so each is checked against its CRC. Entry names are given as stored ("folder/name.json"); a caller
-// that writes entries to disk decides what part of the name it trusts.
+// Reading zip archives (libzip underneath, so the game never includes it): open one from a file or from bytes
+// in memory, list its entries, read an entry whole, and test the whole archive, which reads every entry's
+// data to its end so each is checked against its CRC. Entry names are given as stored ("folder/name.json"); a
+// caller that writes entries to disk decides what part of the name it trusts.
 //
 // Reads stop at a size limit per entry (DEFAULT_MAX_ENTRY_BYTES unless told), so a small archive that would
-// expand to gigabytes fails instead of filling memory. Failures return false/empty, leave the reason in Error()
-// and are logged as "Failed to <operation> '<archive>': <reason>.". Nothing throws. One archive per thread.
+// expand to gigabytes fails instead of filling memory. Failures return false/empty, leave the reason in
+// Error() and are logged as "Failed to <operation> '<archive>': <reason>.". Nothing throws. One archive per
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,8 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Opening checks that the central directory and the entries' local headers agree. Closes any open archive.
+    // Opening checks that the central directory and the entries' local headers agree. Closes any open
+    // archive.
     bool OpenFile(const std::filesystem::path& file);
     bool OpenBytes(std::span<const uint8_t> bytes, std::string label = "archive in memory");
     void Close();

@@ -1,11 +1,10 @@
 #include "engine/net/FileUrl.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -49,7 +48,9 @@ WebResponse Failure(WebError error, long status, std::string text) {
 
 } // namespace
 
-bool FileUrl::IsFileUrl(std::string_view url) { return StartsWithNoCase(url, "file://"); }
+bool FileUrl::IsFileUrl(std::string_view url) {
+    return StartsWithNoCase(url, "file://");
+}
 
 std::optional<std::filesystem::path> FileUrl::ToPath(std::string_view url, std::string& error) {
     if (!IsFileUrl(url)) {
@@ -123,7 +124,8 @@ WebResponse FileUrl::Fetch(std::string_view url, size_t maxBytes) {
         if (got < 0) {
             int code = errno;
             ::close(fd);
-            return Failure(WebError::FileError, 500, std::error_code(code, std::generic_category()).message());
+            return Failure(WebError::FileError, 500,
+                           std::error_code(code, std::generic_category()).message());
         }
         if (got == 0) {
             break;

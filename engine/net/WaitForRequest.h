@@ -1,7 +1,7 @@
-// Lets a routine wait for a web request and take its response: `WebResponse r = co_await WaitForRequest{req};`.
-// An empty request handle resumes at once with an empty response. The wait ends at the earliest in the frame the
-// completion is delivered (routines run after the main-thread queue).
-// It has a constructor on purpose: GCC 12 destroys the members of an aggregate awaiter twice.
+// Lets a routine wait for a web request and take its response: `WebResponse r = co_await
+// WaitForRequest{req};`. An empty request handle resumes at once with an empty response. The wait ends at the
+// earliest in the frame the completion is delivered (routines run after the main-thread queue). It has a
+// constructor on purpose: GCC 12 destroys the members of an aggregate awaiter twice.
 #pragma once
 
 #include "engine/core/Routine.h"

@@ -1,23 +1,23 @@
 #include "engine/net/WebClient.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <limits>
-#include <mutex>
-
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/World.h"
 #include "engine/net/FileUrl.h"
 #include "engine/net/WebRequestState.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <curl/curl.h>
+#include <limits>
+#include <mutex>
+
 namespace engine {
 namespace {
 
 constexpr long MAX_REDIRECTS = 5;
-constexpr int POLL_MILLISECONDS = 1000; // an upper bound: curl wakes sooner for its own timers, Wake() at once
+constexpr int POLL_MILLISECONDS =
+    1000; // an upper bound: curl wakes sooner for its own timers, Wake() at once
 
 struct Transfer {
     std::shared_ptr<WebRequestState> state;
@@ -61,7 +61,8 @@ bool IsWebUrl(std::string_view url) {
         return out;
     };
     std::string head = lower(url.substr(0, 8));
-    return (head.rfind("http://", 0) == 0 && url.size() > 7) || (head.rfind("https://", 0) == 0 && url.size() > 8);
+    return (head.rfind("http://", 0) == 0 && url.size() > 7) ||
+           (head.rfind("https://", 0) == 0 && url.size() > 8);
 }
 
 WebResponse Failed(WebError error, std::string text) {
@@ -135,7 +136,8 @@ CURL* MakeEasy(Transfer& transfer) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state.body.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(state.body.size()));
-        std::string type = "Content-Type: " + (state.contentType.empty() ? "application/octet-stream" : state.contentType);
+        std::string type =
+            "Content-Type: " + (state.contentType.empty() ? "application/octet-stream" : state.contentType);
         transfer.headers = curl_slist_append(transfer.headers, type.c_str());
         transfer.headers = curl_slist_append(transfer.headers, "Expect:"); // no 100-continue round trip
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
@@ -191,7 +193,9 @@ WebClient::~WebClient() {
     }
 }
 
-void WebClient::Wake() { curl_multi_wakeup(network->multi); }
+void WebClient::Wake() {
+    curl_multi_wakeup(network->multi);
+}
 
 size_t WebClient::PendingCount() const {
     return static_cast<size_t>(
@@ -220,8 +224,9 @@ WebRequest WebClient::Start(std::string url, WebRequestOptions options, WebReque
     bool post = state->method == "POST";
     if ((!IsWebUrl(state->url) && !FileUrl::IsFileUrl(state->url)) || (post && !IsWebUrl(state->url))) {
         // Still delivered like any completion, at the start of the next frame.
-        WebResponse failed = Failed(WebError::BadAddress, post ? "only http and https addresses take a POST"
-                                                               : "only http, https and file addresses can be fetched");
+        WebResponse failed =
+            Failed(WebError::BadAddress, post ? "only http and https addresses take a POST"
+                                              : "only http, https and file addresses can be fetched");
         mainThread.Post([state, failed] { Deliver(state, failed); });
     } else {
         std::lock_guard lock(network->mutex);
@@ -276,7 +281,8 @@ void WebClient::Run() {
     CURLM* multi = network->multi;
     std::vector<std::unique_ptr<Transfer>> active;
     auto post = [this](const std::shared_ptr<WebRequestState>& state, WebResponse response) {
-        mainThread.Post([state, response = std::move(response)]() mutable { Deliver(state, std::move(response)); });
+        mainThread.Post(
+            [state, response = std::move(response)]() mutable { Deliver(state, std::move(response)); });
     };
     auto drop = [multi](Transfer& transfer) {
         curl_multi_remove_handle(multi, transfer.easy);
@@ -327,8 +333,9 @@ void WebClient::Run() {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
-            auto it = std::find_if(active.begin(), active.end(),
-                                   [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
+            auto it = std::find_if(active.begin(), active.end(), [&](const auto& transfer) {
+                return transfer->easy == message->easy_handle;
+            });
             if (it == active.end()) {
                 continue;
             }

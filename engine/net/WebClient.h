@@ -1,17 +1,18 @@
 // The web client of one world: it owns a network thread that runs every request of the world (libcurl's multi
-// interface for http/https, plain reads for file://) and posts each completion to the world's main-thread queue.
-// The client is created on first use by WebRequest::Get (World::Service<WebClient>()); it cancels requests whose
-// owner was destroyed at the end of each frame, and when the world goes it stops every transfer and joins its
-// thread before the world's queue is gone. Main-thread API; the network thread only sees the queue below.
+// interface for http/https, plain reads for file://) and posts each completion to the world's main-thread
+// queue. The client is created on first use by WebRequest::Get (World::Service<WebClient>()); it cancels
+// requests whose owner was destroyed at the end of each frame, and when the world goes it stops every
+// transfer and joins its thread before the world's queue is gone. Main-thread API; the network thread only
+// sees the queue below.
 #pragma once
+
+#include "engine/core/WorldService.h"
+#include "engine/net/WebRequest.h"
 
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/core/WorldService.h"
-#include "engine/net/WebRequest.h"
 
 namespace engine {
 
@@ -25,8 +26,8 @@ public:
 
     WebRequest Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete);
     // `method` "GET" or "POST" (with `body` sent as `contentType`).
-    WebRequest Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete, std::string method,
-                     std::string body = "", std::string contentType = "");
+    WebRequest Start(std::string url, WebRequestOptions options, WebRequest::Callback onComplete,
+                     std::string method, std::string body = "", std::string contentType = "");
     // Requests started and not yet done (delivered or cancelled).
     size_t PendingCount() const;
 

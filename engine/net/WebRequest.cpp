@@ -9,29 +9,41 @@ namespace engine {
 
 const char* WebErrorName(WebError error) {
     switch (error) {
-    case WebError::None: return "none";
-    case WebError::BadAddress: return "bad address";
-    case WebError::Connection: return "connection";
-    case WebError::Timeout: return "timeout";
-    case WebError::TooLarge: return "too large";
-    case WebError::HttpStatus: return "HTTP status";
-    case WebError::FileError: return "file error";
-    case WebError::Cancelled: return "cancelled";
+    case WebError::None:
+        return "none";
+    case WebError::BadAddress:
+        return "bad address";
+    case WebError::Connection:
+        return "connection";
+    case WebError::Timeout:
+        return "timeout";
+    case WebError::TooLarge:
+        return "too large";
+    case WebError::HttpStatus:
+        return "HTTP status";
+    case WebError::FileError:
+        return "file error";
+    case WebError::Cancelled:
+        return "cancelled";
     }
     return "?";
 }
 
 WebRequest WebRequest::Get(std::string url, WebRequestOptions options, Callback onComplete) {
-    return World::Current().Service<WebClient>().Start(std::move(url), std::move(options), std::move(onComplete));
+    return World::Current().Service<WebClient>().Start(std::move(url), std::move(options),
+                                                       std::move(onComplete));
 }
 
-WebRequest WebRequest::Post(std::string url, std::string body, std::string contentType, WebRequestOptions options,
-                            Callback onComplete) {
-    return World::Current().Service<WebClient>().Start(std::move(url), std::move(options), std::move(onComplete),
-                                                       "POST", std::move(body), std::move(contentType));
+WebRequest WebRequest::Post(std::string url, std::string body, std::string contentType,
+                            WebRequestOptions options, Callback onComplete) {
+    return World::Current().Service<WebClient>().Start(std::move(url), std::move(options),
+                                                       std::move(onComplete), "POST", std::move(body),
+                                                       std::move(contentType));
 }
 
-bool WebRequest::IsDone() const { return state != nullptr && state->done; }
+bool WebRequest::IsDone() const {
+    return state != nullptr && state->done;
+}
 
 const WebResponse& WebRequest::Response() const {
     static const WebResponse EMPTY;

@@ -1,15 +1,16 @@
-// Web GET and POST requests. A request runs on the web client's network thread (libcurl for http/https, a plain file read
-// for file:// addresses); its completion is delivered on the main thread at the start of a frame, never inside
-// Get(). Every request has a timeout and a maximum body size; a larger body fails with WebError::TooLarge.
+// Web GET and POST requests. A request runs on the web client's network thread (libcurl for http/https, a
+// plain file read for file:// addresses); its completion is delivered on the main thread at the start of a
+// frame, never inside Get(). Every request has a timeout and a maximum body size; a larger body fails with
+// WebError::TooLarge.
 //
 //   WebRequest::Get(url, WebRequestOptions().Timeout(5).Owner(this), [this](const WebResponse& r) { ... });
 //   WebRequest request = WebRequest::Get(url, WebRequestOptions().Timeout(5).MaxBytes(1 << 20));
 //   WebResponse response = co_await WaitForRequest{request};      // inside a routine
 //
-// A request with an owner is cancelled when the owner is destroyed: its callback never runs and its transfer is
-// stopped. Cancel() does the same at once. A cancelled request reads as done with WebError::Cancelled.
-// WebRequest is a cheap shared handle; the request keeps running when every handle is dropped (use an owner or
-// Cancel() to stop it). Main thread only. Redirects are followed (at most 5), to http and https only.
+// A request with an owner is cancelled when the owner is destroyed: its callback never runs and its transfer
+// is stopped. Cancel() does the same at once. A cancelled request reads as done with WebError::Cancelled.
+// WebRequest is a cheap shared handle; the request keeps running when every handle is dropped (use an owner
+// or Cancel() to stop it). Main thread only. Redirects are followed (at most 5), to http and https only.
 //
 //   WebRequest::Post(url, lines, "application/x-ndjson", WebRequestOptions().Timeout(10), callback);
 //
@@ -17,13 +18,13 @@
 // without the body arriving): a 3xx answer fails with WebError::HttpStatus.
 #pragma once
 
+#include "engine/core/Handle.h"
+#include "engine/net/WebResponse.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "engine/core/Handle.h"
-#include "engine/net/WebResponse.h"
 
 namespace engine {
 

@@ -3,14 +3,14 @@
 // network thread reads only the part fixed before the request was queued and the `cancelled` flag.
 #pragma once
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/net/WebResponse.h"
+
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/net/WebResponse.h"
 
 namespace engine {
 

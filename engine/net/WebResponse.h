@@ -11,13 +11,13 @@ namespace engine {
 
 enum class WebError {
     None,
-    BadAddress,  // empty, malformed, or not http/https/file
-    Connection,  // no connection, name lookup, TLS or protocol failure
-    Timeout,     // the whole request took longer than its timeout
-    TooLarge,    // the body is larger than the request's maximum size
-    HttpStatus,  // the server answered with a status outside 200-299
-    FileError,   // a file:// address could not be read (missing: status 404)
-    Cancelled,   // cancelled, or its owner was destroyed first
+    BadAddress, // empty, malformed, or not http/https/file
+    Connection, // no connection, name lookup, TLS or protocol failure
+    Timeout,    // the whole request took longer than its timeout
+    TooLarge,   // the body is larger than the request's maximum size
+    HttpStatus, // the server answered with a status outside 200-299
+    FileError,  // a file:// address could not be read (missing: status 404)
+    Cancelled,  // cancelled, or its owner was destroyed first
 };
 
 struct WebResponse {

@@ -1,12 +1,12 @@
 #include "engine/physics/Collider.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -59,6 +59,8 @@ void Collider::OnDisable() {
     }
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 } // namespace engine

@@ -1,9 +1,9 @@
 #include "engine/physics/Physics.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -17,15 +17,20 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) {
             continue;
         }
         float distance = 0.0f;
-        if (collider->Raycast(ray, distance) && distance <= maxDistance && (!best || distance < best->distance)) {
+        if (collider->Raycast(ray, distance) && distance <= maxDistance &&
+            (!best || distance < best->distance)) {
             best = RaycastHit{collider, distance, ray.GetPoint(distance)};
         }
     }
     return best;
 }
 
-void Physics::Add(Collider& collider) { colliders.push_back(&collider); }
+void Physics::Add(Collider& collider) {
+    colliders.push_back(&collider);
+}
 
-void Physics::Remove(Collider& collider) { std::erase(colliders, &collider); }
+void Physics::Remove(Collider& collider) {
+    std::erase(colliders, &collider);
+}
 
 } // namespace engine

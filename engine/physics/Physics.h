@@ -1,12 +1,12 @@
-// The world's colliders and ray picking against them. Owned by the World (World::Service<Physics>()); colliders
-// add and remove themselves.
+// The world's colliders and ray picking against them. Owned by the World (World::Service<Physics>());
+// colliders add and remove themselves.
 #pragma once
-
-#include <optional>
-#include <vector>
 
 #include "engine/core/Ray.h"
 #include "engine/core/WorldService.h"
+
+#include <optional>
+#include <vector>
 
 namespace engine {
 

@@ -1,5 +1,6 @@
-// What the app loop needs of the machine it runs on: events, a clock, presenting a frame. The headless backend
-// (tests, CI, the demo) and the SDL backend (window, GL, audio) implement it; an Android backend would be one more.
+// What the app loop needs of the machine it runs on: events, a clock, presenting a frame. The headless
+// backend (tests, CI, the demo) and the SDL backend (window, GL, audio) implement it; an Android backend
+// would be one more.
 #pragma once
 
 #include <functional>

@@ -2,10 +2,10 @@
 // platform folder (sdl/, web/) has its own source; the build picks one.
 #pragma once
 
-#include <memory>
-
 #include "engine/app/AppOptions.h"
 #include "engine/platform/Platform.h"
+
+#include <memory>
 
 namespace engine {
 

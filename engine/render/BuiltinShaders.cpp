@@ -180,40 +180,46 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Make() {
     toonDefaults.SetFloat(ShaderProperty::OutlineWidth(), 0.0f);
     toonDefaults.SetColor(ShaderProperty::OutlineColor(), glm::vec4(0.09f, 0.07f, 0.12f, 1.0f));
     toonDefaults.SetColor(ShaderProperty::Emission(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    ShaderPass outline = Pass("Outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT, BlendMode::Opaque, CullMode::Front, true);
+    ShaderPass outline =
+        Pass("Outline", OUTLINE_VERTEX, OUTLINE_FRAGMENT, BlendMode::Opaque, CullMode::Front, true);
     outline.outline = true;
     made.push_back(std::make_shared<Shader>(
         "Toon",
-        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, TOON_FRAGMENT, BlendMode::Opaque, CullMode::Back, true),
-                                outline},
+        std::vector<ShaderPass>{
+            Pass("Forward", MESH_VERTEX, TOON_FRAGMENT, BlendMode::Opaque, CullMode::Back, true), outline},
         RenderQueue::GEOMETRY, toonDefaults));
 
-    made.push_back(std::make_shared<Shader>(
-        "Toon/Transparent",
-        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, TOON_FRAGMENT, BlendMode::Alpha, CullMode::Back, false)},
-        RenderQueue::TRANSPARENT, toonDefaults));
+    made.push_back(
+        std::make_shared<Shader>("Toon/Transparent",
+                                 std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, TOON_FRAGMENT,
+                                                              BlendMode::Alpha, CullMode::Back, false)},
+                                 RenderQueue::TRANSPARENT, toonDefaults));
 
-    made.push_back(std::make_shared<Shader>(
-        "Unlit",
-        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT, BlendMode::Opaque, CullMode::Back, true)},
-        RenderQueue::GEOMETRY, CommonDefaults()));
-    made.push_back(std::make_shared<Shader>(
-        "Unlit/Transparent",
-        std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT, BlendMode::Alpha, CullMode::Back, false)},
-        RenderQueue::TRANSPARENT, CommonDefaults()));
-    made.push_back(std::make_shared<Shader>(
-        "Sprite",
-        std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT, BlendMode::Alpha, CullMode::Off, false)},
-        RenderQueue::TRANSPARENT, CommonDefaults()));
-    made.push_back(std::make_shared<Shader>(
-        "Particles/Additive",
-        std::vector<ShaderPass>{
-            Pass("Forward", STREAM_VERTEX, ADDITIVE_FRAGMENT, BlendMode::Additive, CullMode::Off, false)},
-        RenderQueue::TRANSPARENT, CommonDefaults()));
-    made.push_back(std::make_shared<Shader>(
-        "Particles/Alpha",
-        std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT, BlendMode::Alpha, CullMode::Off, false)},
-        RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("Unlit",
+                                 std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT,
+                                                              BlendMode::Opaque, CullMode::Back, true)},
+                                 RenderQueue::GEOMETRY, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("Unlit/Transparent",
+                                 std::vector<ShaderPass>{Pass("Forward", MESH_VERTEX, UNLIT_FRAGMENT,
+                                                              BlendMode::Alpha, CullMode::Back, false)},
+                                 RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("Sprite",
+                                 std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT,
+                                                              BlendMode::Alpha, CullMode::Off, false)},
+                                 RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("Particles/Additive",
+                                 std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, ADDITIVE_FRAGMENT,
+                                                              BlendMode::Additive, CullMode::Off, false)},
+                                 RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("Particles/Alpha",
+                                 std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT,
+                                                              BlendMode::Alpha, CullMode::Off, false)},
+                                 RenderQueue::TRANSPARENT, CommonDefaults()));
     return made;
 }
 

@@ -1,18 +1,22 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace engine {
 
-Camera::Camera() : registry(&World::Current().Service<RenderRegistry>()) { registry->Add(this); }
+Camera::Camera() : registry(&World::Current().Service<RenderRegistry>()) {
+    registry->Add(this);
+}
 
-Camera::~Camera() { registry->Remove(this); }
+Camera::~Camera() {
+    registry->Remove(this);
+}
 
 Camera* Camera::Main() {
     if (!World::HasCurrent()) {
@@ -33,7 +37,9 @@ Camera* Camera::Main() {
     return first;
 }
 
-void Camera::SetFieldOfView(float degrees) { fieldOfView = std::clamp(degrees, 0.01f, 179.0f); }
+void Camera::SetFieldOfView(float degrees) {
+    fieldOfView = std::clamp(degrees, 0.01f, 179.0f);
+}
 
 float Camera::Aspect() const {
     if (aspect > 0.0f) {
@@ -42,13 +48,19 @@ float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(PixelHeight(), 1));
 }
 
-int Camera::PixelWidth() const { return Screen::Width(); }
-int Camera::PixelHeight() const { return Screen::Height(); }
+int Camera::PixelWidth() const {
+    return Screen::Width();
+}
+int Camera::PixelHeight() const {
+    return Screen::Height();
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
-    glm::mat4 world = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
-    // The world is left-handed (the camera looks along +Z); GL's clip space wants the camera looking along -Z.
+    glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+    // The world is left-handed (the camera looks along +Z); GL's clip space wants the camera looking along
+    // -Z.
     glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     return flip * glm::inverse(world);
 }
@@ -70,8 +82,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 viewport = WorldToViewportPoint(world);
-    return glm::vec3(viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()),
-                     viewport.z);
+    return glm::vec3(viewport.x * static_cast<float>(PixelWidth()),
+                     viewport.y * static_cast<float>(PixelHeight()), viewport.z);
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

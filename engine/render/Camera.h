@@ -1,15 +1,16 @@
 // A camera component: draws the world as seen from its object, looking along the object's forward axis (+Z)
-// with +Y up, onto the whole frame. Cameras draw in ascending Depth; the first clears to its background colour.
+// with +Y up, onto the whole frame. Cameras draw in ascending Depth; the first clears to its background
+// colour.
 //
-// Screen points are pixels of the frame with the origin at the bottom-left corner (the pointer's space); the z
-// of WorldToScreenPoint is the distance in front of the camera in world units (negative: behind it).
-// The aspect follows the frame (width / height) unless set; the field of view is vertical, in degrees.
+// Screen points are pixels of the frame with the origin at the bottom-left corner (the pointer's space); the
+// z of WorldToScreenPoint is the distance in front of the camera in world units (negative: behind it). The
+// aspect follows the frame (width / height) unless set; the field of view is vertical, in degrees.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ray.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -46,11 +46,14 @@ float Color::LinearToDisplay(float linear) {
 }
 
 glm::vec4 Color::LinearToDisplay(const glm::vec4& linear) {
-    return glm::vec4(LinearToDisplay(linear.x), LinearToDisplay(linear.y), LinearToDisplay(linear.z), linear.w);
+    return glm::vec4(LinearToDisplay(linear.x), LinearToDisplay(linear.y), LinearToDisplay(linear.z),
+                     linear.w);
 }
 
 uint32_t Color::ToRgba8(const glm::vec4& color) {
-    auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return byte(color.x) | (byte(color.y) << 8) | (byte(color.z) << 16) | (byte(color.w) << 24);
 }
 

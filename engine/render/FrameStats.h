@@ -1,5 +1,5 @@
-// What one rendered frame cost: GPU draw calls and triangles (all cameras and overlays), for benchmarks and the
-// debug overlay.
+// What one rendered frame cost: GPU draw calls and triangles (all cameras and overlays), for benchmarks and
+// the debug overlay.
 #pragma once
 
 namespace engine {

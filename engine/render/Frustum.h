@@ -1,9 +1,9 @@
 // The six planes of a camera's view volume, taken from its view-projection matrix, for culling boxes.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/render/Bounds.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 
@@ -23,7 +23,8 @@ public:
     bool Intersects(const Bounds& box) const {
         for (const glm::vec4& plane : planes) {
             glm::vec3 normal(plane);
-            glm::vec3 farthest(plane.x >= 0.0f ? box.max.x : box.min.x, plane.y >= 0.0f ? box.max.y : box.min.y,
+            glm::vec3 farthest(plane.x >= 0.0f ? box.max.x : box.min.x,
+                               plane.y >= 0.0f ? box.max.y : box.min.y,
                                plane.z >= 0.0f ? box.max.z : box.min.z);
             if (glm::dot(normal, farthest) + plane.w < 0.0f) {
                 return false;

@@ -25,10 +25,14 @@
 namespace engine {
 namespace {
 
-// glTF is right-handed; the engine's world is left-handed with the same up and forward axes. Mirroring x keeps
-// what the artist saw: a model facing +Z still faces +Z, its left hand is still on its left.
-glm::vec3 ConvertPoint(const glm::vec3& v) { return glm::vec3(-v.x, v.y, v.z); }
-glm::quat ConvertRotation(const glm::quat& q) { return glm::quat(q.w, q.x, -q.y, -q.z); }
+// glTF is right-handed; the engine's world is left-handed with the same up and forward axes. Mirroring x
+// keeps what the artist saw: a model facing +Z still faces +Z, its left hand is still on its left.
+glm::vec3 ConvertPoint(const glm::vec3& v) {
+    return glm::vec3(-v.x, v.y, v.z);
+}
+glm::quat ConvertRotation(const glm::quat& q) {
+    return glm::quat(q.w, q.x, -q.y, -q.z);
+}
 glm::mat4 ConvertMatrix(const glm::mat4& m) {
     const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
     return mirror * m * mirror;
@@ -51,15 +55,21 @@ bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string
 
 // Our models are self-contained binaries: a file that points at other files (buffers, pictures) does not get
 // to read them from wherever it names.
-bool NoFileExists(const std::string&, void*) { return false; }
-std::string SamePath(const std::string& path, void*) { return path; }
+bool NoFileExists(const std::string&, void*) {
+    return false;
+}
+std::string SamePath(const std::string& path, void*) {
+    return path;
+}
 bool NoRead(std::vector<unsigned char>*, std::string* error, const std::string& name, void*) {
     if (error != nullptr) {
         *error += "external file '" + name + "' is not read: models embed their data.\n";
     }
     return false;
 }
-bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+    return false;
+}
 
 class Reader {
 public:
@@ -121,7 +131,9 @@ public:
     }
 
     size_t Count(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < m.accessors.size() ? m.accessors[static_cast<size_t>(index)].count : 0;
+        return index >= 0 && static_cast<size_t>(index) < m.accessors.size()
+                   ? m.accessors[static_cast<size_t>(index)].count
+                   : 0;
     }
 
 private:
@@ -137,8 +149,8 @@ private:
         }
         int have = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
         if (have < components) {
-            error = "an accessor has " + std::to_string(have) + " components where " + std::to_string(components) +
-                    " are needed";
+            error = "an accessor has " + std::to_string(have) + " components where " +
+                    std::to_string(components) + " are needed";
             return nullptr;
         }
         if (accessor.bufferView < 0 || static_cast<size_t>(accessor.bufferView) >= m.bufferViews.size()) {
@@ -159,7 +171,8 @@ private:
         }
         size_t elementSize = static_cast<size_t>(componentSize) * static_cast<size_t>(have);
         size_t start = view.byteOffset + accessor.byteOffset;
-        size_t needed = accessor.count == 0 ? 0 : static_cast<size_t>(byteStride) * (accessor.count - 1) + elementSize;
+        size_t needed =
+            accessor.count == 0 ? 0 : static_cast<size_t>(byteStride) * (accessor.count - 1) + elementSize;
         if (accessor.byteOffset + needed > view.byteLength || start + needed > buffer.data.size()) {
             error = "an accessor reaches past the end of its data";
             return nullptr;
@@ -261,14 +274,15 @@ private:
             node.skin = source.skin;
             node.extras = ParseExtras(source.extras_json_string);
             if (source.matrix.size() == 16) {
-                glm::mat4 matrix = ConvertMatrix(glm::make_mat4(std::vector<float>(source.matrix.begin(), source.matrix.end()).data()));
+                glm::mat4 matrix = ConvertMatrix(
+                    glm::make_mat4(std::vector<float>(source.matrix.begin(), source.matrix.end()).data()));
                 glm::vec3 skew;
                 glm::vec4 perspective;
                 glm::decompose(matrix, node.scale, node.rotation, node.translation, skew, perspective);
             } else {
                 if (source.translation.size() == 3) {
-                    node.translation = ConvertPoint(glm::vec3(source.translation[0], source.translation[1],
-                                                              source.translation[2]));
+                    node.translation = ConvertPoint(
+                        glm::vec3(source.translation[0], source.translation[1], source.translation[2]));
                 }
                 if (source.rotation.size() == 4) {
                     node.rotation = glm::normalize(ConvertRotation(glm::quat(
@@ -280,7 +294,8 @@ private:
                 }
             }
             for (int child : source.children) {
-                if (child >= 0 && static_cast<size_t>(child) < m.nodes.size() && child != static_cast<int>(i)) {
+                if (child >= 0 && static_cast<size_t>(child) < m.nodes.size() &&
+                    child != static_cast<int>(i)) {
                     node.children.push_back(child);
                 }
             }
@@ -295,7 +310,8 @@ private:
         int scene = m.defaultScene >= 0 ? m.defaultScene : 0;
         if (static_cast<size_t>(scene) < m.scenes.size()) {
             for (int root : m.scenes[static_cast<size_t>(scene)].nodes) {
-                if (root >= 0 && static_cast<size_t>(root) < nodes.size() && nodes[static_cast<size_t>(root)].parent < 0) {
+                if (root >= 0 && static_cast<size_t>(root) < nodes.size() &&
+                    nodes[static_cast<size_t>(root)].parent < 0) {
                     roots.push_back(root);
                 }
             }
@@ -325,14 +341,15 @@ private:
             std::string why;
             slot = Texture::FromEncoded(image.image.data(), image.image.size(), true, why);
             if (!slot) {
-                Log::Warning("Model '" + model.Name() + "': picture '" + image.name + "' skipped: " + why + ".");
+                Log::Warning("Model '" + model.Name() + "': picture '" + image.name + "' skipped: " + why +
+                             ".");
                 return nullptr;
             }
             slot->SetName(image.name.empty() ? image.uri : image.name);
             if (texture.sampler >= 0 && static_cast<size_t>(texture.sampler) < m.samplers.size()) {
                 const tinygltf::Sampler& sampler = m.samplers[static_cast<size_t>(texture.sampler)];
                 slot->SetWrap(sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE ? TextureWrap::Clamp
-                                                                                  : TextureWrap::Repeat);
+                                                                                   : TextureWrap::Repeat);
                 slot->SetFilter(sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST ? TextureFilter::Nearest
                                                                                      : TextureFilter::Linear);
             } else {
@@ -358,8 +375,9 @@ private:
                 if (Shader::Exists(named)) {
                     shader = named;
                 } else {
-                    Log::Warning("Model '" + model.Name() + "': material '" + source.name + "' asks for shader '" +
-                                 named + "', which does not exist; using " + shader + ".");
+                    Log::Warning("Model '" + model.Name() + "': material '" + source.name +
+                                 "' asks for shader '" + named + "', which does not exist; using " + shader +
+                                 ".");
                 }
             }
             auto material = Material::Create(shader, source.name);
@@ -370,10 +388,12 @@ private:
             }
             material->SetColor(ShaderProperty::Color(), base);
             if (source.emissiveFactor.size() == 3 &&
-                (source.emissiveFactor[0] > 0.0 || source.emissiveFactor[1] > 0.0 || source.emissiveFactor[2] > 0.0)) {
-                material->SetColor(ShaderProperty::Emission(),
-                                   Color::LinearToDisplay(glm::vec4(source.emissiveFactor[0], source.emissiveFactor[1],
-                                                                    source.emissiveFactor[2], 1.0)));
+                (source.emissiveFactor[0] > 0.0 || source.emissiveFactor[1] > 0.0 ||
+                 source.emissiveFactor[2] > 0.0)) {
+                material->SetColor(
+                    ShaderProperty::Emission(),
+                    Color::LinearToDisplay(glm::vec4(source.emissiveFactor[0], source.emissiveFactor[1],
+                                                     source.emissiveFactor[2], 1.0)));
             }
             if (auto texture = TextureAt(source.pbrMetallicRoughness.baseColorTexture.index)) {
                 material->SetMainTexture(texture);
@@ -465,7 +485,8 @@ private:
                 }
                 mesh->Colors.resize(part.start, glm::vec4(1.0f));
                 for (size_t i = 0; i < part.count; ++i) {
-                    glm::vec4 c(floats[i * components], floats[i * components + 1], floats[i * components + 2],
+                    glm::vec4 c(floats[i * components], floats[i * components + 1],
+                                floats[i * components + 2],
                                 components == 4 ? floats[i * components + 3] : 1.0f);
                     mesh->Colors.push_back(Color::LinearToDisplay(c));
                 }
@@ -481,7 +502,8 @@ private:
                 mesh->Joints.resize(part.start, glm::u16vec4(0));
                 mesh->Weights.resize(part.start, glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
                 for (size_t i = 0; i < part.count; ++i) {
-                    mesh->Joints.emplace_back(uints[i * 4], uints[i * 4 + 1], uints[i * 4 + 2], uints[i * 4 + 3]);
+                    mesh->Joints.emplace_back(uints[i * 4], uints[i * 4 + 1], uints[i * 4 + 2],
+                                              uints[i * 4 + 3]);
                     glm::vec4 w = glm::make_vec4(&floats[i * 4]);
                     float sum = w.x + w.y + w.z + w.w;
                     mesh->Weights.push_back(sum > 1e-6f ? w / sum : glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
@@ -675,16 +697,18 @@ private:
                     continue;
                 }
                 out.target = *path;
-                const tinygltf::AnimationSampler& sampler = source.samplers[static_cast<size_t>(channel.sampler)];
+                const tinygltf::AnimationSampler& sampler =
+                    source.samplers[static_cast<size_t>(channel.sampler)];
                 out.interpolation = sampler.interpolation == "STEP"          ? Interpolation::Step
                                     : sampler.interpolation == "CUBICSPLINE" ? Interpolation::CubicSpline
                                                                              : Interpolation::Linear;
                 int components = out.path == AnimationPath::Rotation ? 4 : 3;
                 std::string why;
                 Reader local(m, why);
-                if (!local.Floats(sampler.input, 1, times) || !local.Floats(sampler.output, components, values)) {
-                    Log::Warning("Model '" + model.Name() + "': animation '" + clip->name + "' has an unreadable channel (" +
-                                 why + "); it is skipped.");
+                if (!local.Floats(sampler.input, 1, times) ||
+                    !local.Floats(sampler.output, components, values)) {
+                    Log::Warning("Model '" + model.Name() + "': animation '" + clip->name +
+                                 "' has an unreadable channel (" + why + "); it is skipped.");
                     continue;
                 }
                 out.times = times;
@@ -731,7 +755,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<Model> GltfImporter::Import(const std::vector<uint8_t>& bytes, std::string name, std::string& error) {
+std::shared_ptr<Model> GltfImporter::Import(const std::vector<uint8_t>& bytes, std::string name,
+                                            std::string& error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(KeepImageBytes, nullptr);
     loader.SetFsCallbacks(tinygltf::FsCallbacks{NoFileExists, SamePath, NoRead, NoWrite, nullptr});
@@ -743,8 +768,8 @@ std::shared_ptr<Model> GltfImporter::Import(const std::vector<uint8_t>& bytes, s
         error = "the file is too large";
         return nullptr;
     }
-    if (!loader.LoadBinaryFromMemory(&gltf, &loadError, &warnings, bytes.data(), static_cast<unsigned>(bytes.size()),
-                                     "")) {
+    if (!loader.LoadBinaryFromMemory(&gltf, &loadError, &warnings, bytes.data(),
+                                     static_cast<unsigned>(bytes.size()), "")) {
         error = loadError.empty() ? "not a glTF binary" : loadError;
         while (!error.empty() && (error.back() == '\n' || error.back() == '.')) {
             error.pop_back();

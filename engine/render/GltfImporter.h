@@ -14,7 +14,8 @@ class Model;
 
 class GltfImporter {
 public:
-    static std::shared_ptr<Model> Import(const std::vector<uint8_t>& bytes, std::string name, std::string& error);
+    static std::shared_ptr<Model> Import(const std::vector<uint8_t>& bytes, std::string name,
+                                         std::string& error);
 };
 
 } // namespace engine

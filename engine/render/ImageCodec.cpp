@@ -1,9 +1,9 @@
 #include "engine/render/ImageCodec.h"
 
-#include <cstring>
-
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+
+#include <cstring>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -68,7 +68,8 @@ std::vector<uint8_t> ImageCodec::EncodePng(const Image& image) {
         image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         return out;
     }
-    stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+    stbi_write_png_to_func(AppendBytes, &out, image.width, image.height, 4, image.rgba.data(),
+                           image.width * 4);
     return out;
 }
 

@@ -6,11 +6,17 @@
 
 namespace engine {
 
-Light::Light() : registry(&World::Current().Service<RenderRegistry>()) { registry->Add(this); }
+Light::Light() : registry(&World::Current().Service<RenderRegistry>()) {
+    registry->Add(this);
+}
 
-Light::~Light() { registry->Remove(this); }
+Light::~Light() {
+    registry->Remove(this);
+}
 
-glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+glm::vec3 Light::Direction() const {
+    return GetTransform().Forward();
+}
 
 Light* Light::Active() {
     if (!World::HasCurrent()) {

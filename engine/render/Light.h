@@ -3,9 +3,9 @@
 // The ambient light is a scene setting (RenderSettings).
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -1,20 +1,20 @@
 // A shader plus the values of its named properties: colours ("_Color", "_OtlColor"), floats ("_OtlWidth") and
-// textures ("_MainTex"). Materials are shared through shared_ptr: every renderer of a model that uses the same
-// material shows a change at once. A renderer that needs its own values either takes its own instance
+// textures ("_MainTex"). Materials are shared through shared_ptr: every renderer of a model that uses the
+// same material shows a change at once. A renderer that needs its own values either takes its own instance
 // (Renderable::GetMaterial, a copy made on first use) or keeps the shared material and lays a
 // MaterialPropertyBlock over it (Renderable::SetPropertyBlock).
 //
 // A property that was never set reads as the shader's default (white "_Color", no outline ...).
 #pragma once
 
+#include "engine/render/MaterialProperties.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderProperty.h"
+
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/render/MaterialProperties.h"
-#include "engine/render/Shader.h"
-#include "engine/render/ShaderProperty.h"
 
 namespace engine {
 
@@ -37,7 +37,9 @@ public:
     int GetRenderQueue() const { return renderQueue >= 0 ? renderQueue : shader->RenderQueueValue(); }
     void SetRenderQueue(int value) { renderQueue = value; }
 
-    void SetColor(std::string_view property, const glm::vec4& value) { SetColor(ShaderProperty::Id(property), value); }
+    void SetColor(std::string_view property, const glm::vec4& value) {
+        SetColor(ShaderProperty::Id(property), value);
+    }
     void SetColor(int id, const glm::vec4& value) { values.SetColor(id, value); }
     glm::vec4 GetColor(std::string_view property) const { return GetColor(ShaderProperty::Id(property)); }
     glm::vec4 GetColor(int id) const;
@@ -60,7 +62,9 @@ public:
     std::shared_ptr<Texture> GetTexture(int id) const;
     // "_MainTex".
     std::shared_ptr<Texture> MainTexture() const { return GetTexture(ShaderProperty::MainTex()); }
-    void SetMainTexture(std::shared_ptr<Texture> value) { SetTexture(ShaderProperty::MainTex(), std::move(value)); }
+    void SetMainTexture(std::shared_ptr<Texture> value) {
+        SetTexture(ShaderProperty::MainTex(), std::move(value));
+    }
 
     // Set on this material or a default of its shader.
     bool HasProperty(std::string_view property) const;

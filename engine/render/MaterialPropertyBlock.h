@@ -1,13 +1,14 @@
-// Per-renderer property values laid over a shared material at draw time: the material itself stays shared (and
-// batches with its other users), only this renderer draws with the overriding colour or float. A renderer keeps
-// its own copy of the block it was given (Renderable::SetPropertyBlock); change it and hand it over again.
+// Per-renderer property values laid over a shared material at draw time: the material itself stays shared
+// (and batches with its other users), only this renderer draws with the overriding colour or float. A
+// renderer keeps its own copy of the block it was given (Renderable::SetPropertyBlock); change it and hand it
+// over again.
 #pragma once
-
-#include <memory>
-#include <string_view>
 
 #include "engine/render/MaterialProperties.h"
 #include "engine/render/ShaderProperty.h"
+
+#include <memory>
+#include <string_view>
 
 namespace engine {
 
@@ -19,7 +20,9 @@ public:
         values.SetColor(ShaderProperty::Id(property), value);
     }
     void SetColor(int id, const glm::vec4& value) { values.SetColor(id, value); }
-    void SetFloat(std::string_view property, float value) { values.SetFloat(ShaderProperty::Id(property), value); }
+    void SetFloat(std::string_view property, float value) {
+        values.SetFloat(ShaderProperty::Id(property), value);
+    }
     void SetFloat(int id, float value) { values.SetFloat(id, value); }
     void SetTexture(std::string_view property, std::shared_ptr<Texture> value) {
         values.SetTexture(ShaderProperty::Id(property), std::move(value));

@@ -1,12 +1,12 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/render/GlContext.h"
+#include "engine/render/VertexLayout.h"
+
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
 #include <unordered_map>
-
-#include "engine/render/GlContext.h"
-#include "engine/render/VertexLayout.h"
 
 namespace engine {
 namespace {
@@ -25,7 +25,8 @@ void FaceOutwards(Mesh& mesh) {
     }
 }
 
-void AddQuad(Mesh& mesh, const glm::vec3& center, const glm::vec3& u, const glm::vec3& v, const glm::vec3& normal) {
+void AddQuad(Mesh& mesh, const glm::vec3& center, const glm::vec3& u, const glm::vec3& v,
+             const glm::vec3& normal) {
     auto base = static_cast<uint32_t>(mesh.Positions.size());
     const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const glm::vec2& corner : corners) {
@@ -43,11 +44,15 @@ void AddQuad(Mesh& mesh, const glm::vec3& center, const glm::vec3& u, const glm:
     }
 }
 
-size_t Bytes(size_t count, size_t size) { return count * size; }
+size_t Bytes(size_t count, size_t size) {
+    return count * size;
+}
 
 } // namespace
 
-Mesh::~Mesh() { Release(); }
+Mesh::~Mesh() {
+    Release();
+}
 
 SubMesh Mesh::GetSubMesh(size_t index) const {
     if (SubMeshes.empty()) {

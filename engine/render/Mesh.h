@@ -1,19 +1,19 @@
 // Triangle geometry: vertex streams (positions, normals, UVs, colours, skin joints and weights, outline
 // normals) and one index list cut into sub-meshes, one per material slot. The CPU copy is the truth; the GPU
-// copy is made (again) by the renderer when the mesh changed or the GL context is new. Meshes are shared between
-// renderers through shared_ptr and never touch GL while loading.
+// copy is made (again) by the renderer when the mesh changed or the GL context is new. Meshes are shared
+// between renderers through shared_ptr and never touch GL while loading.
 //
 // Winding: a triangle's front is the side its cross((b - a), (c - a)) points to, in the engine's left-handed
 // world (+X right, +Y up, +Z forward). glTF meshes are converted on import.
 #pragma once
+
+#include "engine/render/Bounds.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/render/Bounds.h"
 
 namespace engine {
 
@@ -31,12 +31,13 @@ public:
 
     std::string Name;
     std::vector<glm::vec3> Positions;
-    std::vector<glm::vec3> Normals;        // empty: computed by RecalculateNormals on demand
-    std::vector<glm::vec2> Uvs;            // optional
-    std::vector<glm::vec4> Colors;         // optional, multiplies the material colour
-    std::vector<glm::u16vec4> Joints;      // optional: indices into the skin's joints
-    std::vector<glm::vec4> Weights;        // with Joints
-    std::vector<glm::vec3> OutlineNormals; // optional: normals smoothed across hard edges for the outline hull
+    std::vector<glm::vec3> Normals;   // empty: computed by RecalculateNormals on demand
+    std::vector<glm::vec2> Uvs;       // optional
+    std::vector<glm::vec4> Colors;    // optional, multiplies the material colour
+    std::vector<glm::u16vec4> Joints; // optional: indices into the skin's joints
+    std::vector<glm::vec4> Weights;   // with Joints
+    std::vector<glm::vec3>
+        OutlineNormals; // optional: normals smoothed across hard edges for the outline hull
     std::vector<uint32_t> Indices;
     std::vector<SubMesh> SubMeshes; // empty: one sub-mesh over all indices
 
@@ -49,7 +50,8 @@ public:
     const Bounds& GetBounds() const { return bounds; }
     void RecalculateBounds();
     void RecalculateNormals();
-    // Averages the normals of vertices that share a position, so the outline hull has no cracks at hard edges.
+    // Averages the normals of vertices that share a position, so the outline hull has no cracks at hard
+    // edges.
     void ComputeOutlineNormals();
     // Call after editing the streams: bounds are recomputed and the GPU copy is made again.
     void MarkChanged();
@@ -57,7 +59,8 @@ public:
     // Simple shapes, centred on the origin, outward-facing, with UVs.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
     static std::shared_ptr<Mesh> Plane(const glm::vec2& size); // in XZ, facing +Y
-    static std::shared_ptr<Mesh> Quad(const glm::vec2& size);  // in XY, facing -Z (towards a camera looking +Z)
+    static std::shared_ptr<Mesh>
+    Quad(const glm::vec2& size); // in XY, facing -Z (towards a camera looking +Z)
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16);
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
 

@@ -2,10 +2,10 @@
 // sub-meshes). The mesh is shared (a model's meshes are loaded once); materials follow Renderable's rules.
 #pragma once
 
-#include <memory>
-
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderable.h"
+
+#include <memory>
 
 namespace engine {
 

@@ -48,7 +48,8 @@ std::shared_ptr<Model> Model::LoadFile(const std::filesystem::path& file, std::s
     return FromGlb(*bytes, file.stem().string(), error);
 }
 
-std::shared_ptr<Model> Model::FromGlb(const std::vector<uint8_t>& bytes, std::string modelName, std::string& error) {
+std::shared_ptr<Model> Model::FromGlb(const std::vector<uint8_t>& bytes, std::string modelName,
+                                      std::string& error) {
     auto model = GltfImporter::Import(bytes, std::move(modelName), error);
     if (model) {
         model->defaultMaterial = Material::Create("Toon", "Default");
@@ -122,8 +123,8 @@ void Model::AddAnimators(GameObject& root, const std::vector<GameObject*>& made)
                     error = "not a controller";
                 }
                 if (!controller) {
-                    Log::Warning("Model '" + name + "': the controller of '" + object->Name() + "' is unusable (" +
-                                 error + "); using the default one.");
+                    Log::Warning("Model '" + name + "': the controller of '" + object->Name() +
+                                 "' is unusable (" + error + "); using the default one.");
                 }
             }
         }
@@ -134,7 +135,8 @@ void Model::AddAnimators(GameObject& root, const std::vector<GameObject*>& made)
                 character = character || clip->name == "Idle";
                 running = running || clip->name == "Running";
             }
-            controller = character && running ? AnimatorController::Character() : AnimatorController::ForClips(clips);
+            controller =
+                character && running ? AnimatorController::Character() : AnimatorController::ForClips(clips);
         }
         Animator& animator = object->AddComponent<Animator>();
         animator.SetClips(clips);
@@ -170,7 +172,8 @@ GameObject& Model::Instantiate(GameObject* parent) const {
         if (slots.empty()) {
             slots.push_back(defaultMaterial);
         }
-        bool skinned = node.skin >= 0 && static_cast<size_t>(node.skin) < skins.size() && entry.mesh->IsSkinned();
+        bool skinned =
+            node.skin >= 0 && static_cast<size_t>(node.skin) < skins.size() && entry.mesh->IsSkinned();
         if (skinned) {
             const Skin& skin = skins[static_cast<size_t>(node.skin)];
             std::vector<Handle<GameObject>> bones;
@@ -192,7 +195,8 @@ GameObject& Model::Instantiate(GameObject* parent) const {
     return *root;
 }
 
-GameObject& Model::Instantiate(const glm::vec3& position, const glm::quat& rotation, GameObject* parent) const {
+GameObject& Model::Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent) const {
     World::BuildScope scope(World::Current());
     GameObject& root = Instantiate(parent);
     root.GetTransform().SetPosition(position);

@@ -1,18 +1,18 @@
 // A 3D model loaded from a glTF 2.0 binary: its node tree, meshes (with skins), materials, textures and
-// animation clips, converted to the engine's left-handed frame (glTF's x is negated). Loading never touches GL;
-// models are cached by resource path and shared ("Characters/Bean" = <assets>/Characters/Bean.glb).
+// animation clips, converted to the engine's left-handed frame (glTF's x is negated). Loading never touches
+// GL; models are cached by resource path and shared ("Characters/Bean" = <assets>/Characters/Bean.glb).
 //
 // Instantiate() builds the model as objects: one object per node, named after it (so a bone is found by path,
 // "spine/spine.001/spine.002/spine.003/spine.004/face", and things can be parented to it), a MeshRenderer or
-// SkinnedMeshRenderer per mesh node, NodeExtras where the author left extras, and an Animator (with the model's
-// clips and a fitting controller) on the model root, or on the node an animation's extras name as its owner.
-// A scene with one root node makes that node the model root; several are gathered under an object named after
-// the model.
+// SkinnedMeshRenderer per mesh node, NodeExtras where the author left extras, and an Animator (with the
+// model's clips and a fitting controller) on the model root, or on the node an animation's extras name as its
+// owner. A scene with one root node makes that node the model root; several are gathered under an object
+// named after the model.
 //
 // Materials use the "Toon" shader (the material's extras may name another with "shader"; KHR_materials_unlit
-// gives "Unlit"; alpha blending gives "Toon/Transparent"). "_Color" comes from the extras when present (display
-// colour), else from the base colour (linear, converted); every other extras key starting with '_' becomes a
-// property of the same name ("_OtlWidth"). The materials are shared by every instance of the model.
+// gives "Unlit"; alpha blending gives "Toon/Transparent"). "_Color" comes from the extras when present
+// (display colour), else from the base colour (linear, converted); every other extras key starting with '_'
+// becomes a property of the same name ("_OtlWidth"). The materials are shared by every instance of the model.
 //
 // Authoring extras the importer reads: on animations {"loop": bool, "node": "Owner", "events": [{"time",
 // "name"}]}; on a node {"events": [{"clip", "time", "name"}], "controller": "Character" | "Device" | {json}}.
@@ -60,18 +60,20 @@ public:
     };
     struct Animation {
         std::shared_ptr<AnimationClip> clip; // channel targets are paths below the owner
-        int owner = -1;                       // node index; -1: the model root
+        int owner = -1;                      // node index; -1: the model root
     };
 
     // Cached by resource path; null (and logged) when missing or unreadable.
     static std::shared_ptr<Model> Load(std::string_view resourcePath);
     // Reads a .glb file (not cached); null with `error` set on failure.
     static std::shared_ptr<Model> LoadFile(const std::filesystem::path& file, std::string& error);
-    static std::shared_ptr<Model> FromGlb(const std::vector<uint8_t>& bytes, std::string name, std::string& error);
+    static std::shared_ptr<Model> FromGlb(const std::vector<uint8_t>& bytes, std::string name,
+                                          std::string& error);
 
     // Builds the objects (inside a build scope, so hooks run once everything is in place). Returns the root.
     GameObject& Instantiate(GameObject* parent = nullptr) const;
-    GameObject& Instantiate(const glm::vec3& position, const glm::quat& rotation, GameObject* parent = nullptr) const;
+    GameObject& Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr) const;
 
     const std::string& Name() const { return name; }
     const std::vector<Node>& Nodes() const { return nodes; }

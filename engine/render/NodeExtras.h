@@ -3,10 +3,10 @@
 // it with GetComponent<NodeExtras>()->Get("hover").
 #pragma once
 
+#include "engine/core/Component.h"
+
 #include <nlohmann/json.hpp>
 #include <string_view>
-
-#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Everything a particle effect is: how long it runs, what it emits (a steady rate and bursts), how particles
-// start (lifetime, speed, size, rotation, colour, from which shape) and change over their life (gravity, drag,
-// size and colour curves), where they live (the emitter's space or the world), what happens when it ends, and
-// how they look. A ParticleSettings value is also the effect's template: ParticleSystem::Instantiate makes a
-// new object that plays it (smash, splash, revive cloud, confetti).
+// start (lifetime, speed, size, rotation, colour, from which shape) and change over their life (gravity,
+// drag, size and colour curves), where they live (the emitter's space or the world), what happens when it
+// ends, and how they look. A ParticleSettings value is also the effect's template:
+// ParticleSystem::Instantiate makes a new object that plays it (smash, splash, revive cloud, confetti).
 #pragma once
 
 #include <cstdint>
@@ -90,10 +90,10 @@ struct ParticleSettings {
 
     ParticleStopAction stopAction = ParticleStopAction::None;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
-    std::shared_ptr<Texture> texture;             // null: a soft round dot
-    std::string shader = "Particles/Additive";    // or "Particles/Alpha"
-    std::shared_ptr<Material> material;           // replaces texture and shader when set
-    uint64_t seed = 0;                            // 0: a new sequence for each system
+    std::shared_ptr<Texture> texture;          // null: a soft round dot
+    std::string shader = "Particles/Additive"; // or "Particles/Alpha"
+    std::shared_ptr<Material> material;        // replaces texture and shader when set
+    uint64_t seed = 0;                         // 0: a new sequence for each system
 
     // The value of a curve at `t` (0..1), straight lines between keys; `fallback` when there are none.
     static float Evaluate(const std::vector<ParticleFloatKey>& keys, float t, float fallback = 1.0f);

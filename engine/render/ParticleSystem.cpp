@@ -1,14 +1,14 @@
 #include "engine/render/ParticleSystem.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/gtc/constants.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteMaterials.h"
 #include "engine/render/StreamWriter.h"
 #include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace engine {
 namespace {
@@ -113,7 +113,9 @@ void ParticleSystem::Stop(bool clear) {
     }
 }
 
-bool ParticleSystem::IsEmitting() const { return playing && !paused; }
+bool ParticleSystem::IsEmitting() const {
+    return playing && !paused;
+}
 
 void ParticleSystem::SetParticles(std::vector<Particle> replacement) {
     particles = std::move(replacement);
@@ -285,10 +287,12 @@ void ParticleSystem::UpdateBounds() {
     if (particles.empty()) {
         return;
     }
-    const glm::mat4* toWorld = settings.space == ParticleSpace::Local ? &GetTransform().LocalToWorld() : nullptr;
+    const glm::mat4* toWorld =
+        settings.space == ParticleSpace::Local ? &GetTransform().LocalToWorld() : nullptr;
     float largest = 0.0f;
     for (const Particle& p : particles) {
-        bounds.Encapsulate(toWorld != nullptr ? glm::vec3(*toWorld * glm::vec4(p.position, 1.0f)) : p.position);
+        bounds.Encapsulate(toWorld != nullptr ? glm::vec3(*toWorld * glm::vec4(p.position, 1.0f))
+                                              : p.position);
         largest = std::max(largest, p.size);
     }
     glm::vec3 scale = GetTransform().LossyScale();
@@ -300,16 +304,17 @@ void ParticleSystem::CollectDraws(DrawList& out, const CameraView& view) {
         return;
     }
     if (MaterialCount() == 0 || !SharedMaterial(0)) {
-        SetSharedMaterial(settings.material ? settings.material
-                                            : SpriteMaterials::For(settings.texture ? settings.texture
-                                                                                    : DefaultTexture(),
-                                                                   settings.shader));
+        SetSharedMaterial(settings.material
+                              ? settings.material
+                              : SpriteMaterials::For(settings.texture ? settings.texture : DefaultTexture(),
+                                                     settings.shader));
     }
     out.push_back(StreamItem(view, bounds.Center(), 0));
 }
 
 void ParticleSystem::WriteStream(StreamWriter& out, const CameraView& view, const DrawItem& item) {
-    const glm::mat4* toWorld = settings.space == ParticleSpace::Local ? &GetTransform().LocalToWorld() : nullptr;
+    const glm::mat4* toWorld =
+        settings.space == ParticleSpace::Local ? &GetTransform().LocalToWorld() : nullptr;
     float scale = 1.0f;
     if (toWorld != nullptr) {
         glm::vec3 lossy = GetTransform().LossyScale();
@@ -322,14 +327,15 @@ void ParticleSystem::WriteStream(StreamWriter& out, const CameraView& view, cons
     for (size_t i = 0; i < particles.size(); ++i) {
         order[i] = static_cast<uint32_t>(i);
     }
-    bool additive = item.material != nullptr &&
-                    item.material->GetShader()->Passes().front().blend == BlendMode::Additive;
+    bool additive =
+        item.material != nullptr && item.material->GetShader()->Passes().front().blend == BlendMode::Additive;
     if (!additive) {
         depths.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i) {
             depths[i] = glm::dot(worldPosition(particles[i]) - view.position, view.forward);
         }
-        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return depths[a] > depths[b]; });
+        std::sort(order.begin(), order.end(),
+                  [this](uint32_t a, uint32_t b) { return depths[a] > depths[b]; });
     }
     const glm::vec2 uvs[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     for (uint32_t index : order) {

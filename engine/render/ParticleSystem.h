@@ -7,13 +7,13 @@
 // ended up; drawn as one streamed item per system (sorted back to front inside it for alpha-blended effects).
 #pragma once
 
+#include "engine/render/ParticleSettings.h"
+#include "engine/render/Renderable.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
-
-#include "engine/render/ParticleSettings.h"
-#include "engine/render/Renderable.h"
 
 namespace engine {
 

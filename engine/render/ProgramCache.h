@@ -2,12 +2,12 @@
 // the Renderer (and so by the world); a pass that fails to compile is logged once and then skipped.
 #pragma once
 
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderProgram.h"
+
 #include <map>
 #include <memory>
 #include <utility>
-
-#include "engine/render/Shader.h"
-#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-// Everything of one world that takes part in drawing: renderables, cameras and lights register themselves here
-// while they exist (from their constructors), so the renderer finds them without walking the scene.
+// Everything of one world that takes part in drawing: renderables, cameras and lights register themselves
+// here while they exist (from their constructors), so the renderer finds them without walking the scene.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/WorldService.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-RenderSettings& RenderSettings::Current() { return World::Current().Service<RenderSettings>(); }
+RenderSettings& RenderSettings::Current() {
+    return World::Current().Service<RenderSettings>();
+}
 
 } // namespace engine

@@ -1,10 +1,11 @@
-// Scene-wide drawing settings of one world: linear fog (on/off, colour, start and end distance from the camera)
-// and the ambient light that lifts the unlit side of toon-shaded models. A theme sets them when a match starts.
+// Scene-wide drawing settings of one world: linear fog (on/off, colour, start and end distance from the
+// camera) and the ambient light that lifts the unlit side of toon-shaded models. A theme sets them when a
+// match starts.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/WorldService.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Renderable::Renderable() : registry(&World::Current().Service<RenderRegistry>()) { registry->Add(this); }
+Renderable::Renderable() : registry(&World::Current().Service<RenderRegistry>()) {
+    registry->Add(this);
+}
 
-Renderable::~Renderable() { registry->Remove(this); }
+Renderable::~Renderable() {
+    registry->Remove(this);
+}
 
 const std::shared_ptr<Material>& Renderable::SharedMaterial(size_t index) const {
     static const std::shared_ptr<Material> none;
@@ -43,13 +47,21 @@ Material& Renderable::GetMaterial(size_t index) {
     return *materials[index];
 }
 
-bool Renderable::HasMaterialInstance(size_t index) const { return index < instanced.size() && instanced[index]; }
+bool Renderable::HasMaterialInstance(size_t index) const {
+    return index < instanced.size() && instanced[index];
+}
 
-void Renderable::SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock = block; }
+void Renderable::SetPropertyBlock(const MaterialPropertyBlock& block) {
+    propertyBlock = block;
+}
 
-void Renderable::GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock; }
+void Renderable::GetPropertyBlock(MaterialPropertyBlock& block) const {
+    block = propertyBlock;
+}
 
-void Renderable::ClearPropertyBlock() { propertyBlock.Clear(); }
+void Renderable::ClearPropertyBlock() {
+    propertyBlock.Clear();
+}
 
 DrawItem Renderable::StreamItem(const CameraView& view, const glm::vec3& center, uint32_t part, size_t slot) {
     DrawItem item;

@@ -3,7 +3,8 @@
 //
 //   SharedMaterial(i)       the material this renderer shares with others (a model's renderers share theirs);
 //                           changing it changes every renderer that uses it
-//   GetMaterial(i)          this renderer's own instance: a copy of the shared material made on the first call,
+//   GetMaterial(i)          this renderer's own instance: a copy of the shared material made on the first
+//   call,
 //                           used from then on; changing it changes only this renderer
 //   SetPropertyBlock(block) keeps the shared material and overrides some of its values for this renderer only
 //
@@ -11,15 +12,15 @@
 // those that are active and enabled, in the layers the camera sees.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -45,7 +46,9 @@ public:
     void GetPropertyBlock(MaterialPropertyBlock& block) const;
     void ClearPropertyBlock();
     bool HasPropertyBlock() const { return !propertyBlock.IsEmpty(); }
-    const MaterialProperties* Overrides() const { return propertyBlock.IsEmpty() ? nullptr : &propertyBlock.Values(); }
+    const MaterialProperties* Overrides() const {
+        return propertyBlock.IsEmpty() ? nullptr : &propertyBlock.Values();
+    }
 
     // Cameras draw the layers in their culling mask (bit = 1 << layer); 0 is the default layer.
     int Layer() const { return layer; }
@@ -65,8 +68,8 @@ public:
 protected:
     // A draw of streamed geometry with the material of slot `slot`.
     DrawItem StreamItem(const CameraView& view, const glm::vec3& center, uint32_t part, size_t slot = 0);
-    // One draw per sub-mesh of `mesh`, each with its material slot (the last slot serves the sub-meshes beyond),
-    // at `depth` for sorting; skinned when `jointRows` is given.
+    // One draw per sub-mesh of `mesh`, each with its material slot (the last slot serves the sub-meshes
+    // beyond), at `depth` for sorting; skinned when `jointRows` is given.
     void PushMeshDraws(DrawList& out, Mesh& mesh, const glm::mat4& model, float depth,
                        const glm::vec4* jointRows = nullptr, int jointCount = 0);
 

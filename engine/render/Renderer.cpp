@@ -1,12 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-#include <charconv>
-#include <chrono>
-#include <ctime>
-#include <epoxy/gl.h>
-#include <glm/gtc/matrix_inverse.hpp>
-
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,10 +22,19 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/VertexLayout.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+
 namespace engine {
 namespace {
 
-bool IsTransparentQueue(int queue) { return queue >= RenderQueue::TRANSPARENT; }
+bool IsTransparentQueue(int queue) {
+    return queue >= RenderQueue::TRANSPARENT;
+}
 
 std::string TimeStamp() {
     std::time_t now = std::time(nullptr);
@@ -73,7 +75,9 @@ Renderer* Renderer::Install(App& app) {
     return &renderer;
 }
 
-Renderer* Renderer::Current() { return World::HasCurrent() ? World::Current().FindService<Renderer>() : nullptr; }
+Renderer* Renderer::Current() {
+    return World::HasCurrent() ? World::Current().FindService<Renderer>() : nullptr;
+}
 
 Renderer::~Renderer() {
     if (streamGeneration != 0 && streamGeneration == GlContext::Generation()) {
@@ -84,7 +88,9 @@ Renderer::~Renderer() {
     }
 }
 
-void Renderer::Attach(RenderSurface& target) { surface = &target; }
+void Renderer::Attach(RenderSurface& target) {
+    surface = &target;
+}
 
 int Renderer::AddOverlay(int order, Overlay draw) {
     int id = nextOverlayId++;
@@ -98,7 +104,9 @@ void Renderer::RemoveOverlay(int id) {
     std::erase_if(overlays, [id](const OverlayEntry& entry) { return entry.id == id; });
 }
 
-void Renderer::RequestScreenshot(std::filesystem::path file) { pendingShots.push_back(std::move(file)); }
+void Renderer::RequestScreenshot(std::filesystem::path file) {
+    pendingShots.push_back(std::move(file));
+}
 
 void Renderer::SetFrameDumps(std::filesystem::path folder, int every) {
     dumpFolder = std::move(folder);
@@ -129,7 +137,8 @@ void Renderer::RenderFrame() {
     stats.frame = frameNumber;
     glm::ivec2 size = surface->DrawableSize();
     glm::ivec2 window = surface->WindowSize();
-    Screen::SetSize(size.x, size.y, window.x > 0 ? static_cast<float>(size.x) / static_cast<float>(window.x) : 1.0f);
+    Screen::SetSize(size.x, size.y,
+                    window.x > 0 ? static_cast<float>(size.x) / static_cast<float>(window.x) : 1.0f);
     glViewport(0, 0, size.x, size.y);
     ResetState();
 
@@ -139,7 +148,8 @@ void Renderer::RenderFrame() {
             cameras.push_back(camera);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->Depth() < b->Depth(); });
     if (cameras.empty() || cameras.front()->ClearFlags() != CameraClear::SolidColor) {
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -213,8 +223,8 @@ void Renderer::DrawCamera(Camera& camera) {
         renderable->CollectDraws(items, view);
     }
 
-    auto transparentBegin = std::stable_partition(items.begin(), items.end(),
-                                                  [](const DrawItem& item) { return !IsTransparentQueue(item.queue); });
+    auto transparentBegin = std::stable_partition(
+        items.begin(), items.end(), [](const DrawItem& item) { return !IsTransparentQueue(item.queue); });
     std::stable_sort(items.begin(), transparentBegin, [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) {
             return a.queue < b.queue;
@@ -314,7 +324,8 @@ void Renderer::DrawItems(const CameraView& view, size_t begin, size_t end, bool 
         size_t j = i + 1;
         if (first.mesh == nullptr && first.source->Overrides() == nullptr) {
             while (j < end && items[j].mesh == nullptr && items[j].material == first.material &&
-                   items[j].source->Overrides() == nullptr && items[j].streamStart == first.streamStart + count) {
+                   items[j].source->Overrides() == nullptr &&
+                   items[j].streamStart == first.streamStart + count) {
                 count += items[j].streamCount;
                 ++j;
             }
@@ -350,10 +361,10 @@ void Renderer::SetCameraUniforms(ShaderProgram& program, const CameraView& view)
     const RenderSettings& settings = World::Current().Service<RenderSettings>();
     program.Set(ShaderProgram::VIEW_PROJ, view.viewProjection);
     program.Set(ShaderProgram::VIEW, view.view);
-    program.Set(ShaderProgram::VIEWPORT,
-                glm::vec4(view.pixelSize, 1.0f / std::max(view.pixelSize.x, 1.0f), 1.0f / std::max(view.pixelSize.y, 1.0f)));
-    program.Set(ShaderProgram::OUTLINE_SCALE,
-                BuiltinShaders::OUTLINE_PIXELS_PER_UNIT * view.pixelSize.y / BuiltinShaders::OUTLINE_REFERENCE_HEIGHT);
+    program.Set(ShaderProgram::VIEWPORT, glm::vec4(view.pixelSize, 1.0f / std::max(view.pixelSize.x, 1.0f),
+                                                   1.0f / std::max(view.pixelSize.y, 1.0f)));
+    program.Set(ShaderProgram::OUTLINE_SCALE, BuiltinShaders::OUTLINE_PIXELS_PER_UNIT * view.pixelSize.y /
+                                                  BuiltinShaders::OUTLINE_REFERENCE_HEIGHT);
     glm::vec3 lightDirection = glm::normalize(glm::vec3(-0.35f, -0.8f, 0.5f));
     glm::vec3 lightColor(0.35f);
     if (Light* light = Light::Active()) {
@@ -421,12 +432,14 @@ void Renderer::ApplyPassState(const ShaderPass& pass) {
     }
 }
 
-bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t passIndex, uint32_t streamCount) {
+bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t passIndex,
+                        uint32_t streamCount) {
     const std::shared_ptr<Shader>& shader = item.material->GetShader();
     const ShaderPass& pass = shader->Passes()[passIndex];
     const MaterialProperties* overrides = item.source->Overrides();
-    if (pass.outline && ShaderProgram::ResolveFloat(ShaderProperty::OutlineWidth(), overrides,
-                                                    item.material->Values(), shader->Defaults(), 0.0f) <= 0.0f) {
+    if (pass.outline &&
+        ShaderProgram::ResolveFloat(ShaderProperty::OutlineWidth(), overrides, item.material->Values(),
+                                    shader->Defaults(), 0.0f) <= 0.0f) {
         return false;
     }
     bool skinned = item.jointRows != nullptr && item.jointCount > 0;
@@ -464,8 +477,9 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
         if (sub.indexCount == 0) {
             return false;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
         CountDraw(static_cast<int>(sub.indexCount / 3));
         return true;
     }
@@ -475,8 +489,9 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
     program->Set(ShaderProgram::MODEL, glm::mat4(1.0f));
     program->Set(ShaderProgram::NORMAL_MATRIX, glm::mat3(1.0f));
     glBindVertexArray(streamArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(streamCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(item.streamStart) * sizeof(uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(streamCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(item.streamStart) * sizeof(uint32_t)));
     CountDraw(static_cast<int>(streamCount / 3));
     return true;
 }
@@ -536,7 +551,8 @@ void Renderer::SaveScreenshots() {
     bool dumpDue = !dumpFolder.empty() && frameNumber % dumpEvery == 0;
     if (Input::GetKeyDown(Key::F12)) {
         std::filesystem::path folder = !dumpFolder.empty() ? dumpFolder : Paths::DataDir() / "screenshots";
-        pendingShots.push_back(folder / ("screenshot-" + TimeStamp() + "-" + std::to_string(frameNumber) + ".png"));
+        pendingShots.push_back(folder /
+                               ("screenshot-" + TimeStamp() + "-" + std::to_string(frameNumber) + ".png"));
     }
     if (pendingShots.empty() && !dumpDue) {
         return;

@@ -1,19 +1,27 @@
-// The frame renderer of a world with a window: after World::Step it draws every active camera (ascending depth)
-// and then the overlays (the UI), counts draw calls and triangles, and reads the frame back to PNG when asked
-// (F12, or every frame with --screenshot-dir DIR). A world service, so its GL objects go before the context does.
+// The frame renderer of a world with a window: after World::Step it draws every active camera (ascending
+// depth) and then the overlays (the UI), counts draw calls and triangles, and reads the frame back to PNG
+// when asked (F12, or every frame with --screenshot-dir DIR). A world service, so its GL objects go before
+// the context does.
 //
 // Install(app) sets it up as the app's frame renderer when the app has a window; headless apps have none, and
 // everything else (renderables, particles, animation) runs the same without it.
 //
 // Per camera: opaque queues first (sorted by shader and material, front to back; each shader pass in turn, so
-// the toon outlines follow the bodies), then queues >= RenderQueue::TRANSPARENT back to front. Streamed geometry
-// is written in that order into one buffer, and neighbours with the same material and no overrides are drawn
-// as one call.
+// the toon outlines follow the bodies), then queues >= RenderQueue::TRANSPARENT back to front. Streamed
+// geometry is written in that order into one buffer, and neighbours with the same material and no overrides
+// are drawn as one call.
 //
-// Overlays: AddOverlay(order, draw) runs `draw` after the 3D pass, lowest order first, with the frame size; it
-// may use GL directly or DrawStream() with its own material (register a shader for it). Count direct draws
+// Overlays: AddOverlay(order, draw) runs `draw` after the 3D pass, lowest order first, with the frame size;
+// it may use GL directly or DrawStream() with its own material (register a shader for it). Count direct draws
 // with CountDraw so the frame statistics stay true.
 #pragma once
+
+#include "engine/core/WorldService.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/StreamWriter.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,13 +30,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/WorldService.h"
-#include "engine/render/DrawItem.h"
-#include "engine/render/FrameStats.h"
-#include "engine/render/ImageCodec.h"
-#include "engine/render/ProgramCache.h"
-#include "engine/render/StreamWriter.h"
 
 namespace engine {
 

@@ -7,9 +7,15 @@ int height = Screen::HEADLESS_HEIGHT;
 float dpi = 1.0f;
 } // namespace
 
-int Screen::Width() { return width; }
-int Screen::Height() { return height; }
-float Screen::DpiScale() { return dpi; }
+int Screen::Width() {
+    return width;
+}
+int Screen::Height() {
+    return height;
+}
+float Screen::DpiScale() {
+    return dpi;
+}
 
 void Screen::SetSize(int w, int h, float dpiScale) {
     width = w > 0 ? w : 1;

@@ -1,10 +1,10 @@
 #include "engine/render/Shader.h"
 
-#include <map>
-#include <mutex>
-
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
+
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -27,8 +27,10 @@ Registry& R() {
 
 } // namespace
 
-Shader::Shader(std::string shaderName, std::vector<ShaderPass> shaderPasses, int queue, MaterialProperties values)
-    : name(std::move(shaderName)), passes(std::move(shaderPasses)), renderQueue(queue), defaults(std::move(values)) {}
+Shader::Shader(std::string shaderName, std::vector<ShaderPass> shaderPasses, int queue,
+               MaterialProperties values)
+    : name(std::move(shaderName)), passes(std::move(shaderPasses)), renderQueue(queue),
+      defaults(std::move(values)) {}
 
 std::shared_ptr<Shader> Shader::Find(std::string_view shaderName) {
     Registry& registry = R();

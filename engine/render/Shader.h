@@ -1,6 +1,6 @@
 // What a material draws with: one or more passes of GLSL source and fixed-function state, a render queue and
-// default property values. A Shader is plain data, shared by every material that uses it; the renderer compiles
-// its passes into programs (ProgramCache) for the live GL context.
+// default property values. A Shader is plain data, shared by every material that uses it; the renderer
+// compiles its passes into programs (ProgramCache) for the live GL context.
 //
 // Built-in shaders, found by name:
 //   "Toon"               the cartoon lit shader: banded light from the directional light plus ambient, fog,
@@ -17,12 +17,12 @@
 // version line, a precision statement and the variant defines (SKINNED).
 #pragma once
 
+#include "engine/render/MaterialProperties.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/render/MaterialProperties.h"
 
 namespace engine {
 
@@ -51,7 +51,8 @@ struct ShaderPass {
 
 class Shader {
 public:
-    Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue, MaterialProperties defaults = {});
+    Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue,
+           MaterialProperties defaults = {});
 
     // A registered shader by name; logs and returns "Unlit" when there is none.
     static std::shared_ptr<Shader> Find(std::string_view name);

@@ -1,19 +1,19 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/render/GlContext.h"
 #include "engine/render/MaterialProperties.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
 namespace engine {
 namespace {
 
 constexpr const char* BUILTIN_NAMES[ShaderProgram::BUILTIN_COUNT] = {
-    "uViewProj", "uView",     "uModel",    "uNormalMatrix", "uViewport", "uOutlineScale", "uJoints[0]",
-    "uLightDir", "uLightColor", "uAmbient", "uFogColor",     "uFogParams", "uCameraPos",   "uTime"};
+    "uViewProj", "uView",       "uModel",   "uNormalMatrix", "uViewport",  "uOutlineScale", "uJoints[0]",
+    "uLightDir", "uLightColor", "uAmbient", "uFogColor",     "uFogParams", "uCameraPos",    "uTime"};
 
 // Uniforms and helpers every shader of the engine may use; unused ones cost nothing.
 constexpr const char* VERTEX_PRELUDE = R"(precision highp float;
@@ -77,8 +77,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 } // namespace
 
 std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
-                                                    const std::string& fragmentSource, const std::string& defines,
-                                                    std::string& error) {
+                                                    const std::string& fragmentSource,
+                                                    const std::string& defines, std::string& error) {
     if (!GlContext::Alive()) {
         error = "no GL context";
         return nullptr;
@@ -149,7 +149,9 @@ ShaderProgram::~ShaderProgram() {
     }
 }
 
-void ShaderProgram::Use() const { glUseProgram(program); }
+void ShaderProgram::Use() const {
+    glUseProgram(program);
+}
 
 void ShaderProgram::Set(Builtin slot, float value) const {
     if (builtins[slot] >= 0) {
@@ -188,8 +190,9 @@ void ShaderProgram::SetJoints(const glm::vec4* rows, int jointCount) const {
     }
 }
 
-float ShaderProgram::ResolveFloat(int id, const MaterialProperties* overrides, const MaterialProperties& material,
-                                  const MaterialProperties& defaults, float fallback) {
+float ShaderProgram::ResolveFloat(int id, const MaterialProperties* overrides,
+                                  const MaterialProperties& material, const MaterialProperties& defaults,
+                                  float fallback) {
     if (overrides != nullptr) {
         if (const float* value = overrides->FindFloat(id)) {
             return *value;

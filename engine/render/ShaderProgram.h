@@ -63,7 +63,8 @@ public:
     static float ResolveFloat(int id, const MaterialProperties* overrides, const MaterialProperties& material,
                               const MaterialProperties& defaults, float fallback);
 
-    // Frame-stamp of the last per-camera uniform upload, so the renderer sets them once per program and camera.
+    // Frame-stamp of the last per-camera uniform upload, so the renderer sets them once per program and
+    // camera.
     unsigned long long cameraStamp = 0;
 
 private:

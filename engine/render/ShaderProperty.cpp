@@ -37,7 +37,8 @@ const std::string& ShaderProperty::Name(int id) {
     static const std::string none;
     Table& table = T();
     std::lock_guard lock(table.mutex);
-    return id >= 0 && static_cast<size_t>(id) < table.names.size() ? table.names[static_cast<size_t>(id)] : none;
+    return id >= 0 && static_cast<size_t>(id) < table.names.size() ? table.names[static_cast<size_t>(id)]
+                                                                   : none;
 }
 
 int ShaderProperty::Count() {

@@ -1,5 +1,5 @@
-// Material property names ("_Color", "_OtlWidth", "_MainTex" ...) are interned once into small integer ids, so
-// that materials, property overrides and shader programs match them without comparing strings each frame.
+// Material property names ("_Color", "_OtlWidth", "_MainTex" ...) are interned once into small integer ids,
+// so that materials, property overrides and shader programs match them without comparing strings each frame.
 // The GLSL uniform of a property has the property's name.
 #pragma once
 

@@ -1,15 +1,16 @@
-// Draws a mesh deformed by a skeleton: joint i of the mesh follows bone object i, relative to its pose when the
-// mesh was bound (inverse bind matrix i). The bones are objects of the model's hierarchy, animated by its
-// Animator, and may carry children (a hat on the face bone). The object's own transform does not move the mesh.
+// Draws a mesh deformed by a skeleton: joint i of the mesh follows bone object i, relative to its pose when
+// the mesh was bound (inverse bind matrix i). The bones are objects of the model's hierarchy, animated by its
+// Animator, and may carry children (a hat on the face bone). The object's own transform does not move the
+// mesh.
 #pragma once
-
-#include <memory>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderable.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 

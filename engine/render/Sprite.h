@@ -1,7 +1,7 @@
 // A rectangle of a texture drawn as a picture: the reaction pictures, rings, UI images. Pixel rectangles are
-// measured from the texture's top-left corner; the pivot (0..1, from the rectangle's bottom-left) is the point
-// that sits at the object's position; PixelsPerUnit sets the size in the world. Border is the nine-slice border
-// in pixels, [left, top, right, bottom], for UI images that stretch.
+// measured from the texture's top-left corner; the pivot (0..1, from the rectangle's bottom-left) is the
+// point that sits at the object's position; PixelsPerUnit sets the size in the world. Border is the
+// nine-slice border in pixels, [left, top, right, bottom], for UI images that stretch.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -20,7 +20,8 @@ public:
 
     // The whole picture of a texture resource ("Sprites/ring" = <assets>/Sprites/ring.png), or null.
     static std::shared_ptr<Sprite> Load(std::string_view resourcePath, float pixelsPerUnit = 100.0f);
-    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100.0f);
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture,
+                                               float pixelsPerUnit = 100.0f);
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }

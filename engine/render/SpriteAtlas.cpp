@@ -1,19 +1,20 @@
 #include "engine/render/SpriteAtlas.h"
 
-#include <mutex>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+
+#include <mutex>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, std::shared_ptr<Texture> tex,
                                                 std::string& error, float ppu) {
     nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("sprites") || !json["sprites"].is_object()) {
+    if (json.is_discarded() || !json.is_object() || !json.contains("sprites") ||
+        !json["sprites"].is_object()) {
         error = "not a sprite atlas (no \"sprites\" object)";
         return nullptr;
     }
@@ -33,7 +34,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, std::sh
         glm::vec4 border(0.0f);
         if (auto it = entry.find("border"); it != entry.end() && it->is_array() && it->size() == 4) {
             for (int i = 0; i < 4; ++i) {
-                border[i] = (*it)[static_cast<size_t>(i)].is_number() ? (*it)[static_cast<size_t>(i)].get<float>() : 0.0f;
+                border[i] = (*it)[static_cast<size_t>(i)].is_number()
+                                ? (*it)[static_cast<size_t>(i)].get<float>()
+                                : 0.0f;
             }
         }
         auto sprite = std::make_shared<Sprite>(tex, rect, glm::vec2(0.5f), ppu, border);

@@ -1,6 +1,7 @@
 // A sheet of named sprites: a picture plus a JSON of rectangles, as the content tools write them under
 // assets/Sprites ({"image": "ui.png", "sprites": {"name": {"x", "y", "w", "h", "border": [l, t, r, b]}},
-// "spriteSets": {"set": ["name", ...]}}). SpriteAtlas::Load("Sprites/reactions") reads both once and shares them.
+// "spriteSets": {"set": ["name", ...]}}). SpriteAtlas::Load("Sprites/reactions") reads both once and shares
+// them.
 #pragma once
 
 #include <map>

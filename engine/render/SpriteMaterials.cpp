@@ -1,15 +1,16 @@
 #include "engine/render/SpriteMaterials.h"
 
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
 #include <map>
 #include <mutex>
 #include <string>
 
-#include "engine/render/Material.h"
-#include "engine/render/Texture.h"
-
 namespace engine {
 
-std::shared_ptr<Material> SpriteMaterials::For(const std::shared_ptr<Texture>& texture, std::string_view shaderName) {
+std::shared_ptr<Material> SpriteMaterials::For(const std::shared_ptr<Texture>& texture,
+                                               std::string_view shaderName) {
     static std::mutex mutex;
     // Weak keys: a material goes when its texture goes. Texture addresses may be reused, so the entry
     // remembers which texture it was made for.

@@ -14,7 +14,8 @@ class SpriteMaterials {
 public:
     // The shared material on `shaderName` ("Sprite", "Particles/Additive" ...) with `_MainTex` = texture
     // (white when null).
-    static std::shared_ptr<Material> For(const std::shared_ptr<Texture>& texture, std::string_view shaderName);
+    static std::shared_ptr<Material> For(const std::shared_ptr<Texture>& texture,
+                                         std::string_view shaderName);
 };
 
 } // namespace engine

@@ -1,13 +1,13 @@
-// Draws a sprite as a flat picture in the world: in the object's XY plane (seen from both sides), or turned to
-// face the camera when it is a billboard. The colour multiplies the picture; it is a vertex colour, so sprites
-// of one atlas with different colours still share one material and one draw call. Rings on the floor are
-// sprites on an object turned 90 degrees about X; reaction bubbles are billboards.
+// Draws a sprite as a flat picture in the world: in the object's XY plane (seen from both sides), or turned
+// to face the camera when it is a billboard. The colour multiplies the picture; it is a vertex colour, so
+// sprites of one atlas with different colours still share one material and one draw call. Rings on the floor
+// are sprites on an object turned 90 degrees about X; reaction bubbles are billboards.
 #pragma once
-
-#include <memory>
 
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprite.h"
+
+#include <memory>
 
 namespace engine {
 

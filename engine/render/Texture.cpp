@@ -1,32 +1,31 @@
 #include "engine/render/Texture.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ImageCodec.h"
 
+#include <epoxy/gl.h>
+
 namespace engine {
 namespace {
 
 void RegisterLoader() {
     static const bool registered = [] {
-        Resources::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"},
-                                           [](const std::filesystem::path& file, std::string& error) {
-                                               auto bytes = Files::ReadBytes(file);
-                                               if (!bytes) {
-                                                   error = "cannot read the file";
-                                                   return std::shared_ptr<Texture>();
-                                               }
-                                               auto texture = Texture::FromEncoded(bytes->data(), bytes->size(),
-                                                                                   true, error);
-                                               if (texture) {
-                                                   texture->SetName(file.stem().string());
-                                               }
-                                               return texture;
-                                           });
+        Resources::RegisterLoader<Texture>(
+            {".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file, std::string& error) {
+                auto bytes = Files::ReadBytes(file);
+                if (!bytes) {
+                    error = "cannot read the file";
+                    return std::shared_ptr<Texture>();
+                }
+                auto texture = Texture::FromEncoded(bytes->data(), bytes->size(), true, error);
+                if (texture) {
+                    texture->SetName(file.stem().string());
+                }
+                return texture;
+            });
         return true;
     }();
     (void)registered;
@@ -39,7 +38,9 @@ Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips)
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
 }
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     RegisterLoader();
@@ -66,7 +67,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, bo
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, bool mips, std::string& error) {
+std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, bool mips,
+                                              std::string& error) {
     Image image;
     if (!ImageCodec::Decode(data, size, image, error)) {
         return nullptr;

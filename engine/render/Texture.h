@@ -1,6 +1,6 @@
-// A picture on the GPU: RGBA8 pixels kept on the CPU side too (so a new GL context can upload it again and tests
-// can read it), uploaded on first use by the renderer. Loading never touches GL, so it may run on a loader
-// thread or in a headless run.
+// A picture on the GPU: RGBA8 pixels kept on the CPU side too (so a new GL context can upload it again and
+// tests can read it), uploaded on first use by the renderer. Loading never touches GL, so it may run on a
+// loader thread or in a headless run.
 //
 // Texture::Load("Images/q12") reads <assets>/Images/q12.png (or .jpg) once and shares it; FromPixels and
 // FromEncoded make private textures (generated rings, glTF-embedded pictures).
@@ -29,8 +29,10 @@ public:
     static std::shared_ptr<Texture> Load(std::string_view resourcePath);
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, bool mipmaps = true);
     // PNG or JPEG bytes; null and `error` set when they do not decode.
-    static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, bool mipmaps, std::string& error);
-    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba, bool mipmaps = false);
+    static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, bool mipmaps,
+                                                std::string& error);
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                               bool mipmaps = false);
     // 1 x 1 opaque white: what a material without a picture samples.
     static const std::shared_ptr<Texture>& White();
 

@@ -1,5 +1,5 @@
-// The glTF reader's implementation, compiled once here. Pictures are not decoded by it: the importer hands the
-// raw bytes to ImageCodec, so one decoder (and one set of checks) serves all pictures.
+// The glTF reader's implementation, compiled once here. Pictures are not decoded by it: the importer hands
+// the raw bytes to ImageCodec, so one decoder (and one set of checks) serves all pictures.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"

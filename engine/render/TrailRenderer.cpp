@@ -1,16 +1,18 @@
 #include "engine/render/TrailRenderer.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteMaterials.h"
 #include "engine/render/StreamWriter.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
-double TrailRenderer::Now() const { return engine::Time::GameTime(); }
+double TrailRenderer::Now() const {
+    return engine::Time::GameTime();
+}
 
 void TrailRenderer::OnLateUpdate() {
     double now = Now();
@@ -53,9 +55,7 @@ void TrailRenderer::WriteStream(StreamWriter& out, const CameraView& view, const
     if (count < 2) {
         return;
     }
-    auto at = [this](size_t i) {
-        return i < points.size() ? points[i].position : GetTransform().Position();
-    };
+    auto at = [this](size_t i) { return i < points.size() ? points[i].position : GetTransform().Position(); };
     auto age = [this, now](size_t i) {
         double born = i < points.size() ? points[i].born : now;
         return lifetime > 0.0f ? static_cast<float>(std::clamp((now - born) / lifetime, 0.0, 1.0)) : 0.0f;

@@ -1,14 +1,14 @@
 // A ribbon that follows its object: every time the object has moved `minVertexDistance` a point is added, and
-// points older than `time` seconds fade out. Drawn as a strip facing the camera, `startWidth` wide at the object
-// and `endWidth` at its tail, coloured from `startColor` to `endColor` along its age. The world map's walk
-// leaves one behind the character.
+// points older than `time` seconds fade out. Drawn as a strip facing the camera, `startWidth` wide at the
+// object and `endWidth` at its tail, coloured from `startColor` to `endColor` along its age. The world map's
+// walk leaves one behind the character.
 #pragma once
+
+#include "engine/render/Renderable.h"
 
 #include <deque>
 #include <glm/glm.hpp>
 #include <memory>
-
-#include "engine/render/Renderable.h"
 
 namespace engine {
 

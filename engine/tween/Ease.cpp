@@ -34,18 +34,22 @@ float OutBounce(float t) {
 }
 
 // The polynomial family: In = t^p, Out mirrors it, InOut joins both halves.
-float InPow(float t, int p) { return std::pow(t, static_cast<float>(p)); }
-float OutPow(float t, int p) { return 1.0f - std::pow(1.0f - t, static_cast<float>(p)); }
+float InPow(float t, int p) {
+    return std::pow(t, static_cast<float>(p));
+}
+float OutPow(float t, int p) {
+    return 1.0f - std::pow(1.0f - t, static_cast<float>(p));
+}
 float InOutPow(float t, int p) {
     return t < 0.5f ? std::pow(2.0f, static_cast<float>(p - 1)) * std::pow(t, static_cast<float>(p))
                     : 1.0f - std::pow(-2.0f * t + 2.0f, static_cast<float>(p)) / 2.0f;
 }
 
 constexpr std::array<std::string_view, EASE_COUNT> NAMES = {
-    "Linear",    "InSine",     "OutSine",     "InOutSine",  "InQuad",    "OutQuad",     "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",    "OutQuart",  "InOutQuart",  "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",    "InOutExpo", "InCirc",      "OutCirc",
-    "InOutCirc", "InBack",     "OutBack",     "InOutBack",  "InElastic", "OutElastic",  "InOutElastic",
+    "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InBack",     "OutBack",     "InOutBack", "InElastic", "OutElastic", "InOutElastic",
     "InBounce",  "OutBounce",  "InOutBounce",
 };
 
@@ -71,32 +75,54 @@ float ApplyEase(Ease ease, float t) {
         return 1.0f;
     }
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * PI / 2.0f);
-    case Ease::OutSine: return std::sin(t * PI / 2.0f);
-    case Ease::InOutSine: return -(std::cos(PI * t) - 1.0f) / 2.0f;
-    case Ease::InQuad: return InPow(t, 2);
-    case Ease::OutQuad: return OutPow(t, 2);
-    case Ease::InOutQuad: return InOutPow(t, 2);
-    case Ease::InCubic: return InPow(t, 3);
-    case Ease::OutCubic: return OutPow(t, 3);
-    case Ease::InOutCubic: return InOutPow(t, 3);
-    case Ease::InQuart: return InPow(t, 4);
-    case Ease::OutQuart: return OutPow(t, 4);
-    case Ease::InOutQuart: return InOutPow(t, 4);
-    case Ease::InQuint: return InPow(t, 5);
-    case Ease::OutQuint: return OutPow(t, 5);
-    case Ease::InOutQuint: return InOutPow(t, 5);
-    case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * PI / 2.0f);
+    case Ease::OutSine:
+        return std::sin(t * PI / 2.0f);
+    case Ease::InOutSine:
+        return -(std::cos(PI * t) - 1.0f) / 2.0f;
+    case Ease::InQuad:
+        return InPow(t, 2);
+    case Ease::OutQuad:
+        return OutPow(t, 2);
+    case Ease::InOutQuad:
+        return InOutPow(t, 2);
+    case Ease::InCubic:
+        return InPow(t, 3);
+    case Ease::OutCubic:
+        return OutPow(t, 3);
+    case Ease::InOutCubic:
+        return InOutPow(t, 3);
+    case Ease::InQuart:
+        return InPow(t, 4);
+    case Ease::OutQuart:
+        return OutPow(t, 4);
+    case Ease::InOutQuart:
+        return InOutPow(t, 4);
+    case Ease::InQuint:
+        return InPow(t, 5);
+    case Ease::OutQuint:
+        return OutPow(t, 5);
+    case Ease::InOutQuint:
+        return InOutPow(t, 5);
+    case Ease::InExpo:
+        return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo:
+        return 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
-        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                        : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case Ease::InOutCirc:
         return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
                         : (std::sqrt(1.0f - std::pow(-2.0f * t + 2.0f, 2.0f)) + 1.0f) / 2.0f;
-    case Ease::InBack: return (BACK + 1.0f) * t * t * t - BACK * t * t;
+    case Ease::InBack:
+        return (BACK + 1.0f) * t * t * t - BACK * t * t;
     case Ease::OutBack: {
         float u = t - 1.0f;
         return 1.0f + (BACK + 1.0f) * u * u * u + BACK * u * u;
@@ -115,13 +141,17 @@ float ApplyEase(Ease ease, float t) {
         return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2.0f * PI / 3.0f)) + 1.0f;
     case Ease::InOutElastic: {
         constexpr float c = 2.0f * PI / 4.5f;
-        return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f
-                        : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c) / 2.0f + 1.0f;
+        return t < 0.5f
+                   ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f
+                   : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c) / 2.0f + 1.0f;
     }
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+        return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce:
+        return OutBounce(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                        : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
 }

@@ -7,7 +7,9 @@ std::shared_ptr<TweenCore> Tween::Lock() const {
     return locked && locked->IsAlive() ? locked : nullptr;
 }
 
-bool Tween::IsActive() const { return Lock() != nullptr; }
+bool Tween::IsActive() const {
+    return Lock() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto locked = Lock();

@@ -1,16 +1,18 @@
-// A handle to a tween: a weak reference that stays safe to use after the tween ended (it then does nothing and
-// reads as inactive). Returned by the TweenManager's factories; the settings return the handle so they chain:
+// A handle to a tween: a weak reference that stays safe to use after the tween ended (it then does nothing
+// and reads as inactive). Returned by the TweenManager's factories; the settings return the handle so they
+// chain:
 //
-//   tweens.Scale(button.GetTransform(), 1.0f, 0.5f).From(0.0f).SetEase(Ease::OutBack).SetDelay(1.0f).OnComplete([this] { ... });
+//   tweens.Scale(button.GetTransform(), 1.0f,
+//   0.5f).From(0.0f).SetEase(Ease::OutBack).SetDelay(1.0f).OnComplete([this] { ... });
 //
 // TweenOf<T> (TweenOf.h) adds the from-values of a tween of one value type.
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "engine/core/Object.h"
 #include "engine/tween/TweenCore.h"
+
+#include <functional>
+#include <memory>
 
 namespace engine {
 

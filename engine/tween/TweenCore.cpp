@@ -30,9 +30,13 @@ void TweenCore::SetLink(Handle<Object> object) {
     hasLink = true; // a link to an object that is already gone kills the tween at its next step
 }
 
-bool TweenCore::TargetsExist() const { return (!hasLife || life) && (!hasLink || link); }
+bool TweenCore::TargetsExist() const {
+    return (!hasLife || life) && (!hasLink || link);
+}
 
-bool TweenCore::IsAlive() const { return !dead && TargetsExist(); }
+bool TweenCore::IsAlive() const {
+    return !dead && TargetsExist();
+}
 
 // The callback is moved out while it runs: it may replace itself (OnComplete(...) from inside OnComplete).
 void TweenCore::Call(std::function<void()>& call) {

@@ -2,16 +2,16 @@
 // the objects it lives by, and its callbacks. Owned by the TweenManager (shared ownership only so that Tween
 // handles can hold it weakly); game code reaches it through a Tween handle. ValueTween<T> adds the value.
 //
-// One tween's life: created -> (delay) -> started: the start value is read, OnStart runs -> every tick the eased
-// value is applied and OnUpdate runs -> the end value is applied exactly, OnComplete runs -> done.
+// One tween's life: created -> (delay) -> started: the start value is read, OnStart runs -> every tick the
+// eased value is applied and OnUpdate runs -> the end value is applied exactly, OnComplete runs -> done.
 // Killed (or its target deleted) at any point: done at once, where it stands, without callbacks.
 #pragma once
-
-#include <functional>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+
+#include <functional>
 
 namespace engine {
 
@@ -58,8 +58,8 @@ public:
 
     // One frame: advances by the time its clock moved since the last call (or since it was made).
     void Advance(double gameNow, double realNow);
-    // Jumps to the end: start (if it had not), end value, OnUpdate, OnComplete. A tween that loops for ever ends
-    // where a whole number of loops leaves it: the end value for Restart, the start value for Yoyo.
+    // Jumps to the end: start (if it had not), end value, OnUpdate, OnComplete. A tween that loops for ever
+    // ends where a whole number of loops leaves it: the end value for Restart, the start value for Yoyo.
     void Complete();
     // Stops where it stands, without callbacks.
     void Kill() { dead = true; }

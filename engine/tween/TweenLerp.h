@@ -1,6 +1,6 @@
-// How a tween blends its start and end values for an eased progress t. The progress may leave [0, 1] (back and
-// elastic curves overshoot), so blends extrapolate. The default works for every type with + - and * float (float,
-// double, glm vectors and colours as glm::vec4); a value type that needs more specialises TweenLerp.
+// How a tween blends its start and end values for an eased progress t. The progress may leave [0, 1] (back
+// and elastic curves overshoot), so blends extrapolate. The default works for every type with + - and * float
+// (float, double, glm vectors and colours as glm::vec4); a value type that needs more specialises TweenLerp.
 #pragma once
 
 #include <cmath>
@@ -16,7 +16,8 @@ template <class T> struct TweenLerp {
 // Integer values (a gem counter counting up) round to the nearest whole number on the way.
 template <> struct TweenLerp<int> {
     static int Blend(int from, int to, float t) {
-        return static_cast<int>(std::lround(static_cast<double>(from) + (static_cast<double>(to) - from) * t));
+        return static_cast<int>(
+            std::lround(static_cast<double>(from) + (static_cast<double>(to) - from) * t));
     }
 };
 

@@ -1,16 +1,22 @@
 #include "engine/tween/TweenManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
 
-TweenManager& TweenManager::Current() { return World::Current().Service<TweenManager>(); }
+TweenManager& TweenManager::Current() {
+    return World::Current().Service<TweenManager>();
+}
 
-double TweenManager::GameNow() { return World::HasCurrent() ? World::Current().GetClock().GameTime() : 0.0; }
-double TweenManager::RealNow() { return World::HasCurrent() ? World::Current().GetClock().RealTime() : 0.0; }
+double TweenManager::GameNow() {
+    return World::HasCurrent() ? World::Current().GetClock().GameTime() : 0.0;
+}
+double TweenManager::RealNow() {
+    return World::HasCurrent() ? World::Current().GetClock().RealTime() : 0.0;
+}
 
 Tween TweenManager::AddCore(std::shared_ptr<TweenCore> tween, const TweenTarget* target) {
     if (target != nullptr && (target->life || target->key != nullptr)) {
@@ -26,7 +32,8 @@ void TweenManager::Tick(FramePhase phase) {
     }
     double game = GameNow();
     double real = RealNow();
-    // Callbacks may add tweens: those wait for the next frame. Hold each tween while it runs, the list may grow.
+    // Callbacks may add tweens: those wait for the next frame. Hold each tween while it runs, the list may
+    // grow.
     size_t count = tweens.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<TweenCore> tween = tweens[i];
@@ -46,7 +53,8 @@ Tween TweenManager::DelayedCall(float seconds, std::function<void()> call, bool 
 }
 
 TweenOf<float> TweenManager::Alpha(const TweenTarget& target, std::function<glm::vec4()> getColor,
-                                   std::function<void(const glm::vec4&)> setColor, float end, float duration) {
+                                   std::function<void(const glm::vec4&)> setColor, float end,
+                                   float duration) {
     return To<float>(
         target, [getColor] { return getColor().w; },
         [getColor, setColor](const float& alpha) {
@@ -86,18 +94,18 @@ TweenOf<glm::vec3> TweenManager::Move(Transform& transform, const glm::vec3& end
 }
 
 TweenOf<float> TweenManager::MoveX(Transform& transform, float end, float duration) {
-    return To<float>(TweenTarget::Of(transform), AxisGetter<0>(&transform, false), AxisSetter<0>(&transform, false),
-                     end, duration);
+    return To<float>(TweenTarget::Of(transform), AxisGetter<0>(&transform, false),
+                     AxisSetter<0>(&transform, false), end, duration);
 }
 
 TweenOf<float> TweenManager::MoveY(Transform& transform, float end, float duration) {
-    return To<float>(TweenTarget::Of(transform), AxisGetter<1>(&transform, false), AxisSetter<1>(&transform, false),
-                     end, duration);
+    return To<float>(TweenTarget::Of(transform), AxisGetter<1>(&transform, false),
+                     AxisSetter<1>(&transform, false), end, duration);
 }
 
 TweenOf<float> TweenManager::MoveZ(Transform& transform, float end, float duration) {
-    return To<float>(TweenTarget::Of(transform), AxisGetter<2>(&transform, false), AxisSetter<2>(&transform, false),
-                     end, duration);
+    return To<float>(TweenTarget::Of(transform), AxisGetter<2>(&transform, false),
+                     AxisSetter<2>(&transform, false), end, duration);
 }
 
 TweenOf<glm::vec3> TweenManager::MoveLocal(Transform& transform, const glm::vec3& end, float duration) {
@@ -105,18 +113,18 @@ TweenOf<glm::vec3> TweenManager::MoveLocal(Transform& transform, const glm::vec3
 }
 
 TweenOf<float> TweenManager::MoveLocalX(Transform& transform, float end, float duration) {
-    return To<float>(TweenTarget::Of(transform), AxisGetter<0>(&transform, true), AxisSetter<0>(&transform, true),
-                     end, duration);
+    return To<float>(TweenTarget::Of(transform), AxisGetter<0>(&transform, true),
+                     AxisSetter<0>(&transform, true), end, duration);
 }
 
 TweenOf<float> TweenManager::MoveLocalY(Transform& transform, float end, float duration) {
-    return To<float>(TweenTarget::Of(transform), AxisGetter<1>(&transform, true), AxisSetter<1>(&transform, true),
-                     end, duration);
+    return To<float>(TweenTarget::Of(transform), AxisGetter<1>(&transform, true),
+                     AxisSetter<1>(&transform, true), end, duration);
 }
 
 TweenOf<float> TweenManager::MoveLocalZ(Transform& transform, float end, float duration) {
-    return To<float>(TweenTarget::Of(transform), AxisGetter<2>(&transform, true), AxisSetter<2>(&transform, true),
-                     end, duration);
+    return To<float>(TweenTarget::Of(transform), AxisGetter<2>(&transform, true),
+                     AxisSetter<2>(&transform, true), end, duration);
 }
 
 TweenOf<glm::quat> TweenManager::Rotate(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
@@ -127,7 +135,8 @@ TweenOf<glm::quat> TweenManager::Rotate(Transform& transform, const glm::quat& e
     return To(transform, &Transform::Rotation, &Transform::SetRotation, end, duration);
 }
 
-TweenOf<glm::quat> TweenManager::RotateLocal(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
+TweenOf<glm::quat> TweenManager::RotateLocal(Transform& transform, const glm::vec3& eulerDegrees,
+                                             float duration) {
     return RotateLocal(transform, Transform::FromEuler(eulerDegrees), duration);
 }
 
@@ -145,17 +154,20 @@ TweenOf<glm::vec3> TweenManager::Scale(Transform& transform, float uniformEnd, f
 
 TweenOf<float> TweenManager::ScaleX(Transform& transform, float end, float duration) {
     Transform* t = &transform;
-    return To<float>(TweenTarget::Of(transform), [t] { return t->LocalScale().x; }, ScaleSetter<0>(t), end, duration);
+    return To<float>(
+        TweenTarget::Of(transform), [t] { return t->LocalScale().x; }, ScaleSetter<0>(t), end, duration);
 }
 
 TweenOf<float> TweenManager::ScaleY(Transform& transform, float end, float duration) {
     Transform* t = &transform;
-    return To<float>(TweenTarget::Of(transform), [t] { return t->LocalScale().y; }, ScaleSetter<1>(t), end, duration);
+    return To<float>(
+        TweenTarget::Of(transform), [t] { return t->LocalScale().y; }, ScaleSetter<1>(t), end, duration);
 }
 
 TweenOf<float> TweenManager::ScaleZ(Transform& transform, float end, float duration) {
     Transform* t = &transform;
-    return To<float>(TweenTarget::Of(transform), [t] { return t->LocalScale().z; }, ScaleSetter<2>(t), end, duration);
+    return To<float>(
+        TweenTarget::Of(transform), [t] { return t->LocalScale().z; }, ScaleSetter<2>(t), end, duration);
 }
 
 int TweenManager::KillAll(const void* target, bool complete) {

@@ -2,11 +2,11 @@
 // TweenOf<T>& so that From can come anywhere in a chain. Converts to a plain Tween for storing.
 #pragma once
 
-#include <memory>
-#include <type_traits>
-
 #include "engine/tween/Tween.h"
 #include "engine/tween/ValueTween.h"
+
+#include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -24,8 +24,7 @@ public:
     }
     // A scalar for a vector tween: From(0.0f) on a scale tween starts at (0, 0, 0).
     template <class U>
-        requires(!std::is_same_v<std::decay_t<U>, T> && std::is_constructible_v<T, U>)
-    TweenOf& From(U value) {
+    requires(!std::is_same_v<std::decay_t<U>, T> && std::is_constructible_v<T, U>) TweenOf& From(U value) {
         return From(T(value));
     }
     // Writes the end value at once and runs back to the value the target has now.
@@ -38,7 +37,9 @@ public:
 
     TweenOf& SetDelay(float seconds) { return Chain(Tween::SetDelay(seconds)); }
     TweenOf& SetEase(Ease ease) { return Chain(Tween::SetEase(ease)); }
-    TweenOf& SetLoops(int loops, LoopType type = LoopType::Restart) { return Chain(Tween::SetLoops(loops, type)); }
+    TweenOf& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        return Chain(Tween::SetLoops(loops, type));
+    }
     TweenOf& SetRealTime(bool realTime = true) { return Chain(Tween::SetRealTime(realTime)); }
     TweenOf& SetLink(Object& owner) { return Chain(Tween::SetLink(owner)); }
     TweenOf& OnStart(std::function<void()> call) { return Chain(Tween::OnStart(std::move(call))); }

@@ -1,13 +1,13 @@
 // A tween of one value of type T, read and written through a getter and a setter (a transform's position, a
-// label's number, a camera's field of view ...). The start value is read when the tween starts, after its delay,
-// unless a from-value was given: then that value is written at once and the tween runs from it.
+// label's number, a camera's field of view ...). The start value is read when the tween starts, after its
+// delay, unless a from-value was given: then that value is written at once and the tween runs from it.
 #pragma once
-
-#include <functional>
-#include <utility>
 
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenLerp.h"
+
+#include <functional>
+#include <utility>
 
 namespace engine {
 

@@ -58,9 +58,13 @@ void Button::OnPointerClick(const PointerEvent&) {
     }
 }
 
-void Button::OnUpdate() { ApplyTint(); } // canvas groups above may have changed
+void Button::OnUpdate() {
+    ApplyTint();
+} // canvas groups above may have changed
 
-void Button::OnEnable() { ApplyTint(); }
+void Button::OnEnable() {
+    ApplyTint();
+}
 
 void Button::OnDisable() {
     pressed = false;

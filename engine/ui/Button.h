@@ -1,23 +1,26 @@
 // A pressable control: while interactable it tints its target graphic when pressed, and a click (press and
-// release on it, see EventSystem) calls its listeners. When not interactable, or inside a canvas group that is
-// not, it shows the disabled tint and ignores presses; its graphic still takes the touch so nothing below reacts.
-// Other components on the same object (a press-and-release scale effect) get the same pointer-down and
-// pointer-up events from the event system, in component order.
+// release on it, see EventSystem) calls its listeners. When not interactable, or inside a canvas group that
+// is not, it shows the disabled tint and ignores presses; its graphic still takes the touch so nothing below
+// reacts. Other components on the same object (a press-and-release scale effect) get the same pointer-down
+// and pointer-up events from the event system, in component order.
 #pragma once
-
-#include <functional>
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiEvent.h"
 
+#include <functional>
+#include <glm/glm.hpp>
+
 namespace engine {
 
 class Graphic;
 
-class Button : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class Button : public Component,
+               public PointerDownHandler,
+               public PointerUpHandler,
+               public PointerClickHandler {
 public:
     static constexpr glm::vec4 NORMAL_TINT{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 PRESSED_TINT{0.78f, 0.78f, 0.78f, 1.0f};

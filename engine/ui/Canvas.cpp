@@ -1,15 +1,15 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -49,7 +49,8 @@ float Canvas::ScaleFactor() const {
         return 1.0f;
     }
     glm::vec2 screen(Screen::Width(), Screen::Height());
-    if (scaleMode == CanvasScaleMode::Expand && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
+    if (scaleMode == CanvasScaleMode::Expand && referenceResolution.x > 0.0f &&
+        referenceResolution.y > 0.0f) {
         return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     }
     return ComputeScaleFactor(screen, referenceResolution, match);
@@ -115,7 +116,8 @@ Rect Canvas::RootRect() const {
 glm::mat4 Canvas::RootMatrix() const {
     if (renderMode == CanvasRenderMode::ScreenSpace) {
         float scale = ScaleFactor();
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f));
+        glm::mat4 m =
+            glm::translate(glm::mat4(1.0f), glm::vec3(Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0.0f));
         return glm::scale(m, glm::vec3(scale, scale, 1.0f));
     }
     return Owner().GetTransform().LocalToWorld();
@@ -160,7 +162,8 @@ void Canvas::FaceTowardsCamera() {
     if (camera == nullptr) {
         return;
     }
-    // Parallel to the view plane (not turned towards the eye), so every label reads straight across the frame.
+    // Parallel to the view plane (not turned towards the eye), so every label reads straight across the
+    // frame.
     glm::quat rotation = camera->Owner().GetTransform().Rotation();
     Transform& transform = Owner().GetTransform();
     if (transform.Rotation() != rotation) {

@@ -1,22 +1,22 @@
-// A drawing layer of UI: the root of a tree of RectTransforms, drawn over the 3D scene (screen space) or standing
-// in it (world space, e.g. a contestant's name facing the camera). Screen-space canvases are laid out against a
-// reference resolution (1080 x 1920 by default) scaled to the window: the scale blends, in log space, between
-// fitting the width (match 0) and fitting the height (match 1), so a 9:19.5 phone gets a taller canvas and a 3:4
-// tablet a wider one, with every size in reference units. Expand instead scales so that the whole reference
-// area fits the window (the canvas grows in the window's longer direction): nothing laid out for 1080 x 1920
-// overlaps on any shape.
+// A drawing layer of UI: the root of a tree of RectTransforms, drawn over the 3D scene (screen space) or
+// standing in it (world space, e.g. a contestant's name facing the camera). Screen-space canvases are laid
+// out against a reference resolution (1080 x 1920 by default) scaled to the window: the scale blends, in log
+// space, between fitting the width (match 0) and fitting the height (match 1), so a 9:19.5 phone gets a
+// taller canvas and a 3:4 tablet a wider one, with every size in reference units. Expand instead scales so
+// that the whole reference area fits the window (the canvas grows in the window's longer direction): nothing
+// laid out for 1080 x 1920 overlaps on any shape.
 //
 // Disabling the component hides the whole canvas and stops it taking touches (its components keep running).
-// Canvases draw in ascending sort order; equal orders draw in creation order. A Canvas below another one (a nested
-// canvas) shares its root's scale; disabling it hides its subtree.
-// Owned by its game object; the UiSystem keeps a weak list of every canvas.
+// Canvases draw in ascending sort order; equal orders draw in creation order. A Canvas below another one (a
+// nested canvas) shares its root's scale; disabling it hides its subtree. Owned by its game object; the
+// UiSystem keeps a weak list of every canvas.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

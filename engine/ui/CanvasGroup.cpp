@@ -1,17 +1,23 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace engine {
 
-void CanvasGroup::SetAlpha(float value) { alpha = std::clamp(value, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float value) {
+    alpha = std::clamp(value, 0.0f, 1.0f);
+}
 
-void CanvasGroup::OnCreate() { RectTransform::Announce(*this, true); }
-void CanvasGroup::OnDestroy() { RectTransform::Announce(*this, false); }
+void CanvasGroup::OnCreate() {
+    RectTransform::Announce(*this, true);
+}
+void CanvasGroup::OnDestroy() {
+    RectTransform::Announce(*this, false);
+}
 
 CanvasGroup::Effect CanvasGroup::Resolve(const GameObject& object) {
     Effect effect;

@@ -1,6 +1,6 @@
-// Settings shared by a whole subtree of UI: an alpha that multiplies every graphic below, whether the controls
-// below can be used (interactable) and whether its graphics take touches at all (blocks touches). Nested groups
-// multiply their alphas and combine their flags; a group with IgnoreParentGroups starts afresh.
+// Settings shared by a whole subtree of UI: an alpha that multiplies every graphic below, whether the
+// controls below can be used (interactable) and whether its graphics take touches at all (blocks touches).
+// Nested groups multiply their alphas and combine their flags; a group with IgnoreParentGroups starts afresh.
 // Disabling the component (or its object) lifts its effect.
 #pragma once
 

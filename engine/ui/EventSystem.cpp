@@ -1,9 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -16,6 +12,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -95,7 +95,9 @@ TreeHit HitInTree(GameObject& object, const Ray& ray, const Rect* parentRect, co
     return {};
 }
 
-Ray ScreenRay(glm::vec2 screen) { return Ray{glm::vec3(screen, 1.0e4f), glm::vec3(0.0f, 0.0f, -1.0f)}; }
+Ray ScreenRay(glm::vec2 screen) {
+    return Ray{glm::vec3(screen, 1.0e4f), glm::vec3(0.0f, 0.0f, -1.0f)};
+}
 
 template <class H> bool HasHandler(const GameObject& object) {
     for (const auto& component : object.Components()) {
@@ -116,8 +118,8 @@ template <class... H> GameObject* FindHandlerUp(GameObject* from) {
     return nullptr;
 }
 
-// Calls every enabled handler of type H on `target`, in component order. Handlers may change the scene, so the
-// list is taken first and each one is checked again before its call.
+// Calls every enabled handler of type H on `target`, in component order. Handlers may change the scene, so
+// the list is taken first and each one is checked again before its call.
 template <class H, class F> void Send(GameObject* target, F call) {
     if (target == nullptr) {
         return;
@@ -147,9 +149,13 @@ bool IsAtOrBelow(const GameObject* object, const GameObject* ancestor) {
 
 } // namespace
 
-EventSystem& EventSystem::Current() { return World::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return World::Current().Service<EventSystem>();
+}
 
-float EventSystem::DragThreshold() { return 0.02f * static_cast<float>(std::min(Screen::Width(), Screen::Height())); }
+float EventSystem::DragThreshold() {
+    return 0.02f * static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+}
 
 Graphic* EventSystem::RaycastCanvas(Canvas& canvas, glm::vec2 screen) {
     if (!canvas.IsVisible() || canvas.GetRenderMode() != CanvasRenderMode::ScreenSpace) {
@@ -209,7 +215,8 @@ std::optional<EventSystem::Hit> EventSystem::Raycast(glm::vec2 screen) const {
     return best;
 }
 
-PointerEvent EventSystem::MakeEvent(glm::vec2 screen, GameObject* target, const std::optional<Hit>& hit) const {
+PointerEvent EventSystem::MakeEvent(glm::vec2 screen, GameObject* target,
+                                    const std::optional<Hit>& hit) const {
     PointerEvent event;
     event.position = screen;
     event.pressPosition = pressPosition;
@@ -289,8 +296,9 @@ void EventSystem::PointerUp(glm::vec2 screen) {
         PointerEvent event = MakeEvent(screen, press, hit);
         Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(event); });
         // A click needs the release over the pressed object again (or something below it).
-        GameObject* over = hit ? FindHandlerUp<PointerDownHandler, PointerUpHandler, PointerClickHandler>(hit->object)
-                               : nullptr;
+        GameObject* over =
+            hit ? FindHandlerUp<PointerDownHandler, PointerUpHandler, PointerClickHandler>(hit->object)
+                : nullptr;
         if (clickEligible && over != nullptr && IsAtOrBelow(over, press) && pressTarget.Get() == press) {
             Send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(event); });
         }

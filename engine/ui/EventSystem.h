@@ -1,10 +1,12 @@
 // Routes the one pointer (mouse or first finger) to the UI and the 3D scene. Each frame, before the OnUpdate
 // hooks, it reads Input's press, moves and release and:
-//   * finds what is under the pointer: the top-most graphic that takes touches on a visible screen-space canvas
+//   * finds what is under the pointer: the top-most graphic that takes touches on a visible screen-space
+//   canvas
 //     (highest sort order first, children over parents, later siblings over earlier ones), honouring inactive
 //     objects, disabled canvases, canvas groups that do not block touches and the clip rectangles of masks;
 //     then world-space canvases and 3D colliders, nearest first, along the main camera's ray;
-//   * sends pointer-down to the nearest object at or above the hit that handles presses, pointer-up to the same
+//   * sends pointer-down to the nearest object at or above the hit that handles presses, pointer-up to the
+//   same
 //     object at release, and a click only when the release is over that object again and no drag took over;
 //   * starts a drag on the nearest drag handler once the pointer moved past the drag threshold, releasing the
 //     press without a click (a scroll view scrolls, the cell under the finger does not click);
@@ -14,13 +16,13 @@
 // Owned by the World (World::Service<EventSystem>()); it holds handles only.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <optional>
-#include <string_view>
-
 #include "engine/core/Handle.h"
 #include "engine/core/WorldService.h"
 #include "engine/ui/PointerEvents.h"
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 

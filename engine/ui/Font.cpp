@@ -4,13 +4,13 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
-#include <map>
-
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+
+#include <map>
 
 namespace engine {
 namespace {
@@ -83,16 +83,22 @@ std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, std::shared_
     }
     FT_Set_Pixel_Sizes(face->face, 0, BASE_SIZE);
     FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
-    std::string fontName = face->face->family_name != nullptr ? face->face->family_name : file.stem().string();
+    std::string fontName =
+        face->face->family_name != nullptr ? face->face->family_name : file.stem().string();
     if (face->face->style_name != nullptr) {
         fontName += std::string(" ") + face->face->style_name;
     }
-    return std::shared_ptr<Font>(new Font(std::move(face), atlas ? atlas : std::make_shared<FontAtlas>(), fontName));
+    return std::shared_ptr<Font>(
+        new Font(std::move(face), atlas ? atlas : std::make_shared<FontAtlas>(), fontName));
 }
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) { return Open(file, nullptr); }
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
+    return Open(file, nullptr);
+}
 
-std::shared_ptr<Font> Font::LoadFaceSharingAtlas(const std::filesystem::path& file) { return Open(file, atlas); }
+std::shared_ptr<Font> Font::LoadFaceSharingAtlas(const std::filesystem::path& file) {
+    return Open(file, atlas);
+}
 
 std::shared_ptr<Font> Font::Named(std::string_view role) {
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> cache;
@@ -121,7 +127,8 @@ std::shared_ptr<Font> Font::Named(std::string_view role) {
         }
     }
     if (!font) {
-        Log::Warning("No font for the role '" + std::string(role) + "' in the assets; using " + SYSTEM_FALLBACK + ".");
+        Log::Warning("No font for the role '" + std::string(role) + "' in the assets; using " +
+                     SYSTEM_FALLBACK + ".");
         font = Open(SYSTEM_FALLBACK, shared);
         if (font && Files::Exists(SYSTEM_FALLBACK_BOLD)) {
             font->SetBold(font->LoadFaceSharingAtlas(SYSTEM_FALLBACK_BOLD));
@@ -133,7 +140,9 @@ std::shared_ptr<Font> Font::Named(std::string_view role) {
     return font;
 }
 
-bool Font::HasCharacter(char32_t c) const { return FT_Get_Char_Index(face->face, c) != 0; }
+bool Font::HasCharacter(char32_t c) const {
+    return FT_Get_Char_Index(face->face, c) != 0;
+}
 
 Glyph& Font::Entry(char32_t c) {
     auto it = glyphs.find(c);
@@ -148,7 +157,9 @@ Glyph& Font::Entry(char32_t c) {
     return glyphs.emplace(c, glyph).first->second;
 }
 
-float Font::Advance(char32_t c) { return Entry(c).advance; }
+float Font::Advance(char32_t c) {
+    return Entry(c).advance;
+}
 
 float Font::Kerning(char32_t left, char32_t right) const {
     if (!FT_HAS_KERNING(face->face)) {

@@ -1,12 +1,15 @@
-// A typeface for labels, read with FreeType. Glyphs are rendered on first use as signed distance fields at one
-// base size into the font's atlas, so text stays sharp at any size and scale and can be drawn with outline and
-// shadow styles (FontMaterial) by the same shader. All measures are in ems (multiples of the font size).
+// A typeface for labels, read with FreeType. Glyphs are rendered on first use as signed distance fields at
+// one base size into the font's atlas, so text stays sharp at any size and scale and can be drawn with
+// outline and shadow styles (FontMaterial) by the same shader. All measures are in ems (multiples of the font
+// size).
 //
-// Fonts are shared (shared_ptr). Named fonts come from <assets>/Fonts/fonts.json ({"fonts": {"text": "Fonts/…"}});
-// a role "<name>Bold" there becomes the bold face of "<name>". All named fonts share one atlas, so the text of a
-// canvas goes out in one draw call whatever its fonts. Without a bold face, bold thickens the distance field.
-// Main thread only.
+// Fonts are shared (shared_ptr). Named fonts come from <assets>/Fonts/fonts.json ({"fonts": {"text":
+// "Fonts/…"}}); a role "<name>Bold" there becomes the bold face of "<name>". All named fonts share one atlas,
+// so the text of a canvas goes out in one draw call whatever its fonts. Without a bold face, bold thickens
+// the distance field. Main thread only.
 #pragma once
+
+#include "engine/ui/FontAtlas.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,16 +20,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ui/FontAtlas.h"
-
 namespace engine {
 
 struct Glyph {
-    float advance = 0.0f;       // em
-    glm::vec4 plane{0.0f};      // left, bottom, right, top of the glyph's quad from the pen on the baseline, em
-    glm::vec2 uvMin{0.0f};      // texture coordinate of the quad's bottom-left corner
-    glm::vec2 uvMax{0.0f};      // and of its top-right corner
-    int page = -1;              // -1: nothing to draw (a space)
+    float advance = 0.0f;  // em
+    glm::vec4 plane{0.0f}; // left, bottom, right, top of the glyph's quad from the pen on the baseline, em
+    glm::vec2 uvMin{0.0f}; // texture coordinate of the quad's bottom-left corner
+    glm::vec2 uvMax{0.0f}; // and of its top-right corner
+    int page = -1;         // -1: nothing to draw (a space)
     bool rendered = false;
 };
 

@@ -1,21 +1,26 @@
 #include "engine/ui/FontAtlas.h"
 
-#include <algorithm>
-
 #include "engine/render/Texture.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
-// Main thread only, like the fonts. Never destroyed: atlases held by static caches die after every other static.
+// Main thread only, like the fonts. Never destroyed: atlases held by static caches die after every other
+// static.
 std::vector<FontAtlas*>& LiveAtlases() {
     static auto* atlases = new std::vector<FontAtlas*>();
     return *atlases;
 }
 } // namespace
 
-FontAtlas::FontAtlas() { LiveAtlases().push_back(this); }
+FontAtlas::FontAtlas() {
+    LiveAtlases().push_back(this);
+}
 
-FontAtlas::~FontAtlas() { std::erase(LiveAtlases(), this); }
+FontAtlas::~FontAtlas() {
+    std::erase(LiveAtlases(), this);
+}
 
 void FontAtlas::FlushAll() {
     for (FontAtlas* atlas : LiveAtlases()) {
@@ -55,7 +60,8 @@ bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, 
     position = glm::ivec2(page->cursorX, page->cursorY);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bitmap + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* out = page->pixels.data() + (static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x) * 4;
+        uint8_t* out =
+            page->pixels.data() + (static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x) * 4;
         for (int x = 0; x < width; ++x) {
             out[x * 4 + 3] = row[x];
         }
@@ -77,8 +83,9 @@ void FontAtlas::Flush() {
 }
 
 Texture* FontAtlas::PageTexture(int page) const {
-    return page >= 0 && static_cast<size_t>(page) < pages.size() ? pages[static_cast<size_t>(page)].texture.get()
-                                                                  : nullptr;
+    return page >= 0 && static_cast<size_t>(page) < pages.size()
+               ? pages[static_cast<size_t>(page)].texture.get()
+               : nullptr;
 }
 
 } // namespace engine

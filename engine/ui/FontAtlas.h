@@ -1,7 +1,7 @@
-// The pages of signed-distance glyphs of one font (and its bold face): 1024 x 1024 textures filled row by row as
-// glyphs are first needed. The CPU copy is the truth; Flush hands changed pages to their textures once per frame
-// (before drawing), so rasterising many glyphs in a frame costs one upload per page.
-// Pixels are white with the distance in alpha: 128 is the glyph's edge, more is inside.
+// The pages of signed-distance glyphs of one font (and its bold face): 1024 x 1024 textures filled row by row
+// as glyphs are first needed. The CPU copy is the truth; Flush hands changed pages to their textures once per
+// frame (before drawing), so rasterising many glyphs in a frame costs one upload per page. Pixels are white
+// with the distance in alpha: 128 is the glyph's edge, more is inside.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ class Texture;
 class FontAtlas {
 public:
     static constexpr int PAGE_PIXELS = 1024; // width and height of a page (not PAGE_SIZE: a C library macro)
-    static constexpr int GAP = 1; // empty pixels between glyphs
+    static constexpr int GAP = 1;            // empty pixels between glyphs
 
     // Copies a single-channel bitmap in; returns false only when it is larger than a page.
     bool Insert(int width, int height, const uint8_t* bitmap, int pitch, int& page, glm::ivec2& position);
@@ -27,7 +27,8 @@ public:
 
     // Hands changed pages to their textures.
     void Flush();
-    // Flush on every atlas that exists (the UI renderer runs it once per canvas, after collecting its glyphs).
+    // Flush on every atlas that exists (the UI renderer runs it once per canvas, after collecting its
+    // glyphs).
     static void FlushAll();
 
     size_t PageCount() const { return pages.size(); }

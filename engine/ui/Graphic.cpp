@@ -11,7 +11,9 @@ RectTransform& Graphic::GetRectTransform() {
     return Owner().AddComponent<RectTransform>();
 }
 
-const RectTransform* Graphic::RectIfAny() const { return Owner().GetComponent<RectTransform>(); }
+const RectTransform* Graphic::RectIfAny() const {
+    return Owner().GetComponent<RectTransform>();
+}
 
 bool Graphic::HitTest(glm::vec2 local) const {
     const RectTransform* rect = RectIfAny();
@@ -23,6 +25,8 @@ void Graphic::OnCreate() {
     RectTransform::Announce(*this, true);
 }
 
-void Graphic::OnDestroy() { RectTransform::Announce(*this, false); }
+void Graphic::OnDestroy() {
+    RectTransform::Announce(*this, false);
+}
 
 } // namespace engine

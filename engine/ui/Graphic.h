@@ -1,13 +1,13 @@
-// Base of everything a canvas draws (images, labels, UI particles): a colour, whether it catches touches, and a
-// tint that interactive components (a button's pressed and disabled colours) multiply in without touching the
-// colour that game code and colour tweens own. Subclasses add their geometry in local space.
-// A Graphic needs a RectTransform on its object; it adds one when the object has none.
+// Base of everything a canvas draws (images, labels, UI particles): a colour, whether it catches touches, and
+// a tint that interactive components (a button's pressed and disabled colours) multiply in without touching
+// the colour that game code and colour tweens own. Subclasses add their geometry in local space. A Graphic
+// needs a RectTransform on its object; it adds one when the object has none.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -14,8 +14,12 @@ void GridLayout::Changed() {
     Owner().GetWorld().NoteChange();
 }
 
-void GridLayout::OnCreate() { RectTransform::Announce(*this, true); }
-void GridLayout::OnDestroy() { RectTransform::Announce(*this, false); }
+void GridLayout::OnCreate() {
+    RectTransform::Announce(*this, true);
+}
+void GridLayout::OnDestroy() {
+    RectTransform::Announce(*this, false);
+}
 
 int GridLayout::ColumnCount() const {
     if (columns > 0) {

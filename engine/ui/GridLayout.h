@@ -1,13 +1,13 @@
-// Arranges the active children of its object in a grid of equal cells, left to right and top to bottom, from the
-// top-left corner inside the padding; the grid is centred horizontally when the columns do not fill the width.
-// With FitHeight the object's own height follows the rows (a scroll view's content). Children keep their pivots,
-// so a cell that scales in from 0 grows from its centre.
+// Arranges the active children of its object in a grid of equal cells, left to right and top to bottom, from
+// the top-left corner inside the padding; the grid is centred horizontally when the columns do not fill the
+// width. With FitHeight the object's own height follows the rows (a scroll view's content). Children keep
+// their pivots, so a cell that scales in from 0 grows from its centre.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/ui/LayoutController.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

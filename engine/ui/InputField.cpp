@@ -1,16 +1,16 @@
 #include "engine/ui/InputField.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -137,7 +137,9 @@ void InputField::MoveCaret(int characters) {
     SetCaretIndex(static_cast<size_t>(std::max(0LL, moved)));
 }
 
-void InputField::MoveCaretToEnd() { SetCaretIndex(Utf8::Length(text)); }
+void InputField::MoveCaretToEnd() {
+    SetCaretIndex(Utf8::Length(text));
+}
 
 void InputField::Insert(std::string_view utf8) {
     std::u32string chars = Utf8::Decode(text);
@@ -270,7 +272,8 @@ void InputField::Refresh() {
     Rect labelRect = label->GetRectTransform().LocalRect();
     auto& rect = image->GetRectTransform();
     rect.SetSizeDelta(glm::vec2(std::max(3.0f, size * 0.08f), (ascender - descender) * size));
-    rect.SetAnchoredPosition(pen + glm::vec2(0.0f, (ascender + descender) * 0.5f * size) - labelRect.Center());
+    rect.SetAnchoredPosition(pen + glm::vec2(0.0f, (ascender + descender) * 0.5f * size) -
+                             labelRect.Center());
     bool on = std::fmod(Time::RealTime() - blinkStart, 2.0 * CARET_BLINK_SECONDS) < CARET_BLINK_SECONDS;
     glm::vec4 color = label->Color();
     color.w = on ? color.w : 0.0f;

@@ -1,18 +1,18 @@
-// A one-line text entry: tap it to edit (the platform's text input starts, which shows the keyboard on a phone),
-// type, move the caret, and finish with Return, Escape/Back or a tap elsewhere, which raises OnEndEdit with the
-// text. The text shows in a child label (rich text off, so "<b>" stays as typed) with a placeholder label while
-// it is empty; a blinking caret is drawn at the insertion point. A length limit counts characters (code points),
-// not bytes; line breaks and other control characters typed or pasted are dropped.
-// The editing operations are public so tests and on-screen keyboards can drive them directly.
+// A one-line text entry: tap it to edit (the platform's text input starts, which shows the keyboard on a
+// phone), type, move the caret, and finish with Return, Escape/Back or a tap elsewhere, which raises
+// OnEndEdit with the text. The text shows in a child label (rich text off, so "<b>" stays as typed) with a
+// placeholder label while it is empty; a blinking caret is drawn at the insertion point. A length limit
+// counts characters (code points), not bytes; line breaks and other control characters typed or pasted are
+// dropped. The editing operations are public so tests and on-screen keyboards can drive them directly.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiEvent.h"
+
+#include <string>
+#include <string_view>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/ui/Label.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Font.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/UiSprites.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiSprites.h"
 
 namespace engine {
 namespace {
@@ -130,13 +130,14 @@ void Label::EmitGlyphs(UiMesh& mesh, const TextLayout& placed, bool shadowPass) 
             }
             const Sprite& sprite = *sprites[static_cast<size_t>(item.sprite)];
             glm::vec2 box = TextLayout::SpriteSize(&sprite, size);
-            glm::vec2 min(at.pen.x + 0.04f * size, at.pen.y + TextLayout::SPRITE_CENTER * size - box.y * 0.5f);
+            glm::vec2 min(at.pen.x + 0.04f * size,
+                          at.pen.y + TextLayout::SPRITE_CENTER * size - box.y * 0.5f);
             mesh.BeginItem(sprite.GetTexture().get());
             started = false;
             UiShade shade;
             // Inline sprites keep their own colours; only the label's alpha applies.
-            mesh.AddRect(min, min + box, UiSprites::Uv(sprite, {0.0f, 0.0f}), UiSprites::Uv(sprite, {1.0f, 1.0f}),
-                         glm::vec4(1.0f, 1.0f, 1.0f, base.w), shade);
+            mesh.AddRect(min, min + box, UiSprites::Uv(sprite, {0.0f, 0.0f}),
+                         UiSprites::Uv(sprite, {1.0f, 1.0f}), glm::vec4(1.0f, 1.0f, 1.0f, base.w), shade);
             continue;
         }
         Font& face = TextLayout::FaceFor(*font, item);
@@ -150,8 +151,7 @@ void Label::EmitGlyphs(UiMesh& mesh, const TextLayout& placed, bool shadowPass) 
             current = page;
             started = true;
         }
-        glm::vec4 color = item.hasColor ? glm::vec4(glm::vec3(item.color), item.color.w * base.w)
-                                        : base;
+        glm::vec4 color = item.hasColor ? glm::vec4(glm::vec3(item.color), item.color.w * base.w) : base;
         if (item.hasColor) {
             color *= glm::vec4(glm::vec3(Tint()), 1.0f);
         }

@@ -5,12 +5,12 @@
 // The layout is kept until the text, the style or the rectangle's size changes.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/ui/FontMaterial.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
+
+#include <memory>
+#include <string>
 
 namespace engine {
 

@@ -1,7 +1,8 @@
 // What the event system tells components about the pointer. A component takes part by also deriving from one
-// of the handler interfaces below; the event system finds the handlers on the object under the pointer (or the
-// nearest ancestor that has one) and calls every enabled one on that object in component order, so a button's
-// click logic and a press-and-release scale effect on the same object both answer, in the order they were added.
+// of the handler interfaces below; the event system finds the handlers on the object under the pointer (or
+// the nearest ancestor that has one) and calls every enabled one on that object in component order, so a
+// button's click logic and a press-and-release scale effect on the same object both answer, in the order they
+// were added.
 //
 // Positions are screen pixels, origin bottom-left (Input's space).
 #pragma once

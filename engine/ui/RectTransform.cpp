@@ -74,7 +74,9 @@ void RectTransform::Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset) {
     SetAnchoredPosition(offset);
 }
 
-glm::vec2 RectTransform::Size() const { return LocalRect().size; }
+glm::vec2 RectTransform::Size() const {
+    return LocalRect().size;
+}
 
 void RectTransform::SetSize(glm::vec2 size) {
     glm::vec2 parentSize = ParentLocalRect().size;
@@ -86,7 +88,9 @@ RectTransform* RectTransform::ParentRect() const {
     return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return Owner().GetComponentInParent<Canvas>();
+}
 
 Rect RectTransform::ParentLocalRect() const {
     if (const RectTransform* parent = ParentRect()) {
@@ -115,7 +119,8 @@ RectTransform::Frame RectTransform::ComputeFrame(const Rect* parentRect) const {
     glm::vec2 pivotAt = anchorLow + (anchorHigh - anchorLow) * pivot + AnchoredPosition();
     frame.rect = Rect{-pivot * size, size};
     frame.local = glm::translate(glm::mat4(1.0f), glm::vec3(pivotAt, transform.LocalPosition().z)) *
-                  glm::mat4_cast(transform.LocalRotation()) * glm::scale(glm::mat4(1.0f), transform.LocalScale());
+                  glm::mat4_cast(transform.LocalRotation()) *
+                  glm::scale(glm::mat4(1.0f), transform.LocalScale());
     return frame;
 }
 
@@ -146,7 +151,9 @@ glm::mat4 RectTransform::LocalToCanvas() const {
     return parent->LocalToCanvas() * ComputeFrame(&parentRect).local;
 }
 
-glm::vec3 RectTransform::WorldPivot() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 RectTransform::WorldPivot() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 void RectTransform::SetWorldPivot(const glm::vec3& world) {
     const RectTransform* parent = ParentRect();
@@ -195,7 +202,9 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
     return ScreenToLocal(screen, local) && LocalRect().Contains(local);
 }
 
-void RectTransform::SetScreenPosition(glm::vec2 screen) { SetWorldPivot(glm::vec3(screen, 0.0f)); }
+void RectTransform::SetScreenPosition(glm::vec2 screen) {
+    SetWorldPivot(glm::vec3(screen, 0.0f));
+}
 
 void RectTransform::SyncTransform() {
     const RectTransform* parent = ParentRect();

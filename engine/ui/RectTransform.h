@@ -1,7 +1,7 @@
-// The rectangle of a UI element inside its parent's rectangle: anchors (min/max, fractions of the parent), pivot,
-// anchored position (of the pivot, from the anchors' reference point) and size delta (the size beyond the span of
-// the anchors). Local scale and rotation are those of the object's Transform, so scale tweens ("pop in from 0")
-// and rotations work on UI as on anything else.
+// The rectangle of a UI element inside its parent's rectangle: anchors (min/max, fractions of the parent),
+// pivot, anchored position (of the pivot, from the anchors' reference point) and size delta (the size beyond
+// the span of the anchors). Local scale and rotation are those of the object's Transform, so scale tweens
+// ("pop in from 0") and rotations work on UI as on anything else.
 //
 // Spaces: "local" is this rectangle's own space with the pivot at the origin (y up); "world" is what the
 // canvas maps to: screen pixels (origin bottom-left) for a screen-space canvas, world units for a world-space
@@ -10,10 +10,10 @@
 // Owned by its game object; the canvas above it (Canvas on this or an ancestor) gives the root rectangle.
 #pragma once
 
+#include "engine/core/Component.h"
+
 #include <glm/glm.hpp>
 #include <vector>
-
-#include "engine/core/Component.h"
 
 namespace engine {
 
@@ -29,7 +29,9 @@ struct Rect {
 
     glm::vec2 Max() const { return min + size; }
     glm::vec2 Center() const { return min + size * 0.5f; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 class RectTransform final : public Component {
@@ -78,14 +80,14 @@ public:
     // The canvas this element is drawn in: the nearest Canvas on this object or above.
     Canvas* GetCanvas() const;
 
-    // Writes the pivot into the Transform's local position after taking over any move of it. The UI system runs
-    // this for every element before drawing and hit testing.
+    // Writes the pivot into the Transform's local position after taking over any move of it. The UI system
+    // runs this for every element before drawing and hit testing.
     void SyncTransform();
     // The same with the parent's rectangle already known (the layout pass walks down the tree).
     void SyncTransform(const Rect* parentRect);
 
-    // The UI components of this object announce themselves from OnCreate to OnDestroy, so the layout, drawing and
-    // touch walks find them every frame without searching the object's components.
+    // The UI components of this object announce themselves from OnCreate to OnDestroy, so the layout, drawing
+    // and touch walks find them every frame without searching the object's components.
     static void Announce(Component& part, bool present);
     const std::vector<Graphic*>& Graphics() const { return graphics; }
     const std::vector<CanvasGroup*>& Groups() const { return groups; }

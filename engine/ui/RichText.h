@@ -16,7 +16,7 @@ struct TextItem {
     char32_t codePoint = 0; // 0 for an inline sprite
     int sprite = -1;        // index into the label's sprite set, or -1 for a character
     bool bold = false;
-    bool hasColor = false;  // false: the label's own colour
+    bool hasColor = false; // false: the label's own colour
     glm::vec4 color{1.0f};
 
     bool IsSprite() const { return sprite >= 0; }

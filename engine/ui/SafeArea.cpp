@@ -1,18 +1,22 @@
 #include "engine/ui/SafeArea.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {
 glm::vec4 insets{0.0f};
 }
 
-void SafeArea::SetScreenInsets(glm::vec4 value) { insets = glm::max(value, glm::vec4(0.0f)); }
-glm::vec4 SafeArea::ScreenInsets() { return insets; }
+void SafeArea::SetScreenInsets(glm::vec4 value) {
+    insets = glm::max(value, glm::vec4(0.0f));
+}
+glm::vec4 SafeArea::ScreenInsets() {
+    return insets;
+}
 
 glm::vec4 SafeArea::ScreenRect() {
     float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
@@ -21,8 +25,12 @@ glm::vec4 SafeArea::ScreenRect() {
     return glm::vec4(left, bottom, width, height);
 }
 
-void SafeArea::OnCreate() { RectTransform::Announce(*this, true); }
-void SafeArea::OnDestroy() { RectTransform::Announce(*this, false); }
+void SafeArea::OnCreate() {
+    RectTransform::Announce(*this, true);
+}
+void SafeArea::OnDestroy() {
+    RectTransform::Announce(*this, false);
+}
 
 void SafeArea::ApplyLayout() {
     auto* rect = Owner().GetComponent<RectTransform>();

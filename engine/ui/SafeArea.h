@@ -1,13 +1,13 @@
-// Keeps its rectangle inside the part of the screen that no notch, camera cut-out or rounded corner covers: put
-// it on a direct child of a screen-space canvas (it sets that child's anchors) and lay the screen's widgets out
-// inside it. The platform reports the unsafe insets in pixels (SetScreenInsets); desktop and headless runs have
-// none.
+// Keeps its rectangle inside the part of the screen that no notch, camera cut-out or rounded corner covers:
+// put it on a direct child of a screen-space canvas (it sets that child's anchors) and lay the screen's
+// widgets out inside it. The platform reports the unsafe insets in pixels (SetScreenInsets); desktop and
+// headless runs have none.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/ui/LayoutController.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/ui/ScrollRect.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -32,7 +32,8 @@ float RubberDelta(float stretch, float viewSize) {
     if (viewSize <= 0.0f) {
         return 0.0f;
     }
-    return (1.0f - 1.0f / (std::abs(stretch) * 0.55f / viewSize + 1.0f)) * viewSize * (stretch < 0.0f ? -1.0f : 1.0f);
+    return (1.0f - 1.0f / (std::abs(stretch) * 0.55f / viewSize + 1.0f)) * viewSize *
+           (stretch < 0.0f ? -1.0f : 1.0f);
 }
 
 } // namespace
@@ -49,7 +50,8 @@ void ScrollRect::SetAxes(bool horizontalScroll, bool verticalScroll) {
     vertical = verticalScroll;
 }
 
-void ScrollRect::Bounds(glm::vec2& contentMin, glm::vec2& contentMax, glm::vec2& viewMin, glm::vec2& viewMax) const {
+void ScrollRect::Bounds(glm::vec2& contentMin, glm::vec2& contentMax, glm::vec2& viewMin,
+                        glm::vec2& viewMax) const {
     RectTransform* view = Viewport();
     RectTransform* moving = content.Get();
     if (view == nullptr || moving == nullptr) {
@@ -63,7 +65,8 @@ void ScrollRect::Bounds(glm::vec2& contentMin, glm::vec2& contentMax, glm::vec2&
     Rect rect = moving->LocalRect();
     contentMin = glm::vec2(1.0e9f);
     contentMax = glm::vec2(-1.0e9f);
-    const glm::vec2 corners[4] = {rect.min, {rect.Max().x, rect.min.y}, rect.Max(), {rect.min.x, rect.Max().y}};
+    const glm::vec2 corners[4] = {
+        rect.min, {rect.Max().x, rect.min.y}, rect.Max(), {rect.min.x, rect.Max().y}};
     for (const auto& corner : corners) {
         glm::vec2 p = glm::vec2(toView * glm::vec4(corner, 0.0f, 1.0f));
         contentMin = glm::min(contentMin, p);
@@ -144,7 +147,9 @@ void ScrollRect::OnDrag(const PointerEvent& event) {
     moving->SetAnchoredPosition(target);
 }
 
-void ScrollRect::OnEndDrag(const PointerEvent&) { dragging = false; }
+void ScrollRect::OnEndDrag(const PointerEvent&) {
+    dragging = false;
+}
 
 void ScrollRect::OnLateUpdate() {
     RectTransform* moving = content.Get();
@@ -158,7 +163,8 @@ void ScrollRect::OnLateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movement == ScrollMovement::Elastic && offset[axis] != 0.0f) {
                 float speed = velocity[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
+                position[axis] =
+                    SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
                 velocity[axis] = std::abs(speed) < 1.0f ? 0.0f : speed;
             } else if (inertia) {
                 velocity[axis] *= std::pow(decelerationRate, dt);

@@ -1,15 +1,15 @@
-// A scrolling view: its content rectangle moves inside a viewport when dragged, keeps gliding after the finger
-// lets go (inertia, slowing by DecelerationRate per second) and springs back when pulled past an edge (elastic)
-// or stops at the edges (clamped). Taps still reach the cells: the event system only hands the press to the
-// scroll view once the finger has moved past the drag threshold.
-// Put a RectMask on the viewport to clip the content. Time is real time (it scrolls in a paused game too).
+// A scrolling view: its content rectangle moves inside a viewport when dragged, keeps gliding after the
+// finger lets go (inertia, slowing by DecelerationRate per second) and springs back when pulled past an edge
+// (elastic) or stops at the edges (clamped). Taps still reach the cells: the event system only hands the
+// press to the scroll view once the finger has moved past the drag threshold. Put a RectMask on the viewport
+// to clip the content. Time is real time (it scrolls in a paused game too).
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/PointerEvents.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/ui/Slider.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -46,7 +46,9 @@ float Slider::NormalizedValue() const {
     return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float normalized) { SetValue(minValue + (maxValue - minValue) * normalized); }
+void Slider::SetNormalizedValue(float normalized) {
+    SetValue(minValue + (maxValue - minValue) * normalized);
+}
 
 void Slider::SetDirection(SliderDirection value) {
     direction = value;
@@ -126,7 +128,9 @@ void Slider::OnPointerDown(const PointerEvent& event) {
     }
 }
 
-void Slider::OnBeginDrag(const PointerEvent& event) { OnDrag(event); }
+void Slider::OnBeginDrag(const PointerEvent& event) {
+    OnDrag(event);
+}
 
 void Slider::OnDrag(const PointerEvent& event) {
     if (CanUse()) {

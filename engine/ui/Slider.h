@@ -1,8 +1,8 @@
-// A value between a minimum and a maximum, shown by a fill rectangle that spans that share of the slider (and an
-// optional handle at its end), set by pressing or dragging on the slider when interactable. Also the plain
+// A value between a minimum and a maximum, shown by a fill rectangle that spans that share of the slider (and
+// an optional handle at its end), set by pressing or dragging on the slider when interactable. Also the plain
 // progress bar of the chest room: a non-interactable slider whose value is tweened.
-// The fill and handle are RectTransforms below the slider whose anchors it writes; their parent's rectangle is
-// the track the value maps onto.
+// The fill and handle are RectTransforms below the slider whose anchors it writes; their parent's rectangle
+// is the track the value maps onto.
 #pragma once
 
 #include "engine/core/Component.h"

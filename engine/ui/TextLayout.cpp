@@ -1,17 +1,21 @@
 #include "engine/ui/TextLayout.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSprites.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/ui/Font.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/UiSprites.h"
 
 namespace engine {
 namespace {
 
-bool IsSpace(const TextItem& item) { return !item.IsSprite() && (item.codePoint == U' ' || item.codePoint == U'\t'); }
-bool IsNewline(const TextItem& item) { return !item.IsSprite() && item.codePoint == U'\n'; }
+bool IsSpace(const TextItem& item) {
+    return !item.IsSprite() && (item.codePoint == U' ' || item.codePoint == U'\t');
+}
+bool IsNewline(const TextItem& item) {
+    return !item.IsSprite() && item.codePoint == U'\n';
+}
 
 const Sprite* SpriteOf(const TextItem& item, const SpriteList* sprites) {
     if (!item.IsSprite() || sprites == nullptr || static_cast<size_t>(item.sprite) >= sprites->size()) {
@@ -34,8 +38,8 @@ glm::vec2 TextLayout::SpriteSize(const Sprite* sprite, float fontSize) {
     return glm::vec2(height * UiSprites::Aspect(*sprite), height);
 }
 
-std::vector<float> TextLayout::Advances(const std::vector<TextItem>& items, Font& font, const SpriteList* sprites,
-                                        const TextStyle& style) {
+std::vector<float> TextLayout::Advances(const std::vector<TextItem>& items, Font& font,
+                                        const SpriteList* sprites, const TextStyle& style) {
     std::vector<float> advances(items.size(), 0.0f);
     float size = style.fontSize;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -62,7 +66,8 @@ std::vector<float> TextLayout::Advances(const std::vector<TextItem>& items, Font
 }
 
 std::vector<TextLayout::Line> TextLayout::BreakLines(const std::vector<TextItem>& items,
-                                                     const std::vector<float>& advances, bool wrap, float maxWidth) {
+                                                     const std::vector<float>& advances, bool wrap,
+                                                     float maxWidth) {
     std::vector<Line> out;
     const size_t count = items.size();
     bool limited = wrap && maxWidth > 0.0f;
@@ -196,7 +201,8 @@ TextLayout TextLayout::Build(const std::vector<TextItem>& items, Font& font, con
             p.drawn = !IsNewline(items[i]);
             x += advances[i];
         }
-        // Items between this line's end and the next line's start (a newline, swallowed spaces) sit at the end.
+        // Items between this line's end and the next line's start (a newline, swallowed spaces) sit at the
+        // end.
         size_t nextBegin = l + 1 < layout.lines.size() ? layout.lines[l + 1].begin : items.size();
         for (size_t i = line.end; i < nextBegin; ++i) {
             layout.placed[i] = Placed{glm::vec2(x, line.baseline), 0.0f, static_cast<int>(l), false};

@@ -1,15 +1,15 @@
-// Where the characters and inline sprites of a label go: measured with the font's advances (and kerning), broken
-// into lines at spaces when wrapping (a word longer than the line is broken between letters), aligned in the
-// label's rectangle, and, for auto-size, the largest font size between two limits that fits. Coordinates are the
-// label's local space (y up); each item's pen is its origin on the baseline.
+// Where the characters and inline sprites of a label go: measured with the font's advances (and kerning),
+// broken into lines at spaces when wrapping (a word longer than the line is broken between letters), aligned
+// in the label's rectangle, and, for auto-size, the largest font size between two limits that fits.
+// Coordinates are the label's local space (y up); each item's pen is its origin on the baseline.
 #pragma once
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
 
 namespace engine {
 
@@ -24,8 +24,8 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
     bool wrap = true;
-    float lineSpacing = 1.0f;       // multiple of the font's line height
-    float characterSpacing = 0.0f;  // em added after every character
+    float lineSpacing = 1.0f;      // multiple of the font's line height
+    float characterSpacing = 0.0f; // em added after every character
 };
 
 using SpriteList = std::vector<std::shared_ptr<Sprite>>;
@@ -76,10 +76,10 @@ public:
     static glm::vec2 SpriteSize(const Sprite* sprite, float fontSize);
 
 private:
-    static std::vector<float> Advances(const std::vector<TextItem>& items, Font& font, const SpriteList* sprites,
-                                       const TextStyle& style);
-    static std::vector<Line> BreakLines(const std::vector<TextItem>& items, const std::vector<float>& advances,
-                                        bool wrap, float maxWidth);
+    static std::vector<float> Advances(const std::vector<TextItem>& items, Font& font,
+                                       const SpriteList* sprites, const TextStyle& style);
+    static std::vector<Line> BreakLines(const std::vector<TextItem>& items,
+                                        const std::vector<float>& advances, bool wrap, float maxWidth);
 
     std::vector<Placed> placed;
     std::vector<Line> lines;

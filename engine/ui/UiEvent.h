@@ -1,7 +1,7 @@
 // A list of listeners that a widget calls when something happens (a click, the end of an edit, a particle's
-// arrival). AddListener returns an id for RemoveListener. Invoke calls the listeners present when it starts, in
-// the order they were added; a listener may add or remove listeners (also itself) meanwhile.
-// Listeners that touch objects must check their handles: the event does not know what they capture.
+// arrival). AddListener returns an id for RemoveListener. Invoke calls the listeners present when it starts,
+// in the order they were added; a listener may add or remove listeners (also itself) meanwhile. Listeners
+// that touch objects must check their handles: the event does not know what they capture.
 #pragma once
 
 #include <functional>
@@ -19,7 +19,9 @@ public:
         entries.push_back(Entry{nextId, std::make_shared<Listener>(std::move(listener))});
         return nextId++;
     }
-    void RemoveListener(int id) { std::erase_if(entries, [id](const Entry& e) { return e.id == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+    }
     void RemoveAllListeners() { entries.clear(); }
     size_t ListenerCount() const { return entries.size(); }
 

@@ -1,16 +1,16 @@
 #include "engine/ui/UiFactory.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
-#include "engine/render/Sprite.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
 
 namespace engine {
@@ -24,8 +24,8 @@ Canvas& UiFactory::CreateCanvas(std::string name, int sortOrder, float match) {
     return canvas;
 }
 
-Canvas& UiFactory::CreateWorldCanvas(std::string name, glm::vec2 size, float unitsPerWorldUnit, bool faceCamera,
-                                     GameObject* parent) {
+Canvas& UiFactory::CreateWorldCanvas(std::string name, glm::vec2 size, float unitsPerWorldUnit,
+                                     bool faceCamera, GameObject* parent) {
     GameObject& object = GameObject::Create(std::move(name), parent);
     auto& rect = object.AddComponent<RectTransform>();
     rect.SetSizeDelta(size);
@@ -44,8 +44,8 @@ RectTransform& UiFactory::CreateElement(GameObject& parent, std::string name, gl
     return rect;
 }
 
-UiImage& UiFactory::CreateImage(GameObject& parent, std::string name, std::shared_ptr<Sprite> sprite, glm::vec2 size,
-                              glm::vec4 color) {
+UiImage& UiFactory::CreateImage(GameObject& parent, std::string name, std::shared_ptr<Sprite> sprite,
+                                glm::vec2 size, glm::vec4 color) {
     RectTransform& rect = CreateElement(parent, std::move(name), size);
     auto& image = rect.Owner().AddComponent<UiImage>();
     if (sprite && UiSprites::HasBorder(*sprite)) {
@@ -78,12 +78,14 @@ Button& UiFactory::CreateButton(GameObject& parent, std::string name, std::share
     return button;
 }
 
-InputField& UiFactory::CreateInputField(GameObject& parent, std::string name, std::shared_ptr<Sprite> background,
-                                        glm::vec2 size, std::string placeholder, float fontSize) {
+InputField& UiFactory::CreateInputField(GameObject& parent, std::string name,
+                                        std::shared_ptr<Sprite> background, glm::vec2 size,
+                                        std::string placeholder, float fontSize) {
     UiImage& image = CreateImage(parent, std::move(name), std::move(background), size);
     auto& field = image.Owner().AddComponent<InputField>();
     glm::vec4 insets(36.0f, 10.0f, 36.0f, 10.0f);
-    Label& hint = CreateLabel(image.Owner(), "Placeholder", std::move(placeholder), fontSize, size, TextAlign::Left);
+    Label& hint =
+        CreateLabel(image.Owner(), "Placeholder", std::move(placeholder), fontSize, size, TextAlign::Left);
     hint.GetRectTransform().Stretch(insets);
     hint.SetColor(glm::vec4(0.5f, 0.52f, 0.6f, 1.0f));
     Label& text = CreateLabel(image.Owner(), "Text", "", fontSize, size, TextAlign::Left);
@@ -104,8 +106,8 @@ Slider& UiFactory::CreateSlider(GameObject& parent, std::string name, std::share
     return slider;
 }
 
-ScrollRect& UiFactory::CreateScrollGrid(GameObject& parent, std::string name, glm::vec2 size, glm::vec2 cellSize,
-                                        int columns, glm::vec2 spacing) {
+ScrollRect& UiFactory::CreateScrollGrid(GameObject& parent, std::string name, glm::vec2 size,
+                                        glm::vec2 cellSize, int columns, glm::vec2 spacing) {
     RectTransform& root = CreateElement(parent, std::move(name), size);
     // A clear image catches the drags that start between cells.
     auto& catcher = root.Owner().AddComponent<UiImage>();

@@ -1,14 +1,14 @@
 #include "engine/ui/UiImage.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UiSprites.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -21,7 +21,9 @@ UiShade ShadeFor(const Sprite* sprite) {
     return shade;
 }
 
-glm::vec2 UvOf(const Sprite* sprite, glm::vec2 fraction) { return sprite != nullptr ? UiSprites::Uv(*sprite, fraction) : fraction; }
+glm::vec2 UvOf(const Sprite* sprite, glm::vec2 fraction) {
+    return sprite != nullptr ? UiSprites::Uv(*sprite, fraction) : fraction;
+}
 
 // The point where a ray from the centre of the square [-1, 1]^2 at `angle` leaves it.
 glm::vec2 SquareEdge(float angle) {
@@ -31,7 +33,9 @@ glm::vec2 SquareEdge(float angle) {
 
 } // namespace
 
-void UiImage::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
+void UiImage::SetFillAmount(float value) {
+    fillAmount = std::clamp(value, 0.0f, 1.0f);
+}
 
 void UiImage::SetNativeSize() {
     if (sprite) {
@@ -83,7 +87,8 @@ void UiImage::Populate(UiMesh& mesh) {
 
 void UiImage::PopulateSimple(UiMesh& mesh, const Rect& rect) {
     const Sprite* s = sprite.get();
-    mesh.AddRect(rect.min, rect.Max(), UvOf(s, {0.0f, 0.0f}), UvOf(s, {1.0f, 1.0f}), DrawColor(), ShadeFor(s));
+    mesh.AddRect(rect.min, rect.Max(), UvOf(s, {0.0f, 0.0f}), UvOf(s, {1.0f, 1.0f}), DrawColor(),
+                 ShadeFor(s));
 }
 
 void UiImage::PopulateSliced(UiMesh& mesh, const Rect& rect) {
@@ -108,8 +113,10 @@ void UiImage::PopulateSliced(UiMesh& mesh, const Rect& rect) {
     }
     const float xs[4] = {rect.min.x, rect.min.x + left, rect.Max().x - right, rect.Max().x};
     const float ys[4] = {rect.min.y, rect.min.y + bottom, rect.Max().y - top, rect.Max().y};
-    const float us[4] = {0.0f, UiSprites::BorderLeft(*s) / size.x, 1.0f - UiSprites::BorderRight(*s) / size.x, 1.0f};
-    const float vs[4] = {0.0f, UiSprites::BorderBottom(*s) / size.y, 1.0f - UiSprites::BorderTop(*s) / size.y, 1.0f};
+    const float us[4] = {0.0f, UiSprites::BorderLeft(*s) / size.x, 1.0f - UiSprites::BorderRight(*s) / size.x,
+                         1.0f};
+    const float vs[4] = {0.0f, UiSprites::BorderBottom(*s) / size.y, 1.0f - UiSprites::BorderTop(*s) / size.y,
+                         1.0f};
     UiShade shade = ShadeFor(s);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
@@ -119,8 +126,8 @@ void UiImage::PopulateSliced(UiMesh& mesh, const Rect& rect) {
             if (xs[x + 1] - xs[x] <= 0.0f || ys[y + 1] - ys[y] <= 0.0f) {
                 continue;
             }
-            mesh.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, UiSprites::Uv(*s, {us[x], vs[y]}), UiSprites::Uv(*s, {us[x + 1], vs[y + 1]}),
-                         DrawColor(), shade);
+            mesh.AddRect({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, UiSprites::Uv(*s, {us[x], vs[y]}),
+                         UiSprites::Uv(*s, {us[x + 1], vs[y + 1]}), DrawColor(), shade);
         }
     }
 }
@@ -137,8 +144,8 @@ void UiImage::PopulateFilled(UiMesh& mesh, const Rect& rect) {
         from[axis] = 1.0f - fillAmount;
     }
     const Sprite* s = sprite.get();
-    mesh.AddRect(rect.min + rect.size * from, rect.min + rect.size * to, UvOf(s, from), UvOf(s, to), DrawColor(),
-                 ShadeFor(s));
+    mesh.AddRect(rect.min + rect.size * from, rect.min + rect.size * to, UvOf(s, from), UvOf(s, to),
+                 DrawColor(), ShadeFor(s));
 }
 
 void UiImage::PopulateRadial(UiMesh& mesh, const Rect& rect) {

@@ -1,16 +1,18 @@
-// A sprite drawn in a rectangle, tinted by the graphic's colour: the UI's image (named UiImage to keep it apart
-// from the image codec's pixel buffer). Without a sprite it is a plain coloured rectangle (a backdrop, a fade).
-//   Simple   the sprite stretched over the rectangle (or fitted into it, keeping its aspect, with PreserveAspect)
-//   Sliced   nine-patch: the sprite's borders keep their size, the edges and centre stretch
-//   Filled   only the share FillAmount (0..1) shows: horizontally, vertically, or as a radial sweep (360 degrees)
+// A sprite drawn in a rectangle, tinted by the graphic's colour: the UI's image (named UiImage to keep it
+// apart from the image codec's pixel buffer). Without a sprite it is a plain coloured rectangle (a backdrop,
+// a fade).
+//   Simple   the sprite stretched over the rectangle (or fitted into it, keeping its aspect, with
+//   PreserveAspect) Sliced   nine-patch: the sprite's borders keep their size, the edges and centre stretch
+//   Filled   only the share FillAmount (0..1) shows: horizontally, vertically, or as a radial sweep (360
+//   degrees)
 //            from an origin edge, clockwise or not; the timer bar and progress fills use it
-// The Filled modes crop the sprite rather than squeeze it, so a bar's rounded end stays round only at full fill;
-// a sliced fill is Sliced with the rectangle's width animated instead.
+// The Filled modes crop the sprite rather than squeeze it, so a bar's rounded end stays round only at full
+// fill; a sliced fill is Sliced with the rectangle's width animated instead.
 #pragma once
 
-#include <memory>
-
 #include "engine/ui/Graphic.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -19,7 +21,16 @@ class Sprite;
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Horizontal: Left, Right. Vertical: Bottom, Top. Radial: the edge the sweep starts from.
-enum class FillOrigin { Left = 0, Right = 1, Bottom = 0, Top = 1, RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
+enum class FillOrigin {
+    Left = 0,
+    Right = 1,
+    Bottom = 0,
+    Top = 1,
+    RadialBottom = 0,
+    RadialRight = 1,
+    RadialTop = 2,
+    RadialLeft = 3
+};
 
 class UiImage : public Graphic {
 public:

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
-
 namespace engine {
 namespace {
 
 uint32_t Pack(const glm::vec4& color) {
     glm::vec4 c = glm::clamp(color, 0.0f, 1.0f) * 255.0f + 0.5f;
-    return static_cast<uint32_t>(c.x) | (static_cast<uint32_t>(c.y) << 8) | (static_cast<uint32_t>(c.z) << 16) |
-           (static_cast<uint32_t>(c.w) << 24);
+    return static_cast<uint32_t>(c.x) | (static_cast<uint32_t>(c.y) << 8) |
+           (static_cast<uint32_t>(c.z) << 16) | (static_cast<uint32_t>(c.w) << 24);
 }
 
 glm::vec4 Params(const UiShade& shade) {
@@ -41,7 +40,8 @@ UiMesh::Item& UiMesh::CurrentItem() {
     return items.back();
 }
 
-uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32_t outline, const glm::vec4& params) {
+uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32_t outline,
+                           const glm::vec4& params) {
     UiVertex v;
     glm::vec4 p(local, 0.0f, 1.0f);
     v.position = glm::vec3(state.toWorld * p);
@@ -52,7 +52,8 @@ uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32
     v.clip = state.clip;
     v.params = params;
     Item& item = CurrentItem();
-    glm::vec2 clipped = glm::clamp(v.canvas, glm::vec2(state.clip.x, state.clip.y), glm::vec2(state.clip.z, state.clip.w));
+    glm::vec2 clipped =
+        glm::clamp(v.canvas, glm::vec2(state.clip.x, state.clip.y), glm::vec2(state.clip.z, state.clip.w));
     item.boundsMin = glm::min(item.boundsMin, clipped);
     item.boundsMax = glm::max(item.boundsMax, clipped);
     if (params.x != static_cast<float>(UiShadeMode::Solid)) {
@@ -62,7 +63,8 @@ uint32_t UiMesh::AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32
     return static_cast<uint32_t>(vertices.size() - 1);
 }
 
-void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, const UiShade& shade) {
+void UiMesh::AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
+                     const UiShade& shade) {
     uint32_t rgba = Pack(color * state.colorMultiplier);
     uint32_t outline = Pack(shade.outlineColor * glm::vec4(1.0f, 1.0f, 1.0f, state.colorMultiplier.w));
     glm::vec4 params = Params(shade);
@@ -103,8 +105,8 @@ size_t UiMesh::TriangleCount() const {
 
 std::vector<UiMesh::Batch> UiMesh::BuildBatches(std::vector<uint32_t>& indicesOut) const {
     indicesOut.clear();
-    // Resolve the texture of every item: untextured ones take their predecessor's (or, at the start, the first
-    // textured item's), so they never split a run.
+    // Resolve the texture of every item: untextured ones take their predecessor's (or, at the start, the
+    // first textured item's), so they never split a run.
     std::vector<size_t> order;
     std::vector<Texture*> texture(items.size(), nullptr);
     Texture* previous = nullptr;
@@ -128,8 +130,8 @@ std::vector<UiMesh::Batch> UiMesh::BuildBatches(std::vector<uint32_t>& indicesOu
     auto overlaps = [&](size_t a, size_t b) {
         const Item& x = items[a];
         const Item& y = items[b];
-        return x.boundsMin.x < y.boundsMax.x && y.boundsMin.x < x.boundsMax.x && x.boundsMin.y < y.boundsMax.y &&
-               y.boundsMin.y < x.boundsMax.y;
+        return x.boundsMin.x < y.boundsMax.x && y.boundsMin.x < x.boundsMax.x &&
+               x.boundsMin.y < y.boundsMax.y && y.boundsMin.y < x.boundsMax.y;
     };
     for (size_t n = 0; n < order.size(); ++n) {
         size_t i = order[n];

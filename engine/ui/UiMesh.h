@@ -1,24 +1,24 @@
 // The geometry of one canvas for one frame, and its batching. Graphics add quads and triangles in their local
-// space; the mesh moves them to the world (pixels on a screen canvas) with the current state (matrices, colour
-// multiplier of canvas groups, clip rectangle of masks) and records which texture each item samples.
+// space; the mesh moves them to the world (pixels on a screen canvas) with the current state (matrices,
+// colour multiplier of canvas groups, clip rectangle of masks) and records which texture each item samples.
 //
-// Batching: items are drawn in hierarchy order, but an item may move ahead of earlier items it does not overlap,
-// so that everything of one texture (an atlas, a font page) at the same depth goes out in one draw call. Untextured
-// items (plain colour) adopt the texture of the item before them and never break a batch.
+// Batching: items are drawn in hierarchy order, but an item may move ahead of earlier items it does not
+// overlap, so that everything of one texture (an atlas, a font page) at the same depth goes out in one draw
+// call. Untextured items (plain colour) adopt the texture of the item before them and never break a batch.
 #pragma once
+
+#include "engine/ui/RectTransform.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/ui/RectTransform.h"
-
 namespace engine {
 
 class Texture;
 
-// How a fragment is shaded: a picture times colour, a signed-distance glyph (face, outline, softness), or plain
-// colour (the texture is not sampled).
+// How a fragment is shaded: a picture times colour, a signed-distance glyph (face, outline, softness), or
+// plain colour (the texture is not sampled).
 enum class UiShadeMode { Texture = 0, Sdf = 1, Solid = 2 };
 
 struct UiShade {
@@ -66,10 +66,12 @@ public:
     // Starts an item: what follows samples `texture` (null for plain colour).
     void BeginItem(Texture* texture);
     // Corners and UVs in the order bottom-left, bottom-right, top-right, top-left.
-    void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color, const UiShade& shade);
+    void AddQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
+                 const UiShade& shade);
     void AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
                  const UiShade& shade);
-    void AddTriangle(const glm::vec2 corners[3], const glm::vec2 uvs[3], const glm::vec4& color, const UiShade& shade);
+    void AddTriangle(const glm::vec2 corners[3], const glm::vec2 uvs[3], const glm::vec4& color,
+                     const UiShade& shade);
 
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     size_t ItemCount() const { return items.size(); }
@@ -85,7 +87,8 @@ private:
         glm::vec2 boundsMin{NO_CLIP};
         glm::vec2 boundsMax{-NO_CLIP};
     };
-    uint32_t AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32_t outline, const glm::vec4& params);
+    uint32_t AddVertex(glm::vec2 local, glm::vec2 uv, uint32_t color, uint32_t outline,
+                       const glm::vec4& params);
     Item& CurrentItem();
 
     State state;

@@ -1,11 +1,11 @@
 #include "engine/ui/UiParticleAttractor.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -38,8 +38,12 @@ void UiParticleAttractor::Announce(bool present) {
     }
 }
 
-void UiParticleAttractor::OnEnable() { Announce(true); }
-void UiParticleAttractor::OnDisable() { Announce(false); }
+void UiParticleAttractor::OnEnable() {
+    Announce(true);
+}
+void UiParticleAttractor::OnDisable() {
+    Announce(false);
+}
 
 void UiParticleAttractor::OnLateUpdate() {
     const auto* own = Owner().GetComponent<RectTransform>();
@@ -70,7 +74,8 @@ void UiParticleAttractor::OnLateUpdate() {
             if (p.attractor != this) {
                 continue;
             }
-            // A quadratic curve: out along the particle's own motion first, then in to the target, speeding up.
+            // A quadratic curve: out along the particle's own motion first, then in to the target, speeding
+            // up.
             float t = duration > 0.0f ? std::clamp(p.attractAge / duration, 0.0f, 1.0f) : 1.0f;
             glm::vec2 control = p.attractFrom + p.attractVelocity * (duration * 0.25f);
             float u = 1.0f - t;

@@ -1,16 +1,16 @@
 // Pulls the particles of UI particle systems to its own position (its RectTransform's pivot, e.g. the gem
 // counter's icon) and raises OnAttracted once for every particle that arrives, which then disappears. A
-// particle starts homing between `Delay` and `Delay + DelaySpread` seconds after its birth (each its own share)
-// and takes `Duration` seconds to arrive, curving out along its own velocity first, so a burst of gems fans out
-// and then streams in one by one.
-// Systems may sit in another canvas: positions go through the world (screen pixels for screen-space canvases).
+// particle starts homing between `Delay` and `Delay + DelaySpread` seconds after its birth (each its own
+// share) and takes `Duration` seconds to arrive, curving out along its own velocity first, so a burst of gems
+// fans out and then streams in one by one. Systems may sit in another canvas: positions go through the world
+// (screen pixels for screen-space canvases).
 #pragma once
-
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/UiEvent.h"
+
+#include <vector>
 
 namespace engine {
 

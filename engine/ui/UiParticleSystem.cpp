@@ -1,14 +1,14 @@
 #include "engine/ui/UiParticleSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UiSprites.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiSprites.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -19,9 +19,13 @@ constexpr float FADE_SHARE = 0.25f;
 
 } // namespace
 
-UiParticleSystem::UiParticleSystem() { SetRaycastTarget(false); }
+UiParticleSystem::UiParticleSystem() {
+    SetRaycastTarget(false);
+}
 
-float UiParticleSystem::FrameTime() const { return realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime(); }
+float UiParticleSystem::FrameTime() const {
+    return realTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+}
 
 int UiParticleSystem::Emit(int count) {
     int made = 0;
@@ -93,14 +97,16 @@ void UiParticleSystem::Populate(UiMesh& mesh) {
     const glm::vec2 uvs[4] = {uv0, uv1, uv2, uv3};
     glm::vec4 tint = DrawColor();
     for (const auto& p : particles) {
-        float life = IsAttracted() ? 1.0f : std::clamp((p.lifetime - p.age) / (p.lifetime * FADE_SHARE), 0.0f, 1.0f);
+        float life =
+            IsAttracted() ? 1.0f : std::clamp((p.lifetime - p.age) / (p.lifetime * FADE_SHARE), 0.0f, 1.0f);
         float half = p.size * 0.5f * life;
         if (half <= 0.0f) {
             continue;
         }
         float c = std::cos(p.rotation * DEG) * half, s = std::sin(p.rotation * DEG) * half;
-        const glm::vec2 corners[4] = {p.position + glm::vec2(-c + s, -s - c), p.position + glm::vec2(c + s, s - c),
-                                      p.position + glm::vec2(c - s, s + c), p.position + glm::vec2(-c - s, -s + c)};
+        const glm::vec2 corners[4] = {
+            p.position + glm::vec2(-c + s, -s - c), p.position + glm::vec2(c + s, s - c),
+            p.position + glm::vec2(c - s, s + c), p.position + glm::vec2(-c - s, -s + c)};
         glm::vec4 color = p.color * tint;
         color.w *= life;
         mesh.AddQuad(corners, uvs, color, shade);

@@ -1,17 +1,17 @@
-// Particles drawn inside a canvas (the gems that burst from a reward and fly to the gem counter). Emit(n) spawns
-// n particles at the element's pivot, spread over a circle, flying out in a cone at a random speed; they slow
-// down with drag, fall with gravity, spin, and fade and shrink at the end of their life. Each is drawn as the
-// sprite (or a plain square) tinted by the start colour and the graphic's colour.
-// While an attractor (UiParticleAttractor) pulls this system, its particles do not die of age: each lives until
-// the attractor brings it home, so every particle emitted arrives exactly once.
-// Positions are in this element's local space. Game time unless UseRealTime.
+// Particles drawn inside a canvas (the gems that burst from a reward and fly to the gem counter). Emit(n)
+// spawns n particles at the element's pivot, spread over a circle, flying out in a cone at a random speed;
+// they slow down with drag, fall with gravity, spin, and fade and shrink at the end of their life. Each is
+// drawn as the sprite (or a plain square) tinted by the start colour and the graphic's colour. While an
+// attractor (UiParticleAttractor) pulls this system, its particles do not die of age: each lives until the
+// attractor brings it home, so every particle emitted arrives exactly once. Positions are in this element's
+// local space. Game time unless UseRealTime.
 #pragma once
+
+#include "engine/ui/Graphic.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -44,9 +44,9 @@ public:
         float emitRadius = 20.0f;
         float minSize = 40.0f, maxSize = 64.0f;
         float minLifetime = 0.8f, maxLifetime = 1.4f;
-        float maxSpin = 180.0f;                     // degrees per second either way
+        float maxSpin = 180.0f; // degrees per second either way
         glm::vec2 gravity{0.0f};
-        float drag = 2.0f;                          // fraction of speed lost per second, roughly
+        float drag = 2.0f; // fraction of speed lost per second, roughly
         glm::vec4 startColor{1.0f};
         int maxParticles = 500;
     };

@@ -1,10 +1,5 @@
 #include "engine/ui/UiRenderer.h"
 
-#include <epoxy/gl.h>
-
-#include <cstddef>
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -18,6 +13,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/UiSystem.h"
+
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 namespace {
@@ -91,7 +90,9 @@ void main() {
 }
 )";
 
-bool Contains(const glm::vec4& clip) { return clip.x <= clip.z && clip.y <= clip.w; }
+bool Contains(const glm::vec4& clip) {
+    return clip.x <= clip.z && clip.y <= clip.w;
+}
 
 // Walks a canvas's tree once, parents before children, carrying the matrices, group alpha and clip box.
 void BuildTree(GameObject& object, const RectTransform::Frame* parentFrame, const glm::mat4& parentWorld,
@@ -135,14 +136,17 @@ void BuildTree(GameObject& object, const RectTransform::Frame* parentFrame, cons
     glm::vec4 childClip = clip;
     if (const auto* mask = rect->Mask(); mask != nullptr && mask->Enabled()) {
         glm::vec2 low(1.0e9f), high(-1.0e9f);
-        const glm::vec2 corners[4] = {frame.rect.min, {frame.rect.Max().x, frame.rect.min.y}, frame.rect.Max(),
+        const glm::vec2 corners[4] = {frame.rect.min,
+                                      {frame.rect.Max().x, frame.rect.min.y},
+                                      frame.rect.Max(),
                                       {frame.rect.min.x, frame.rect.Max().y}};
         for (const auto& corner : corners) {
             glm::vec2 p = glm::vec2(toCanvas * glm::vec4(corner, 0.0f, 1.0f));
             low = glm::min(low, p);
             high = glm::max(high, p);
         }
-        childClip = glm::vec4(glm::max(glm::vec2(clip.x, clip.y), low), glm::min(glm::vec2(clip.z, clip.w), high));
+        childClip =
+            glm::vec4(glm::max(glm::vec2(clip.x, clip.y), low), glm::min(glm::vec2(clip.z, clip.w), high));
         if (!Contains(childClip)) {
             return; // everything below is clipped away
         }
@@ -205,7 +209,8 @@ bool UiRenderer::EnsureGl() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     auto attribute = [](GLuint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, type, normalized, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(location, size, type, normalized, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offset));
     };
     attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position));
     attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv));
@@ -258,7 +263,8 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
         }
     }
     glDisable(GL_DEPTH_TEST);
-    glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     for (Canvas* canvas : canvases) {
         if (canvas->GetRenderMode() == CanvasRenderMode::ScreenSpace && canvas->IsVisible()) {
             DrawCanvas(target, *canvas, pixels, false);
@@ -280,16 +286,17 @@ void UiRenderer::DrawCanvas(Renderer& target, Canvas& canvas, const glm::mat4& v
     program->Set(ShaderProgram::VIEW_PROJ, viewProjection);
     const auto& vertices = mesh.Vertices();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STREAM_DRAW);
     for (const auto& batch : batches) {
         Texture* texture = batch.texture != nullptr ? batch.texture : Texture::White().get();
         glBindTexture(GL_TEXTURE_2D, texture->GlName());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
         int triangles = static_cast<int>(batch.indexCount / 3);
         target.CountDraw(triangles);
         ++frameDrawCalls;

@@ -3,15 +3,15 @@
 // order. Each canvas's graphics are collected into one UiMesh and sent in as few draw calls as the batching
 // allows (one per texture run: an atlas, a font page), with one shader that shades pictures, plain colour and
 // distance-field text (face, outline, softness) alike and clips to masks per pixel.
-// A world service; the UI system installs it when the world has a renderer. It owns its GL objects, made in and
-// only used with the live context.
+// A world service; the UI system installs it when the world has a renderer. It owns its GL objects, made in
+// and only used with the live context.
 #pragma once
-
-#include <memory>
-#include <vector>
 
 #include "engine/core/WorldService.h"
 #include "engine/ui/UiMesh.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/ui/UiSprites.h"
 
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
+
+#include <string>
 
 namespace engine {
 
@@ -25,7 +25,9 @@ std::shared_ptr<Sprite> UiSprites::Load(std::string_view path) {
     return Sprite::Load(path);
 }
 
-glm::vec2 UiSprites::Size(const Sprite& sprite) { return glm::vec2(sprite.Rect().z, sprite.Rect().w); }
+glm::vec2 UiSprites::Size(const Sprite& sprite) {
+    return glm::vec2(sprite.Rect().z, sprite.Rect().w);
+}
 
 float UiSprites::Aspect(const Sprite& sprite) {
     return sprite.Rect().w > 0.0f ? sprite.Rect().z / sprite.Rect().w : 1.0f;
@@ -36,10 +38,20 @@ glm::vec2 UiSprites::Uv(const Sprite& sprite, glm::vec2 fraction) {
     return glm::vec2(uv.x + (uv.z - uv.x) * fraction.x, uv.w + (uv.y - uv.w) * fraction.y);
 }
 
-float UiSprites::BorderLeft(const Sprite& sprite) { return sprite.Border().x; }
-float UiSprites::BorderTop(const Sprite& sprite) { return sprite.Border().y; }
-float UiSprites::BorderRight(const Sprite& sprite) { return sprite.Border().z; }
-float UiSprites::BorderBottom(const Sprite& sprite) { return sprite.Border().w; }
-bool UiSprites::HasBorder(const Sprite& sprite) { return sprite.Border() != glm::vec4(0.0f); }
+float UiSprites::BorderLeft(const Sprite& sprite) {
+    return sprite.Border().x;
+}
+float UiSprites::BorderTop(const Sprite& sprite) {
+    return sprite.Border().y;
+}
+float UiSprites::BorderRight(const Sprite& sprite) {
+    return sprite.Border().z;
+}
+float UiSprites::BorderBottom(const Sprite& sprite) {
+    return sprite.Border().w;
+}
+bool UiSprites::HasBorder(const Sprite& sprite) {
+    return sprite.Border() != glm::vec4(0.0f);
+}
 
 } // namespace engine

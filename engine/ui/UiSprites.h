@@ -16,13 +16,14 @@ class Sprite;
 
 class UiSprites {
 public:
-    // An atlas entry "<atlas path>/<name>" or a picture by resource path; null and logged when neither exists.
+    // An atlas entry "<atlas path>/<name>" or a picture by resource path; null and logged when neither
+    // exists.
     static std::shared_ptr<Sprite> Load(std::string_view path);
 
     static glm::vec2 Size(const Sprite& sprite);
     static float Aspect(const Sprite& sprite);
-    // The texture coordinate of a point of the sprite given as fractions from its bottom-left corner (the UI's
-    // y runs up; texture rows run down).
+    // The texture coordinate of a point of the sprite given as fractions from its bottom-left corner (the
+    // UI's y runs up; texture rows run down).
     static glm::vec2 Uv(const Sprite& sprite, glm::vec2 fraction);
     // Nine-slice borders in sprite pixels.
     static float BorderLeft(const Sprite& sprite);

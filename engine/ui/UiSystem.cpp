@@ -14,7 +14,9 @@
 
 namespace engine {
 
-UiSystem& UiSystem::Current() { return World::Current().Service<UiSystem>(); }
+UiSystem& UiSystem::Current() {
+    return World::Current().Service<UiSystem>();
+}
 
 unsigned long long UiSystem::Register(Canvas& canvas) {
     canvases.emplace_back(&canvas);
@@ -36,7 +38,8 @@ const std::vector<Canvas*>& UiSystem::RootCanvases() {
     std::vector<Canvas*>& out = roots;
     out.clear();
     for (const auto& handle : canvases) {
-        if (Canvas* canvas = handle.Get(); canvas != nullptr && !canvas->IsDestroying() && canvas->IsRootCanvas()) {
+        if (Canvas* canvas = handle.Get();
+            canvas != nullptr && !canvas->IsDestroying() && canvas->IsRootCanvas()) {
             out.push_back(canvas);
         }
     }

@@ -2,9 +2,9 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 
@@ -13,36 +13,38 @@ TweenOf<glm::vec2> UiTweens::Size(RectTransform& rect, glm::vec2 end, float dura
 }
 
 TweenOf<glm::vec2> UiTweens::AnchoredPosition(RectTransform& rect, glm::vec2 end, float duration) {
-    return TweenManager::Current().To(rect, &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition,
-                                      end, duration);
+    return TweenManager::Current().To(rect, &RectTransform::AnchoredPosition,
+                                      &RectTransform::SetAnchoredPosition, end, duration);
 }
 
 TweenOf<float> UiTweens::AnchoredPositionX(RectTransform& rect, float end, float duration) {
     RectTransform* at = &rect;
     return TweenManager::Current().To<float>(
         TweenTarget::Of(rect), [at] { return at->AnchoredPosition().x; },
-        [at](const float& x) { at->SetAnchoredPosition(glm::vec2(x, at->AnchoredPosition().y)); }, end, duration);
+        [at](const float& x) { at->SetAnchoredPosition(glm::vec2(x, at->AnchoredPosition().y)); }, end,
+        duration);
 }
 
 TweenOf<float> UiTweens::AnchoredPositionY(RectTransform& rect, float end, float duration) {
     RectTransform* at = &rect;
     return TweenManager::Current().To<float>(
         TweenTarget::Of(rect), [at] { return at->AnchoredPosition().y; },
-        [at](const float& y) { at->SetAnchoredPosition(glm::vec2(at->AnchoredPosition().x, y)); }, end, duration);
+        [at](const float& y) { at->SetAnchoredPosition(glm::vec2(at->AnchoredPosition().x, y)); }, end,
+        duration);
 }
 
 TweenOf<glm::vec4> UiTweens::Color(Graphic& graphic, const glm::vec4& end, float duration) {
     Graphic* at = &graphic;
     return TweenManager::Current().To<glm::vec4>(
-        TweenTarget::Of(graphic), [at] { return at->Color(); }, [at](const glm::vec4& c) { at->SetColor(c); }, end,
-        duration);
+        TweenTarget::Of(graphic), [at] { return at->Color(); }, [at](const glm::vec4& c) { at->SetColor(c); },
+        end, duration);
 }
 
 TweenOf<float> UiTweens::Alpha(Graphic& graphic, float end, float duration) {
     Graphic* at = &graphic;
     return TweenManager::Current().Alpha(
-        TweenTarget::Of(graphic), [at] { return at->Color(); }, [at](const glm::vec4& c) { at->SetColor(c); }, end,
-        duration);
+        TweenTarget::Of(graphic), [at] { return at->Color(); }, [at](const glm::vec4& c) { at->SetColor(c); },
+        end, duration);
 }
 
 TweenOf<float> UiTweens::Alpha(CanvasGroup& group, float end, float duration) {

@@ -1,15 +1,15 @@
-// Tweens of UI properties on top of the tween manager's generic API. Each tween lives as long as the component
-// it animates and is keyed by it, so TweenManager::KillAll(&image) stops an image's colour and fill tweens and
-// leaves its object's scale tweens (keyed by the Transform) alone.
+// Tweens of UI properties on top of the tween manager's generic API. Each tween lives as long as the
+// component it animates and is keyed by it, so TweenManager::KillAll(&image) stops an image's colour and fill
+// tweens and leaves its object's scale tweens (keyed by the Transform) alone.
 //
 //   UiTweens::Size(rect, {400, 400}, 0.4f).SetEase(Ease::OutBack).OnComplete([this] { isZoomed = true; });
 //   UiTweens::Alpha(timerImage, 1.0f, 0.35f).SetEase(Ease::OutBack);
 //   UiTweens::Fill(bar, 0.75f, 1.0f);
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/tween/TweenManager.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 

@@ -1,22 +1,21 @@
 #include "game/content/ContentPackage.h"
 
-#include <algorithm>
-#include <array>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/ZipArchive.h"
 #include "game/content/Levels.h"
 #include "game/content/Questions.h"
 
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
 namespace game {
 namespace {
 
 // Names the game itself keeps in the data folder; a package never replaces them.
 constexpr std::array<std::string_view, 7> RESERVED_NAMES = {
-    "settings.json", "events.jsonl", "events-pending.jsonl", "remote_config_cache.json",
+    "settings.json", "events.jsonl", "events-pending.jsonl",        "remote_config_cache.json",
     "data",          "logs",         ContentPackage::STAGING_FOLDER};
 constexpr const char* LEVELS = "levels.json";
 constexpr const char* QUESTIONS = "questions1.json";
@@ -37,10 +36,10 @@ bool SameCountry(const std::string& a, const std::string& b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-// The text the level manager would read for `name` after the swap: the staged file, else the one in use. Empty
-// when neither exists (the built-in content, known to play).
-std::optional<std::string> ContentAfterSwap(const std::filesystem::path& staging, const std::filesystem::path& data,
-                                            const char* name) {
+// The text the level manager would read for `name` after the swap: the staged file, else the one in use.
+// Empty when neither exists (the built-in content, known to play).
+std::optional<std::string> ContentAfterSwap(const std::filesystem::path& staging,
+                                            const std::filesystem::path& data, const char* name) {
     for (const auto& folder : {staging, data}) {
         if (engine::Files::Exists(folder / name)) {
             return engine::Files::ReadText(folder / name);
@@ -68,10 +67,12 @@ std::string CheckContent(const std::filesystem::path& staging, const std::filesy
             return std::string(QUESTIONS) + ": no question the match can play";
         }
         if (levels) {
-            bool anyPlayable = std::any_of(levels->levels.begin(), levels->levels.end(), [&](const Level& level) {
-                return std::any_of(questions->questions.begin(), questions->questions.end(),
-                                   [&](const Question& q) { return SameCountry(q.countryCode, level.countryCode); });
-            });
+            bool anyPlayable =
+                std::any_of(levels->levels.begin(), levels->levels.end(), [&](const Level& level) {
+                    return std::any_of(
+                        questions->questions.begin(), questions->questions.end(),
+                        [&](const Question& q) { return SameCountry(q.countryCode, level.countryCode); });
+                });
             if (!anyPlayable) {
                 return std::string(QUESTIONS) + ": no question for any country of " + LEVELS;
             }
@@ -89,8 +90,8 @@ ContentPackage::Staged Refuse(ContentPackage::Staged staged, const std::string& 
 } // namespace
 
 ContentPackage::Staged ContentPackage::Stage(const std::vector<uint8_t>& bytes, const std::string& label,
-                                             const std::filesystem::path& dataFolder, const std::string& version,
-                                             const std::string& localCopy) {
+                                             const std::filesystem::path& dataFolder,
+                                             const std::string& version, const std::string& localCopy) {
     Staged staged;
     engine::ZipArchive archive;
     if (!archive.OpenBytes(bytes, label)) {
@@ -192,7 +193,8 @@ std::string ContentPackage::MoveStagedIn(const std::filesystem::path& dataFolder
             continue;
         }
         // A file already gone from the staging folder was moved before a kill.
-        if (engine::Files::Exists(staging / name) && !engine::Files::Move(staging / name, dataFolder / name)) {
+        if (engine::Files::Exists(staging / name) &&
+            !engine::Files::Move(staging / name, dataFolder / name)) {
             moved = false;
         }
     }
@@ -208,7 +210,8 @@ void ContentPackage::ClearStaging(const std::filesystem::path& dataFolder) {
     std::error_code ec;
     std::filesystem::remove_all(dataFolder / STAGING_FOLDER, ec);
     if (ec) {
-        engine::Log::Error("Failed to remove '" + (dataFolder / STAGING_FOLDER).string() + "': " + ec.message() + ".");
+        engine::Log::Error("Failed to remove '" + (dataFolder / STAGING_FOLDER).string() +
+                           "': " + ec.message() + ".");
     }
 }
 

@@ -1,9 +1,10 @@
-// JSON parsing of the level and question files (Levels::Parse, Questions::Parse, Question::ImageResourcePath).
-#include <nlohmann/json.hpp>
-
+// JSON parsing of the level and question files (Levels::Parse, Questions::Parse,
+// Question::ImageResourcePath).
 #include "engine/core/Log.h"
 #include "game/content/Levels.h"
 #include "game/content/Questions.h"
+
+#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {
@@ -40,7 +41,8 @@ std::optional<Levels> Levels::Parse(const std::string& text, std::string& error)
         if (auto it = entry.find("tournaments"); it != entry.end() && it->is_array()) {
             for (const auto& t : *it) {
                 if (t.is_object()) {
-                    level.tournaments.push_back(Tournament{Text(t, "id"), Int(t, "questiontype", 1), Int(t, "round", 0)});
+                    level.tournaments.push_back(
+                        Tournament{Text(t, "id"), Int(t, "questiontype", 1), Int(t, "round", 0)});
                 }
             }
         }
@@ -82,7 +84,8 @@ std::optional<Questions> Questions::Parse(const std::string& text, std::string& 
                 }
             }
         }
-        if (q.answers.size() < 2 || q.correctAnswer < 0 || q.correctAnswer >= static_cast<int>(q.answers.size())) {
+        if (q.answers.size() < 2 || q.correctAnswer < 0 ||
+            q.correctAnswer >= static_cast<int>(q.answers.size())) {
             engine::Log::Warning("Skipping question " + std::to_string(q.id) +
                                  ": it needs two answers and the right one among them.");
             continue;

@@ -1,10 +1,10 @@
 // One level: a country with its tournaments in play order.
 #pragma once
 
+#include "game/content/Tournament.h"
+
 #include <string>
 #include <vector>
-
-#include "game/content/Tournament.h"
 
 namespace game {
 

@@ -1,7 +1,5 @@
 #include "game/content/LevelManager.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,17 +12,23 @@
 #include "sdk/analytics/EventAnalytics.h"
 #include "sdk/analytics/PlayAnalytics.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
 bool SameCountry(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
 
-int Wrap(int value, int count) { return ((value % count) + count) % count; }
+int Wrap(int value, int count) {
+    return ((value % count) + count) % count;
+}
 
 } // namespace
 
@@ -61,8 +65,9 @@ std::optional<std::string> LevelManager::ReadContent(const char* file, const cha
 }
 
 template <class Parsed>
-std::optional<Parsed> LevelManager::ReadParsed(const char* file, const char* resource, std::optional<std::string>& asset,
-                                               std::optional<Parsed> (*parse)(const std::string&, std::string&)) {
+std::optional<Parsed>
+LevelManager::ReadParsed(const char* file, const char* resource, std::optional<std::string>& asset,
+                         std::optional<Parsed> (*parse)(const std::string&, std::string&)) {
     std::string error;
     std::optional<Parsed> parsed;
     if (auto text = ReadContent(file, resource, asset)) {
@@ -70,8 +75,8 @@ std::optional<Parsed> LevelManager::ReadParsed(const char* file, const char* res
     }
     if (!parsed && !asset) {
         // The downloaded file is damaged: play the built-in content rather than nothing.
-        engine::Log::Error(std::string("Failed to parse '") + (file + 1) + "': " + error + "; using the built-in " +
-                           "content.");
+        engine::Log::Error(std::string("Failed to parse '") + (file + 1) + "': " + error +
+                           "; using the built-in " + "content.");
         asset = engine::Resources::LoadText(resource);
         if (asset) {
             parsed = parse(*asset, error);
@@ -86,7 +91,8 @@ std::optional<Parsed> LevelManager::ReadParsed(const char* file, const char* res
 void LevelManager::LoadLevel() {
     activeTheme = ThemeObject::Load(GameManager::CurrentTheme());
 
-    std::optional<Levels> parsed = ReadParsed<Levels>(LEVELS_FILE, LEVELS_RESOURCE, LevelAsset, &Levels::Parse);
+    std::optional<Levels> parsed =
+        ReadParsed<Levels>(LEVELS_FILE, LEVELS_RESOURCE, LevelAsset, &Levels::Parse);
     if (!parsed) {
         levelList = Levels();
         level = ::game::Level();
@@ -97,7 +103,9 @@ void LevelManager::LoadLevel() {
     levelList = std::move(*parsed);
 
     const auto& data = GameManager::GameData();
-    level = levelList.levels[static_cast<size_t>(Wrap(data.CurrentLevel, static_cast<int>(levelList.levels.size())))];
+    level =
+        levelList
+            .levels[static_cast<size_t>(Wrap(data.CurrentLevel, static_cast<int>(levelList.levels.size())))];
     int tournaments = static_cast<int>(level.tournaments.size());
     int t = std::clamp(data.CurrentTournament, 0, tournaments - 1);
     if (t != data.CurrentTournament) {
@@ -110,8 +118,8 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::LoadQuestions() {
     const int type = Tournament.questiontype;
-    std::optional<::game::Questions> parsed =
-        ReadParsed<::game::Questions>(QUESTIONS_FILE, QUESTIONS_RESOURCE, QuestionsAsset, &::game::Questions::Parse);
+    std::optional<::game::Questions> parsed = ReadParsed<::game::Questions>(
+        QUESTIONS_FILE, QUESTIONS_RESOURCE, QuestionsAsset, &::game::Questions::Parse);
     if (!parsed) {
         parsed = ::game::Questions();
     }
@@ -179,7 +187,7 @@ void LevelManager::NextTournament() {
         int n = data.CurrentLevel + 1;
         sdk::EventAnalytics::Instance().LogEvent("level" + std::to_string(n) + "_completed");
         sdk::PlayAnalytics::Instance().ProgressionEvent(sdk::ProgressionStatus::Complete,
-                                                           "Level_" + std::to_string(n));
+                                                        "Level_" + std::to_string(n));
         data.CurrentLevel += 1;
         data.CurrentTournament = 0;
     }

@@ -1,13 +1,9 @@
 // Picks the current level (a country), its tournament and theme from the save record, prepares the country's
-// questions for the match (cut to two answers when the tournament asks) and loads their pictures; advances the
-// record after a won tournament. Made in the splash scene; one live instance that survives scene loads.
-// Content comes from the downloaded files in the data folder when they exist and parse, else from the built-in
-// resources "LocalLevels/levels" and "LocalLevels/questions1".
+// questions for the match (cut to two answers when the tournament asks) and loads their pictures; advances
+// the record after a won tournament. Made in the splash scene; one live instance that survives scene loads.
+// Content comes from the downloaded files in the data folder when they exist and parse, else from the
+// built-in resources "LocalLevels/levels" and "LocalLevels/questions1".
 #pragma once
-
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -16,6 +12,10 @@
 #include "game/content/Questions.h"
 #include "game/content/ThemeObject.h"
 #include "game/content/Tournament.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -54,10 +54,12 @@ public:
 private:
     engine::Routine LoadQuestionSprite();
     // The downloaded file's text, else the built-in resource's (kept in `asset`).
-    std::optional<std::string> ReadContent(const char* file, const char* resource, std::optional<std::string>& asset);
+    std::optional<std::string> ReadContent(const char* file, const char* resource,
+                                           std::optional<std::string>& asset);
     // ReadContent, parsed; a downloaded file that does not parse falls back to the built-in resource.
     template <class Parsed>
-    std::optional<Parsed> ReadParsed(const char* file, const char* resource, std::optional<std::string>& asset,
+    std::optional<Parsed> ReadParsed(const char* file, const char* resource,
+                                     std::optional<std::string>& asset,
                                      std::optional<Parsed> (*parse)(const std::string&, std::string&));
 
     static inline engine::Handle<LevelManager> instance;

@@ -1,12 +1,12 @@
-// The level file: every level in play order. Parse() accepts only a file the game can play: at least one level,
-// each with at least one tournament.
+// The level file: every level in play order. Parse() accepts only a file the game can play: at least one
+// level, each with at least one tournament.
 #pragma once
+
+#include "game/content/Level.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/content/Level.h"
 
 namespace game {
 

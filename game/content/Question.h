@@ -1,5 +1,5 @@
-// One quiz question. `imageSprite` is the loaded picture, set by the level manager's image loader (empty until
-// then, and for questions without a picture); it is never read from or written to JSON.
+// One quiz question. `imageSprite` is the loaded picture, set by the level manager's image loader (empty
+// until then, and for questions without a picture); it is never read from or written to JSON.
 #pragma once
 
 #include <memory>

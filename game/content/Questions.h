@@ -2,11 +2,11 @@
 // at least two answers, the right answer's index among them) and logs the others.
 #pragma once
 
+#include "game/content/Question.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/content/Question.h"
 
 namespace game {
 

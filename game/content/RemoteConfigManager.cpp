@@ -33,8 +33,9 @@ void RemoteConfigManager::FetchComplete(const sdk::FetchTask& fetchTask) {
     }
     if (remote.LastFetchStatus() != sdk::FetchStatus::Success) {
         IsReady = true;
-        const std::string line = std::string("Remote Config: FetchComplete was unsuccessful\nLastFetchStatus: ") +
-                                 sdk::RemoteConfig::StatusName(remote.LastFetchStatus());
+        const std::string line =
+            std::string("Remote Config: FetchComplete was unsuccessful\nLastFetchStatus: ") +
+            sdk::RemoteConfig::StatusName(remote.LastFetchStatus());
         engine::Log::Error(line);
         sdk::CrashReporter::Log(line);
         return;

@@ -2,10 +2,10 @@
 // (successfully or not) through IsReady. After a failed fetch the defaults stay as they were ("0").
 #pragma once
 
+#include "engine/core/Component.h"
+
 #include <map>
 #include <string>
-
-#include "engine/core/Component.h"
 
 namespace sdk {
 struct FetchTask;

@@ -2,10 +2,10 @@
 // which the home screen switches on for the current theme. `blocks` are the environment's decorative blocks.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <vector>
 
 namespace engine {
 class MeshRenderer;

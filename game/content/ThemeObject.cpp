@@ -1,10 +1,10 @@
 #include "game/content/ThemeObject.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
+
+#include <nlohmann/json.hpp>
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
-// The look of a level's match, loaded from the resource "Theme_0".."Theme_2": its name ("Ocean" opens the floor
-// under wrong answers), the scenery and elimination device to place (model resource paths), fog and the camera's
-// background colour.
+// The look of a level's match, loaded from the resource "Theme_0".."Theme_2": its name ("Ocean" opens the
+// floor under wrong answers), the scenery and elimination device to place (model resource paths), fog and the
+// camera's background colour.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,11 +1,5 @@
 #include "game/content/ZipManager.h"
 
-#include <algorithm>
-#include <atomic>
-#include <charconv>
-#include <chrono>
-#include <exception>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
@@ -17,6 +11,12 @@
 #include "sdk/cloud/CloudStorage.h"
 #include "sdk/net/Reachability.h"
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <exception>
+
 namespace game {
 namespace {
 
@@ -26,7 +26,8 @@ constexpr const char* FAILURES_KEY = "q_failures";
 constexpr const char* RETRY_AT_KEY = "q_retry_at";
 
 long long Now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -133,12 +134,14 @@ engine::Routine ZipManager::WaitUntilConfigReady() {
     }
     if (version == engine::Settings::GetString(FAILED_VERSION_KEY, "") && Now() < RetryAt()) {
         engine::Log::Warning("Content package version '" + version + "' failed " +
-                             std::to_string(engine::Settings::GetInt(FAILURES_KEY, 1)) + " time(s); not fetched " +
-                             "again for " + std::to_string((RetryAt() - Now() + 59) / 60) + " minute(s).");
+                             std::to_string(engine::Settings::GetInt(FAILURES_KEY, 1)) +
+                             " time(s); not fetched " + "again for " +
+                             std::to_string((RetryAt() - Now() + 59) / 60) + " minute(s).");
         CompleteProgress();
         co_return;
     }
-    // The version is stored once the package is in place, so a download that fails or never lands is fetched again.
+    // The version is stored once the package is in place, so a download that fails or never lands is fetched
+    // again.
     pendingVersion = version;
     engine::Handle<ZipManager> self(this);
     storage->GetBytesAsync(PACKAGE_NAME, MAX_DOWNLOAD_BYTES, [self](sdk::StorageResult result) {
@@ -229,7 +232,8 @@ void ZipManager::RecordFailure(const std::string& version) {
     engine::Settings::SetString(RETRY_AT_KEY, std::to_string(Now() + delay));
     engine::Settings::Save();
     engine::Log::Warning("Content package version '" + version + "' failed " + std::to_string(failures) +
-                         " time(s); it is fetched again in " + std::to_string(delay / 60) + " minute(s) at the earliest.");
+                         " time(s); it is fetched again in " + std::to_string(delay / 60) +
+                         " minute(s) at the earliest.");
 }
 
 } // namespace game

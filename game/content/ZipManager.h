@@ -1,28 +1,29 @@
 // The content download of the splash screen: when the remote "q_version" differs from the stored one, it
-// downloads the question package "brello_country_en.zip" (at most 1 MiB) from cloud storage, keeps a local copy,
-// checks and unpacks it (ContentPackage, on a worker thread) and moves it into the data folder all or nothing,
-// where the level manager reads it from its next load. `progress` becomes 1 when the step is over on every path,
-// at the latest DEADLINE_SECONDS of wall-clock time after the first frame (a network deadline: headless runs
-// step their clocks faster than real time, and must give the network as long as a window run does).
+// downloads the question package "brello_country_en.zip" (at most 1 MiB) from cloud storage, keeps a local
+// copy, checks and unpacks it (ContentPackage, on a worker thread) and moves it into the data folder all or
+// nothing, where the level manager reads it from its next load. `progress` becomes 1 when the step is over on
+// every path, at the latest DEADLINE_SECONDS of wall-clock time after the first frame (a network deadline:
+// headless runs step their clocks faster than real time, and must give the network as long as a window run
+// does).
 //
-// "q_version" is stored only once the package's files are in place, so a failed or interrupted download is fetched
-// again. A version that failed is retried after a delay that doubles with each failure (RETRY_FIRST_SECONDS up
-// to RETRY_MAX_SECONDS of wall-clock time, kept in "q_failed_version", "q_failures" and "q_retry_at"), so a package
-// that keeps failing is not fetched on every boot.
+// "q_version" is stored only once the package's files are in place, so a failed or interrupted download is
+// fetched again. A version that failed is retried after a delay that doubles with each failure
+// (RETRY_FIRST_SECONDS up to RETRY_MAX_SECONDS of wall-clock time, kept in "q_failed_version", "q_failures"
+// and "q_retry_at"), so a package that keeps failing is not fetched on every boot.
 //
 // Entries are written under their last path segment only, never over the game's own files in the data folder,
-// and sizes and entry counts are capped before anything is inflated, so no package can escape the folder, fill
-// the disk or stall the game.
+// and sizes and entry counts are capped before anything is inflated, so no package can escape the folder,
+// fill the disk or stall the game.
 #pragma once
+
+#include "engine/core/Component.h"
+#include "game/core/Singleton.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "game/core/Singleton.h"
 
 namespace sdk {
 class CloudStorage;

@@ -11,7 +11,9 @@
 namespace game {
 namespace {
 
-std::string DataFolder() { return engine::Paths::DataDirText() + DataManager::fileDir; }
+std::string DataFolder() {
+    return engine::Paths::DataDirText() + DataManager::fileDir;
+}
 
 // Keeps a damaged file for inspection under a name no later run reuses.
 void SetAside(const std::string& path) {
@@ -62,11 +64,19 @@ bool Verify(const std::string& text) {
 
 } // namespace
 
-int DataManager::FailedWrites() { return FailedWriteCount(); }
-bool DataManager::LastWriteFailed() { return LastFailed(); }
+int DataManager::FailedWrites() {
+    return FailedWriteCount();
+}
+bool DataManager::LastWriteFailed() {
+    return LastFailed();
+}
 
-std::string DataManager::FilePath() { return DataFolder() + fileName; }
-std::string DataManager::BackupPath() { return FilePath() + ".bak"; }
+std::string DataManager::FilePath() {
+    return DataFolder() + fileName;
+}
+std::string DataManager::BackupPath() {
+    return FilePath() + ".bak";
+}
 
 GameData DataManager::NewRecord() {
     const ShopData* shop = ShopData::Load();
@@ -100,7 +110,8 @@ GameData DataManager::Load() {
     }
 
     // No usable file: the copy kept by the last successful save, if there is one, else a new record.
-    if (auto backup = engine::Files::Exists(BackupPath()) ? engine::Files::ReadText(BackupPath()) : std::nullopt) {
+    if (auto backup =
+            engine::Files::Exists(BackupPath()) ? engine::Files::ReadText(BackupPath()) : std::nullopt) {
         if (auto parsed = GameData::FromJson(*backup, fresh)) {
             engine::Log::Warning("Restored the save record from '" + BackupPath() + "'.");
             Write(*parsed);

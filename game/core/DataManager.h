@@ -3,15 +3,15 @@
 // Writes are atomic, and the previous good file is kept as brello.json.bak, so a crash mid-write or a damaged
 // file never costs the player the progress.
 //
-// The file and its digest live in two files (the save and the settings store), so a save takes three steps: the
-// digest of the new text is announced under PENDING_HASH_KEY, the file is replaced, then the digest moves to
-// HASH_KEY. A kill or an I/O error between any two steps leaves a file whose digest is one of the two, and
+// The file and its digest live in two files (the save and the settings store), so a save takes three steps:
+// the digest of the new text is announced under PENDING_HASH_KEY, the file is replaced, then the digest moves
+// to HASH_KEY. A kill or an I/O error between any two steps leaves a file whose digest is one of the two, and
 // Load() accepts (and settles) the announced one, so a genuine save never looks tampered.
 #pragma once
 
-#include <string>
-
 #include "game/core/GameData.h"
+
+#include <string>
 
 namespace game {
 

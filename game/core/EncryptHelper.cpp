@@ -14,6 +14,8 @@ bool EncryptHelper::VerifyHash(const std::string& data, const std::string& hash)
     return hash == INITIAL_HASH || CreateHash(data) == hash;
 }
 
-std::string EncryptHelper::GetHexStringFromHash(std::span<const uint8_t> hash) { return engine::Sha256::ToHex(hash); }
+std::string EncryptHelper::GetHexStringFromHash(std::span<const uint8_t> hash) {
+    return engine::Sha256::ToHex(hash);
+}
 
 } // namespace game

@@ -1,10 +1,10 @@
 #include "game/core/GameData.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
 
 namespace game {
 namespace {
@@ -189,7 +189,8 @@ std::optional<GameData> GameData::FromJson(const std::string& text, const GameDa
     field("AnsweredQuestions2", d.AnsweredQuestions2);
     field("AnsweredQuestions3", d.AnsweredQuestions3);
     for (const auto& key : bad) {
-        engine::Log::Warning("Save record field '" + key + "' has the wrong type; using the new-record value.");
+        engine::Log::Warning("Save record field '" + key +
+                             "' has the wrong type; using the new-record value.");
     }
     // A catalogue that grew since the record was made: the new items start locked with no ads watched.
     FillUp(d.UnlockedCharacters, fresh.UnlockedCharacters, false);

@@ -40,9 +40,9 @@ public:
     void UnlockHat(int index, int cost);
 
     std::string ToJson() const;
-    // Parses a saved record. Keys missing from an older file (or of the wrong type) keep the values of `fresh`,
-    // and item lists shorter than `fresh`'s are filled up with locked entries and zero ads, so every catalogue
-    // index stays in range. Returns nothing when the text is not a JSON object.
+    // Parses a saved record. Keys missing from an older file (or of the wrong type) keep the values of
+    // `fresh`, and item lists shorter than `fresh`'s are filled up with locked entries and zero ads, so every
+    // catalogue index stays in range. Returns nothing when the text is not a JSON object.
     static std::optional<GameData> FromJson(const std::string& text, const GameData& fresh);
 };
 

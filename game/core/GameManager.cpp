@@ -1,7 +1,5 @@
 #include "game/core/GameManager.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
@@ -9,12 +7,18 @@
 #include "game/match/GameController.h"
 #include "sdk/analytics/EventAnalytics.h"
 
+#include <algorithm>
+
 namespace game {
 
 engine::Handle<GameController> GameManager::gameController;
 
-GameController* GameManager::GameController() { return gameController.Get(); }
-void GameManager::SetGameController(::game::GameController* value) { gameController = value; }
+GameController* GameManager::GameController() {
+    return gameController.Get();
+}
+void GameManager::SetGameController(::game::GameController* value) {
+    gameController = value;
+}
 
 GameData& GameManager::GameData() {
     if (!gameData) {
@@ -50,12 +54,24 @@ void GameManager::ResetForTesting() {
     state = ::game::GameState::HOME;
 }
 
-std::string GameManager::PlayerName() { return engine::Settings::GetString("name", "Player"); }
-void GameManager::SetPlayerName(const std::string& value) { engine::Settings::SetString("name", value); }
-std::string GameManager::Language() { return engine::Settings::GetString("language", "en"); }
-void GameManager::SetLanguage(const std::string& value) { engine::Settings::SetString("language", value); }
-int GameManager::Playtime() { return engine::Settings::GetInt("playtime", 0); }
-void GameManager::SetPlaytime(int value) { engine::Settings::SetInt("playtime", value); }
+std::string GameManager::PlayerName() {
+    return engine::Settings::GetString("name", "Player");
+}
+void GameManager::SetPlayerName(const std::string& value) {
+    engine::Settings::SetString("name", value);
+}
+std::string GameManager::Language() {
+    return engine::Settings::GetString("language", "en");
+}
+void GameManager::SetLanguage(const std::string& value) {
+    engine::Settings::SetString("language", value);
+}
+int GameManager::Playtime() {
+    return engine::Settings::GetInt("playtime", 0);
+}
+void GameManager::SetPlaytime(int value) {
+    engine::Settings::SetInt("playtime", value);
+}
 
 int GameManager::CurrentTheme() {
     int level = GameData().CurrentLevel;

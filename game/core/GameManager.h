@@ -3,13 +3,13 @@
 // player's user properties. A second copy (the splash scene entered again) destroys itself on creation.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/core/GameData.h"
 #include "game/core/GameState.h"
+
+#include <memory>
+#include <string>
 
 namespace game {
 

@@ -3,9 +3,9 @@
 // that runs the game passes to `AppOptions::Parse`: the sdk's options and the game's.
 #pragma once
 
-#include <vector>
-
 #include "engine/app/OptionSpec.h"
+
+#include <vector>
 
 namespace game {
 

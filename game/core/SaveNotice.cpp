@@ -29,8 +29,8 @@ void SaveNotice::Show() {
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas("SaveNoticeCanvas", SORT_ORDER);
     engine::GameObject& root = canvas.Owner();
     root.SurviveSceneLoads();
-    engine::UiImage& panel =
-        engine::UiFactory::CreateImage(root, "Panel", nullptr, {1000, 220}, glm::vec4(0.12f, 0.1f, 0.16f, 0.92f));
+    engine::UiImage& panel = engine::UiFactory::CreateImage(root, "Panel", nullptr, {1000, 220},
+                                                            glm::vec4(0.12f, 0.1f, 0.16f, 0.92f));
     panel.GetRectTransform().Place({0.5f, 1.0f}, {1000, 220}, {0, -180});
     panel.SetRaycastTarget(false); // a notice, not a wall: touches go on to the screen below
     engine::Label& label = engine::UiFactory::CreateLabel(panel.Owner(), "Text", TEXT, 46, {940, 190});

@@ -1,12 +1,12 @@
 #include "game/core/SceneLoader.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/ZipManager.h"
 #include "game/core/GameScene.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -24,7 +24,9 @@ float SceneLoader::LoadingProgress() const {
     return std::min(scene / engine::SceneLoad::HOLD_PROGRESS, 1.0f) * 0.6f + DownloadProgress() * 0.4f;
 }
 
-void SceneLoader::OnStart() { StartRoutine(LoadHome()); }
+void SceneLoader::OnStart() {
+    StartRoutine(LoadHome());
+}
 
 engine::Routine SceneLoader::LoadHome() {
     asyncLoad = engine::World::Current().Scenes().LoadSceneAsync(static_cast<int>(GameScene::Home));

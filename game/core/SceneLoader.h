@@ -4,11 +4,11 @@
 // 310 units left of full when empty.
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneLoad.h"
+
+#include <memory>
 
 namespace engine {
 class RectTransform;

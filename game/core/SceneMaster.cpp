@@ -4,9 +4,13 @@
 
 namespace game {
 
-engine::Scene& SceneMaster::ActiveScene() { return engine::World::Current().ActiveScene(); }
+engine::Scene& SceneMaster::ActiveScene() {
+    return engine::World::Current().ActiveScene();
+}
 
-void SceneMaster::LoadScene(GameScene scene) { engine::World::Current().Scenes().LoadScene(static_cast<int>(scene)); }
+void SceneMaster::LoadScene(GameScene scene) {
+    engine::World::Current().Scenes().LoadScene(static_cast<int>(scene));
+}
 
 void SceneMaster::LoadScene(const engine::Scene& scene) {
     engine::World::Current().Scenes().LoadScene(scene.BuildIndex());

@@ -3,14 +3,14 @@
 // Instance() makes one on demand, on a new object named after the type.
 #pragma once
 
-#include <cxxabi.h>
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <string>
 #include <typeinfo>
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Handle.h"
 
 namespace game {
 

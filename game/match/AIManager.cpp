@@ -1,7 +1,5 @@
 #include "game/match/AIManager.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +14,8 @@
 #include "game/match/GameController.h"
 #include "game/match/PlayerController.h"
 
+#include <algorithm>
+
 namespace game {
 
 std::vector<Character*> AIManager::AliveBots() const {
@@ -28,7 +28,9 @@ std::vector<Character*> AIManager::AliveBots() const {
     return alive;
 }
 
-int AIManager::Wrong(int right, int type) { return right < type ? right + 1 : right - 1; }
+int AIManager::Wrong(int right, int type) {
+    return right < type ? right + 1 : right - 1;
+}
 
 int AIManager::GetRandomExcluding(int start, int end, const std::set<int>& exclude) {
     std::vector<int> candidates;
@@ -50,8 +52,8 @@ GameController* AIManager::Controller() const {
 
 void AIManager::OnStart() {
     botNames.clear();
-    if (auto parsed = engine::Json::Parse(botNamesJson); parsed && parsed->contains("names") &&
-                                                           (*parsed)["names"].is_array()) {
+    if (auto parsed = engine::Json::Parse(botNamesJson);
+        parsed && parsed->contains("names") && (*parsed)["names"].is_array()) {
         for (const auto& name : (*parsed)["names"]) {
             if (name.is_string()) {
                 botNames.push_back(name.get<std::string>());
@@ -86,7 +88,10 @@ void AIManager::OnStart() {
                 model.SetLocalRotation(glm::quat(1, 0, 0, 0));
                 float delay = engine::Random::Range(ENTRANCE_MIN, ENTRANCE_MAX);
                 entranceDelays[i] = delay;
-                tweens.MoveLocalY(model, 0.23f, 0.2f).From(0.0f).SetEase(engine::Ease::OutBack).SetDelay(delay);
+                tweens.MoveLocalY(model, 0.23f, 0.2f)
+                    .From(0.0f)
+                    .SetEase(engine::Ease::OutBack)
+                    .SetDelay(delay);
             }
         }
         if (entranceDelays[i] < 0.0f) {
@@ -97,7 +102,8 @@ void AIManager::OnStart() {
         int index = GetRandomExcluding(0, static_cast<int>(botNames.size()) - 1, taken);
         if (index < 0) {
             // The list holds fewer names than bots + 1: a plain number keeps the bots apart.
-            engine::Log::Warning("The bot name list ran out of names; bot " + std::to_string(i) + " gets a number.");
+            engine::Log::Warning("The bot name list ran out of names; bot " + std::to_string(i) +
+                                 " gets a number.");
             givenNames[i] = "Bot " + std::to_string(i + 1);
         } else {
             givenNames[i] = botNames[index];

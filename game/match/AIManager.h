@@ -1,19 +1,19 @@
-// The bot manager of the Game scene: it owns the six bot contestants of a match. On the first frame it decides
-// who plays (the smart bot always; every other bot sits out with probability 0.2), gives each playing bot a
-// random model and a name from the name list, lets them pop into the arena one after another and then launches
-// the match. Each round its routine makes the bots answer one after another: the smart bot answers right
-// (waiting for the player once it is the last bot), ordinary bots pick answer 0 or 1, and in the last round
-// every bot answers wrong, so the player's last answer decides the tournament.
-// The bots are Character contestants of the arena (owned by the scene); this class holds handles to them and
-// decides what they do; the contestants decide how they move.
+// The bot manager of the Game scene: it owns the six bot contestants of a match. On the first frame it
+// decides who plays (the smart bot always; every other bot sits out with probability 0.2), gives each playing
+// bot a random model and a name from the name list, lets them pop into the arena one after another and then
+// launches the match. Each round its routine makes the bots answer one after another: the smart bot answers
+// right (waiting for the player once it is the last bot), ordinary bots pick answer 0 or 1, and in the last
+// round every bot answers wrong, so the player's last answer decides the tournament. The bots are Character
+// contestants of the arena (owned by the scene); this class holds handles to them and decides what they do;
+// the contestants decide how they move.
 #pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 namespace game {
 

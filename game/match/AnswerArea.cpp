@@ -1,7 +1,5 @@
 #include "game/match/AnswerArea.h"
 
-#include <algorithm>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/match/GameControllerBase.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -103,7 +103,8 @@ void AnswerArea::TweenFloor(const glm::vec4& color, bool pingPong) {
         auto set = [material](const glm::vec4& value) { material->SetColor(value); };
         tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), at), get, set, color, 1.0f);
         if (pingPong) {
-            tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), at), get, set, startColor, 1.0f).SetDelay(2.0f);
+            tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), at), get, set, startColor, 1.0f)
+                .SetDelay(2.0f);
         }
     }
 }

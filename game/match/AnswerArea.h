@@ -1,32 +1,34 @@
-// One answer's area on the arena floor: its standing spots, its ring and floor colours that show the area's state
-// (at rest, chosen by the player, right, wrong), its trapdoor floor that opens ("Open"), and the touch that picks
-// its answer. The area's objects (tiles, spots) are children of its own object; the ring is a sibling, so floor
-// tints never touch it. The arena root (BaseObject) numbers the areas.
+// One answer's area on the arena floor: its standing spots, its ring and floor colours that show the area's
+// state (at rest, chosen by the player, right, wrong), its trapdoor floor that opens ("Open"), and the touch
+// that picks its answer. The area's objects (tiles, spots) are children of its own object; the ring is a
+// sibling, so floor tints never touch it. The arena root (BaseObject) numbers the areas.
 #pragma once
-
-#include <glm/glm.hpp>
-#include <memory>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
 namespace engine {
 class Animator;
 class Material;
 class MeshRenderer;
-}
+} // namespace engine
 
 namespace game {
 
-class AnswerArea : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class AnswerArea : public engine::Component,
+                   public engine::PointerDownHandler,
+                   public engine::PointerUpHandler {
 public:
     // The state colours (8-bit RGB, full alpha).
     static constexpr glm::vec4 ORANGE{255.0f / 255.0f, 140.0f / 255.0f, 0.0f, 1.0f}; // at rest, not chosen
     static constexpr glm::vec4 PURPLE{113.0f / 255.0f, 45.0f / 255.0f, 218.0f / 255.0f, 1.0f}; // the player's
-    static constexpr glm::vec4 GREEN{0.0f, 1.0f, 100.0f / 255.0f, 1.0f};                  // the right answer
-    static constexpr glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};                               // wrong, or joker-removed
+    static constexpr glm::vec4 GREEN{0.0f, 1.0f, 100.0f / 255.0f, 1.0f}; // the right answer
+    static constexpr glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};              // wrong, or joker-removed
 
     static constexpr int WRONG = 0;
     static constexpr int CORRECT = 1;
@@ -34,9 +36,9 @@ public:
     static constexpr int MIN_SPOTS = 10;
     static constexpr int SPOT_REDRAWS = 50;
 
-    engine::Handle<engine::MeshRenderer> ringSR;             // the ring round the area
-    engine::Handle<engine::Animator> animator;               // plays "Open"
-    std::vector<glm::vec3> positions;                        // area position minus each standing spot
+    engine::Handle<engine::MeshRenderer> ringSR;                 // the ring round the area
+    engine::Handle<engine::Animator> animator;                   // plays "Open"
+    std::vector<glm::vec3> positions;                            // area position minus each standing spot
     std::vector<engine::Handle<engine::MeshRenderer>> renderers; // the floor tiles
     std::vector<bool> takenSpots;
     int answerIndex = 0;

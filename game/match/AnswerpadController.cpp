@@ -1,12 +1,12 @@
 #include "game/match/AnswerpadController.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/BaseObject.h"
 #include "game/match/Character.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace game {
 
@@ -41,7 +41,8 @@ void AnswerpadController::OnLateUpdate() {
         pool->SetActive(area != nullptr);
         if (area != nullptr) {
             const glm::vec3 centre = area->GetTransform().Position();
-            pool->GetTransform().SetPosition(glm::vec3(centre.x, pool->GetTransform().Position().y, centre.z));
+            pool->GetTransform().SetPosition(
+                glm::vec3(centre.x, pool->GetTransform().Position().y, centre.z));
         }
     }
 }

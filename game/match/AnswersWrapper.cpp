@@ -36,8 +36,8 @@ void AnswersWrapper::InitializeAnswers(const std::vector<std::string>& values) {
         }
     }
     if (values.size() < answerLabels.size()) {
-        engine::Log::Warning("The answer layout has " + std::to_string(answerLabels.size()) + " buttons for " +
-                             std::to_string(values.size()) + " answers.");
+        engine::Log::Warning("The answer layout has " + std::to_string(answerLabels.size()) +
+                             " buttons for " + std::to_string(values.size()) + " answers.");
     }
     RepositionButtons();
 }
@@ -60,7 +60,8 @@ void AnswersWrapper::RepositionButtons() {
         }
         glm::vec3 world = areas[area]->GetTransform().Position() + offset;
         glm::vec3 screen = camera->WorldToScreenPoint(world);
-        answerButtons[button]->Owner().GetComponent<engine::RectTransform>()->SetScreenPosition(glm::vec2(screen));
+        answerButtons[button]->Owner().GetComponent<engine::RectTransform>()->SetScreenPosition(
+            glm::vec2(screen));
     };
     int count = Count();
     if (count == 3) {
@@ -76,7 +77,8 @@ void AnswersWrapper::HighlightSelectedAnswer(int answer) {
     for (size_t i = 0; i < answerButtonImages.size(); ++i) {
         if (engine::UiImage* image = answerButtonImages[i].Get()) {
             engine::TweenManager::Current().KillAll(image);
-            engine::UiTweens::Color(*image, static_cast<int>(i) == answer ? SELECTED_COLOR : BUTTON_COLOR, 0.25f);
+            engine::UiTweens::Color(*image, static_cast<int>(i) == answer ? SELECTED_COLOR : BUTTON_COLOR,
+                                    0.25f);
         }
     }
 }

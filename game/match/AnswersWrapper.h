@@ -1,17 +1,17 @@
 // One layout of answer buttons on the match HUD (two, three or four answers; the tutorial keeps a two-button
-// copy). It fills the buttons with the question's answers, pops them in, moves the outer ones over their answer
-// areas and shows the player's choice, the right answer and the joker's removals. Right and wrong read by shape
-// as well as by colour: a tick or a cross appears beside the text.
-// The buttons are children of the layout's object (made by the scene builder, which also binds each button's
-// press); the layout holds handles to them.
+// copy). It fills the buttons with the question's answers, pops them in, moves the outer ones over their
+// answer areas and shows the player's choice, the right answer and the joker's removals. Right and wrong read
+// by shape as well as by colour: a tick or a cross appears beside the text. The buttons are children of the
+// layout's object (made by the scene builder, which also binds each button's press); the layout holds handles
+// to them.
 #pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 namespace engine {
 class Button;

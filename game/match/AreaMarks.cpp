@@ -11,16 +11,20 @@
 
 namespace game {
 
-void AreaMarks::ShowJudged(const std::vector<AnswerArea*>& areas, const std::vector<glm::vec3>& centres, int right) {
+void AreaMarks::ShowJudged(const std::vector<AnswerArea*>& areas, const std::vector<glm::vec3>& centres,
+                           int right) {
     for (int i = 0; i < static_cast<int>(areas.size()); ++i) {
         if (areas[i] != nullptr) {
-            Show(*areas[i], i < static_cast<int>(centres.size()) ? centres[i] : areas[i]->GetTransform().Position(),
+            Show(*areas[i],
+                 i < static_cast<int>(centres.size()) ? centres[i] : areas[i]->GetTransform().Position(),
                  i == right);
         }
     }
 }
 
-void AreaMarks::ShowRemoved(AnswerArea& area, const glm::vec3& centre) { Show(area, centre, false); }
+void AreaMarks::ShowRemoved(AnswerArea& area, const glm::vec3& centre) {
+    Show(area, centre, false);
+}
 
 void AreaMarks::Show(AnswerArea& area, const glm::vec3& centre, bool tick) {
     Mark* mark = nullptr;
@@ -30,9 +34,11 @@ void AreaMarks::Show(AnswerArea& area, const glm::vec3& centre, bool tick) {
         }
     }
     if (mark == nullptr) {
-        engine::Canvas& canvas = engine::UiFactory::CreateWorldCanvas("AreaMark", {128.0f, 128.0f}, 128.0f / SIZE,
-                                                                      /*faceCamera=*/true, &Owner());
-        engine::UiImage& image = engine::UiFactory::CreateImage(canvas.Owner(), "Mark", nullptr, {128.0f, 128.0f});
+        engine::Canvas& canvas =
+            engine::UiFactory::CreateWorldCanvas("AreaMark", {128.0f, 128.0f}, 128.0f / SIZE,
+                                                 /*faceCamera=*/true, &Owner());
+        engine::UiImage& image =
+            engine::UiFactory::CreateImage(canvas.Owner(), "Mark", nullptr, {128.0f, 128.0f});
         image.GetRectTransform().Stretch();
         image.SetPreserveAspect(true);
         image.SetRaycastTarget(false);

@@ -4,11 +4,11 @@
 // are cleared when the next question comes. Made by the scene builder; owns its mark objects.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 class UiImage;

@@ -1,7 +1,5 @@
 #include "game/match/ArenaBuilder.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -23,10 +21,12 @@
 #include "game/match/MatchEffects.h"
 #include "game/match/PlayerController.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
-constexpr float LABEL_UNITS = 200.0f;       // canvas units per world unit
+constexpr float LABEL_UNITS = 200.0f; // canvas units per world unit
 constexpr glm::vec2 LABEL_SIZE{420.0f, 84.0f};
 // Above the contestant's root, clear of a bot's head; every other contestant along the start row carries its
 // name higher, so neighbours' names do not run into each other (the player's larger model takes a high one).
@@ -140,7 +140,8 @@ ArenaStage ArenaBuilder::BuildStage() {
     camera.SetNearClip(0.3f);
     // The framing the arena's author suggests, when the model has one.
     const nlohmann::json extras = ArenaExtras(ARENA_NUMBER);
-    const nlohmann::json view = extras.is_object() && extras.contains("camera") ? extras["camera"] : nlohmann::json();
+    const nlohmann::json view =
+        extras.is_object() && extras.contains("camera") ? extras["camera"] : nlohmann::json();
     const nlohmann::json none;
     cameraObject.GetTransform().SetEulerAngles(
         Vec3(view.is_object() ? view.value("rotation", none) : none, CAMERA_ROTATION));

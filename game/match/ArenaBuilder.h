@@ -1,22 +1,23 @@
-// Builds the match's stage into the scene being built: the main camera with its framing (CameraController), the
-// light, and the seven contestants on the arena's start spots (the player's PlayerController at Start0, six bots
-// at Start1..Start6), each with its name label, its reaction bubble and its smash effect. Models are not part of
-// it: the match controller attaches the player's and the bot manager the bots'. ApplyTheme puts up a theme's
-// scenery, fog and background and makes its elimination device. The scene owns everything built here.
+// Builds the match's stage into the scene being built: the main camera with its framing (CameraController),
+// the light, and the seven contestants on the arena's start spots (the player's PlayerController at Start0,
+// six bots at Start1..Start6), each with its name label, its reaction bubble and its smash effect. Models are
+// not part of it: the match controller attaches the player's and the bot manager the bots'. ApplyTheme puts
+// up a theme's scenery, fog and background and makes its elimination device. The scene owns everything built
+// here.
 #pragma once
+
+#include "engine/core/Handle.h"
+#include "game/match/BaseObject.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
-#include "game/match/BaseObject.h"
-
 namespace engine {
 class Camera;
 class GameObject;
 class Sprite;
-}
+} // namespace engine
 
 namespace game {
 

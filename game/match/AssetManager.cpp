@@ -41,7 +41,8 @@ CharacterSkin* AssetManager::Build(int model, int hat, const glm::vec3& position
                                    bool isPlayer) {
     EnsureContent(); // also when asked in the same build as this manager was made
     if (model < 0 || model >= static_cast<int>(shopData.modelItems.size())) {
-        engine::Log::Error("Failed to build character '" + std::to_string(model) + "': no such catalogue model.");
+        engine::Log::Error("Failed to build character '" + std::to_string(model) +
+                           "': no such catalogue model.");
         return nullptr;
     }
     auto modelTemplate = engine::Model::Load("Characters/" + shopData.modelItems[model].name);
@@ -76,8 +77,8 @@ CharacterSkin* AssetManager::InstantiateCharacter(const glm::vec3& position, con
     return skin;
 }
 
-CharacterSkin* AssetManager::InstantiateCharacter(const glm::vec3& position, const glm::quat& rotation, int model,
-                                                  int hat) {
+CharacterSkin* AssetManager::InstantiateCharacter(const glm::vec3& position, const glm::quat& rotation,
+                                                  int model, int hat) {
     CharacterSkin* skin = Build(model, hat, position, rotation, false);
     if (skin != nullptr) {
         skin->index = model;
@@ -86,7 +87,8 @@ CharacterSkin* AssetManager::InstantiateCharacter(const glm::vec3& position, con
     return skin;
 }
 
-CharacterSkin* AssetManager::InstantiateBot(const glm::vec3& position, const glm::quat& rotation, bool inGame) {
+CharacterSkin* AssetManager::InstantiateBot(const glm::vec3& position, const glm::quat& rotation,
+                                            bool inGame) {
     EnsureContent();
     const int model = engine::Random::Range(0, BOT_MODELS);
     int hat = 0;

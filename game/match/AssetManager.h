@@ -4,13 +4,13 @@
 // The models it builds belong to the caller.
 #pragma once
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/match/EffectTemplate.h"
 #include "game/meta/ShopData.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace game {
 
@@ -32,7 +32,8 @@ public:
     // The player's selected model and hat; in-game form scaled down with the match outline.
     CharacterSkin* InstantiateCharacter(const glm::vec3& position, const glm::quat& rotation, bool inGame);
     // A given model and hat (the shop's preview): no scaling, no outline.
-    CharacterSkin* InstantiateCharacter(const glm::vec3& position, const glm::quat& rotation, int model, int hat);
+    CharacterSkin* InstantiateCharacter(const glm::vec3& position, const glm::quat& rotation, int model,
+                                        int hat);
     // A random model of the first 20, with a random hat one time in ten.
     CharacterSkin* InstantiateBot(const glm::vec3& position, const glm::quat& rotation, bool inGame);
 
@@ -42,7 +43,8 @@ public:
 private:
     // The catalogue and the effect, when they were not set.
     void EnsureContent();
-    CharacterSkin* Build(int model, int hat, const glm::vec3& position, const glm::quat& rotation, bool isPlayer);
+    CharacterSkin* Build(int model, int hat, const glm::vec3& position, const glm::quat& rotation,
+                         bool isPlayer);
 
     static inline engine::Handle<AssetManager> instance;
 };

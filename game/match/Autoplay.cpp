@@ -11,12 +11,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/Question.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
+#include "game/core/SceneMaster.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/AnswersWrapper.h"
 #include "game/match/GameController.h"
@@ -24,12 +25,11 @@
 #include "game/match/MatchStory.h"
 #include "game/match/PlayerController.h"
 #include "game/match/TutorialManager.h"
-#include "game/meta/FinishOldCanvas.h"
 #include "game/meta/ChestScreen.h"
+#include "game/meta/FinishOldCanvas.h"
 #include "game/meta/GameoverOldCanvas.h"
 #include "game/meta/ShopCell.h"
 #include "game/meta/ShopController.h"
-#include "game/core/SceneMaster.h"
 #include "game/services/AdService.h"
 #include "sdk/ads/TestAdOverlay.h"
 
@@ -55,18 +55,26 @@ template <class Screen> bool Showing(const Screen* screen) {
 } // namespace
 
 std::optional<Autoplay::Policy> Autoplay::ParsePolicy(const std::string& text) {
-    if (text == "right") return Policy::Right;
-    if (text == "right-fast") return Policy::RightFast;
-    if (text == "wrong") return Policy::Wrong;
-    if (text == "random") return Policy::Random;
-    if (text == "none") return Policy::None;
+    if (text == "right")
+        return Policy::Right;
+    if (text == "right-fast")
+        return Policy::RightFast;
+    if (text == "wrong")
+        return Policy::Wrong;
+    if (text == "random")
+        return Policy::Random;
+    if (text == "none")
+        return Policy::None;
     return std::nullopt;
 }
 
 std::optional<Autoplay::AdChoice> Autoplay::ParseAdChoice(const std::string& text) {
-    if (text == "watch") return AdChoice::Watch;
-    if (text == "skip") return AdChoice::Skip;
-    if (text == "close") return AdChoice::Close;
+    if (text == "watch")
+        return AdChoice::Watch;
+    if (text == "skip")
+        return AdChoice::Skip;
+    if (text == "close")
+        return AdChoice::Close;
     return std::nullopt;
 }
 
@@ -78,8 +86,9 @@ bool Autoplay::Install(const engine::AppOptions& options) {
     auto policy = ParsePolicy(policyText);
     auto ads = ParseAdChoice(options.Extra("autoplay-ads", "watch"));
     if (!policy || !ads) {
-        engine::Log::Error("Failed to start the autoplay '" + policyText + "' / '" + options.Extra("autoplay-ads") +
-                           "': policies are right, right-fast, wrong, random, none; ads are watch, skip, close.");
+        engine::Log::Error(
+            "Failed to start the autoplay '" + policyText + "' / '" + options.Extra("autoplay-ads") +
+            "': policies are right, right-fast, wrong, random, none; ads are watch, skip, close.");
         return false;
     }
     engine::GameObject& object = engine::GameObject::Create("Autoplay");
@@ -89,7 +98,8 @@ bool Autoplay::Install(const engine::AppOptions& options) {
     autoplay.matchesToPlay = std::max(0, std::atoi(options.Extra("autoplay-matches", "0").c_str()));
     std::string shop = options.Extra("autoplay-shop", "off");
     if (shop != "on" && shop != "off") {
-        engine::Log::Error("Failed to start the autoplay's shop visits '" + shop + "': the choices are on and off.");
+        engine::Log::Error("Failed to start the autoplay's shop visits '" + shop +
+                           "': the choices are on and off.");
         return false;
     }
     autoplay.visitShop = shop == "on";
@@ -111,8 +121,9 @@ void Autoplay::TapAt(glm::vec2 screen) {
 
 bool Autoplay::TapPath(const std::string& path) {
     engine::GameObject* object = engine::GameObject::Find(path);
-    auto* rect = object != nullptr && object->ActiveInHierarchy() ? object->GetComponent<engine::RectTransform>()
-                                                                   : nullptr;
+    auto* rect = object != nullptr && object->ActiveInHierarchy()
+                     ? object->GetComponent<engine::RectTransform>()
+                     : nullptr;
     if (rect == nullptr) {
         return false;
     }
@@ -229,7 +240,8 @@ void Autoplay::PlayShop() {
         }
     }
     if (best != nullptr) {
-        engine::Log::Info("Autoplay: buying '" + best->item.name + "' for " + std::to_string(best->price) + " gems.");
+        engine::Log::Info("Autoplay: buying '" + best->item.name + "' for " + std::to_string(best->price) +
+                          " gems.");
         TapPath(bestTab == 0 ? "ShopCanvas/Tabs/Characters" : "ShopCanvas/Tabs/Hats");
         // The cell may be scrolled out of view: the unlock button's own handler is what a tap on it calls.
         shop->HandleItemClick(bestTab, bestIndex, UnlockMethod::Gems, false);
@@ -270,8 +282,9 @@ void Autoplay::PlayMap() {
 
 void Autoplay::PlayAd() {
     sdk::TestAdOverlay* ad = sdk::TestAdOverlay::Showing();
-    bool close = ads == AdChoice::Close ? ad->SecondsLeft() < sdk::TestAdOverlay::AD_SECONDS - WATCH_CLOSE_AFTER
-                                        : ad->RewardGiven();
+    bool close = ads == AdChoice::Close
+                     ? ad->SecondsLeft() < sdk::TestAdOverlay::AD_SECONDS - WATCH_CLOSE_AFTER
+                     : ad->RewardGiven();
     if (close) {
         if (!TapPath(std::string(sdk::TestAdOverlay::CANVAS_NAME) + "/Close")) {
             ad->Close();
@@ -304,8 +317,10 @@ bool Autoplay::PlayEndScreens() {
             wonMatch = controller;
             ++winsSeen;
         }
-        engine::GameObject* doubled = finish->extraRewardButton ? &finish->extraRewardButton->Owner() : nullptr;
-        engine::GameObject* claim = finish->normalRewardButton ? &finish->normalRewardButton->Owner() : nullptr;
+        engine::GameObject* doubled =
+            finish->extraRewardButton ? &finish->extraRewardButton->Owner() : nullptr;
+        engine::GameObject* claim =
+            finish->normalRewardButton ? &finish->normalRewardButton->Owner() : nullptr;
         if (ads != AdChoice::Skip && Visible(doubled)) {
             TapPath("FinishCanvas/Panel/Double");
             Wait(1.0);
@@ -417,8 +432,8 @@ void Autoplay::PlayRound(GameController& controller) {
         answerAt = now + delay;
     }
     GameOldCanvas* hud = controller._gameOldCanvas.Get();
-    if (!jokerTried && ads != AdChoice::Skip && controller.CanUseJoker() && hud != nullptr && hud->JokerShown() &&
-        Visible(hud->jokerButton.Get())) {
+    if (!jokerTried && ads != AdChoice::Skip && controller.CanUseJoker() && hud != nullptr &&
+        hud->JokerShown() && Visible(hud->jokerButton.Get())) {
         jokerTried = true;
         TapPath("GameCanvas/GameElements/Joker");
         Wait(0.5);
@@ -435,7 +450,8 @@ void Autoplay::PlayRound(GameController& controller) {
     bool throughArea = controller.Round() % 2 == 1;
     auto areas = controller.answerAreas();
     engine::Camera* camera = engine::Camera::Main();
-    if (throughArea && camera != nullptr && answer < static_cast<int>(areas.size()) && areas[answer] != nullptr) {
+    if (throughArea && camera != nullptr && answer < static_cast<int>(areas.size()) &&
+        areas[answer] != nullptr) {
         glm::vec3 screen = camera->WorldToScreenPoint(areas[answer]->GetTransform().Position());
         TapAt(glm::vec2(screen));
     } else if (hud != nullptr && hud->QuestionType() >= 1) {

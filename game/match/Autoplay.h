@@ -1,21 +1,21 @@
 // Plays for the player, for tests, demos and benchmarks, in window and headless runs alike (`--autoplay
 // POLICY`): it taps what a finger would (the answer buttons and the answer areas, the tutorial's picture and
-// buttons, the end screens' buttons, the home screen's Play and its one-time rating prompt), through the same input path. `--autoplay-ads`
-// decides every rewarded offer (the joker, the revive, the doubled reward): watch it to the reward, skip it, or
-// take it and close the test ad early. After a win it takes the finish screen's way on (the chest room: opens a
-// full chest and claims it, or skips it when ads are skipped; the map: plays on once the walk is over; with
-// `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay); after a game over
-// without a revive it plays again; `--autoplay-matches N` ends the run after N matches.
+// buttons, the end screens' buttons, the home screen's Play and its one-time rating prompt), through the same
+// input path. `--autoplay-ads` decides every rewarded offer (the joker, the revive, the doubled reward):
+// watch it to the reward, skip it, or take it and close the test ad early. After a win it takes the finish
+// screen's way on (the chest room: opens a full chest and claims it, or skips it when ads are skipped; the
+// map: plays on once the walk is over; with
+// `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay); after a game
+// over without a revive it plays again; `--autoplay-matches N` ends the run after N matches.
 //
 // One instance per run, on an object that survives scene loads (Install); it holds handles only.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
-
-#include "engine/core/Component.h"
+#include <optional>
+#include <string>
 
 namespace engine {
 struct AppOptions;
@@ -40,7 +40,8 @@ public:
     Policy policy = Policy::Right;
     AdChoice ads = AdChoice::Watch;
     int matchesToPlay = 0; // 0: no end
-    // --autoplay-shop on: after each won match, visit the shop and buy the cheapest locked gem item it can pay.
+    // --autoplay-shop on: after each won match, visit the shop and buy the cheapest locked gem item it can
+    // pay.
     bool visitShop = false;
 
     void OnUpdate() override;

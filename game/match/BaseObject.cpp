@@ -1,8 +1,5 @@
 #include "game/match/BaseObject.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +9,9 @@
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
 #include "game/match/AnswerArea.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace game {
 namespace {
@@ -41,7 +41,8 @@ std::vector<std::string> Names(const nlohmann::json& list) {
 }
 
 // The area's own copy of a material, so tinting one area leaves the others (and other arenas) alone.
-std::shared_ptr<engine::Material> OwnCopy(const std::shared_ptr<engine::Material>& shared, const std::string& name) {
+std::shared_ptr<engine::Material> OwnCopy(const std::shared_ptr<engine::Material>& shared,
+                                          const std::string& name) {
     if (shared == nullptr) {
         return nullptr;
     }
@@ -86,7 +87,8 @@ void SetUpArea(engine::GameObject& node, engine::GameObject* ring, AnswerArea& a
         }
     }
     area.animator = node.GetComponent<engine::Animator>();
-    // The touch box covers the floor tiles, a little higher than the floor so a finger on a contestant counts.
+    // The touch box covers the floor tiles, a little higher than the floor so a finger on a contestant
+    // counts.
     auto& collider = node.AddComponent<engine::Collider>();
     if (!floor.Empty()) {
         collider.SetCenter(floor.Center() - centre + glm::vec3(0.0f, 0.15f, 0.0f));
@@ -157,7 +159,8 @@ void BaseObject::SetUp(engine::GameObject& root) {
             if (count >= 2 && static_cast<int>(layout.size()) == count) {
                 layouts[count] = layout;
             } else {
-                engine::Log::Warning("Arena layout for " + key + " answers is not " + key + " points; left out.");
+                engine::Log::Warning("Arena layout for " + key + " answers is not " + key +
+                                     " points; left out.");
             }
         }
     }

@@ -1,10 +1,13 @@
-// The arena of a match: the root component of the question base ("QuestionBase1"), holding its answer areas in
-// answer order. Create builds the arena from its model: it sets up each area from the model's nodes (spots,
-// floor tiles, ring, trapdoor animator, a touch collider) and reads the start spots, anchors and the floor
-// layouts for 2, 3 and 4 answers that the model's author left in its extras. ShowAreas lays the floor out for a
-// round and shows exactly as many areas as its question has answers.
-// The arena's objects own everything below them; the match controller keeps the arena for one match.
+// The arena of a match: the root component of the question base ("QuestionBase1"), holding its answer areas
+// in answer order. Create builds the arena from its model: it sets up each area from the model's nodes
+// (spots, floor tiles, ring, trapdoor animator, a touch collider) and reads the start spots, anchors and the
+// floor layouts for 2, 3 and 4 answers that the model's author left in its extras. ShowAreas lays the floor
+// out for a round and shows exactly as many areas as its question has answers. The arena's objects own
+// everything below them; the match controller keeps the arena for one match.
 #pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,9 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 namespace engine {
 class GameObject;
@@ -38,7 +38,8 @@ public:
     // In answer order.
     std::vector<engine::Handle<AnswerArea>> answerAreas;
 
-    // Loads "QuestionBase{number}" and builds the arena (in the active scene); null, logged, when it is missing.
+    // Loads "QuestionBase{number}" and builds the arena (in the active scene); null, logged, when it is
+    // missing.
     static BaseObject* Create(int number);
 
     // Numbers the areas by their place in the list.
@@ -61,7 +62,7 @@ private:
 
     std::vector<StartSpot> starts;
     std::map<int, Layout> layouts;
-    std::vector<engine::Handle<engine::GameObject>> rings;     // per area
+    std::vector<engine::Handle<engine::GameObject>> rings;    // per area
     std::map<int, engine::Handle<engine::GameObject>> floors; // the platform's floor per answer count
     int shown = 0;
 };

@@ -1,11 +1,12 @@
 // The match camera's framing: on creation it blends between two authored positions and fields of view by the
-// screen's aspect (t = 1.5 - 2.75 x width / height, not clamped), so a taller phone stands further back and sees
-// the same arena; FocusToPlayer is the closing move onto the winner. Sits on the main camera of the Game scene.
+// screen's aspect (t = 1.5 - 2.75 x width / height, not clamped), so a taller phone stands further back and
+// sees the same arena; FocusToPlayer is the closing move onto the winner. Sits on the main camera of the Game
+// scene.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
 
 namespace game {
 

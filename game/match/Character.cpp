@@ -1,8 +1,5 @@
 #include "game/match/Character.h"
 
-#include <cmath>
-#include <glm/gtc/constants.hpp>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -14,6 +11,9 @@
 #include "game/match/CharacterSkin.h"
 #include "game/match/GameControllerBase.h"
 #include "game/match/MatchSound.h"
+
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 namespace game {
 namespace {
@@ -42,7 +42,8 @@ void Character::OnUpdate() {
     const float step = WALK_SPEED * engine::Time::SmoothDeltaTime();
     const glm::vec3 toTarget = targetPos - p;
     const float remaining = glm::length(toTarget);
-    const glm::vec3 next = remaining <= step || remaining == 0.0f ? targetPos : p + toTarget / remaining * step;
+    const glm::vec3 next =
+        remaining <= step || remaining == 0.0f ? targetPos : p + toTarget / remaining * step;
     transform.SetPosition(next);
 
     if (!mainCamera) {
@@ -166,8 +167,8 @@ void Character::Capture(const glm::vec3& capturePos) {
     HideName();
     engine::Transform& transform = GetTransform();
     auto& tweens = engine::TweenManager::Current();
-    // Up into the beam, half a unit above the saucer's hover point. The walk keeps running; aiming it at where
-    // the rise has got to keeps it from pulling the other way.
+    // Up into the beam, half a unit above the saucer's hover point. The walk keeps running; aiming it at
+    // where the rise has got to keeps it from pulling the other way.
     const glm::vec3 end = capturePos + glm::vec3(0.0f, CAPTURE_RISE, 0.0f);
     tweens.Move(transform, end, 1.5f)
         .SetDelay(2.0f)

@@ -1,12 +1,12 @@
-// The component on the root of every character model (the match, the home screen, the map, the shop): it knows
-// the hat bone, the model's animator, the body mesh with its outline, the model's own default hat, and the hat it
-// wears. The model's objects own it; the contestant or screen that made the model owns the model.
+// The component on the root of every character model (the match, the home screen, the map, the shop): it
+// knows the hat bone, the model's animator, the body mesh with its outline, the model's own default hat, and
+// the hat it wears. The model's objects own it; the contestant or screen that made the model owns the model.
 #pragma once
-
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <memory>
 
 namespace engine {
 class Animator;
@@ -14,7 +14,7 @@ class GameObject;
 class Model;
 class SkinnedMeshRenderer;
 class Transform;
-}
+} // namespace engine
 
 namespace game {
 
@@ -34,11 +34,12 @@ public:
 
     engine::GameObject* DefaultHat() const { return defaultHatObject.Get(); }
 
-    // Adds the component to a freshly instantiated model and looks up its bone, animator, body and default hat
-    // (what the editor does when the model is set up).
+    // Adds the component to a freshly instantiated model and looks up its bone, animator, body and default
+    // hat (what the editor does when the model is set up).
     static CharacterSkin& Attach(engine::GameObject& modelRoot);
 
-    // Hides the default hat and puts a copy of `hat` on the hat bone; the player's hat gets the match outline.
+    // Hides the default hat and puts a copy of `hat` on the hat bone; the player's hat gets the match
+    // outline.
     void SetHat(const engine::Model& hat, bool isPlayer);
     // Sets the body's outline width on the parts that have one (its own materials, so other copies of the
     // model keep theirs).

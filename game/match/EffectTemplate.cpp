@@ -12,7 +12,8 @@ engine::GameObject* EffectTemplate::Spawn(const glm::vec3& position, const glm::
     for (const engine::ParticleSettings& settings : particles) {
         engine::ParticleSettings copy = settings;
         copy.stopAction = engine::ParticleStopAction::Destroy;
-        engine::ParticleSystem::Instantiate(copy, position, rotation * engine::Transform::FromEuler(particleTilt));
+        engine::ParticleSystem::Instantiate(copy, position,
+                                            rotation * engine::Transform::FromEuler(particleTilt));
     }
     if (model == nullptr) {
         return nullptr;

@@ -1,8 +1,10 @@
 // A one-shot effect that the match spawns where something happens (the smash under the press, the splash at
-// the end of a fall, the revive cloud, confetti): particles, optionally a piece of a model that plays a clip (the
-// answer pad's splash crown). Spawn makes new objects that remove themselves; the template itself is a value and
-// owns nothing in the scene.
+// the end of a fall, the revive cloud, confetti): particles, optionally a piece of a model that plays a clip
+// (the answer pad's splash crown). Spawn makes new objects that remove themselves; the template itself is a
+// value and owns nothing in the scene.
 #pragma once
+
+#include "engine/render/ParticleSettings.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ParticleSettings.h"
-
 namespace engine {
 class GameObject;
 class Model;
-}
+} // namespace engine
 
 namespace game {
 

@@ -1,8 +1,5 @@
 #include "game/match/GameController.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,8 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/match/AIManager.h"
 #include "game/match/AnswerArea.h"
-#include "game/match/ArenaBuilder.h"
 #include "game/match/AreaMarks.h"
+#include "game/match/ArenaBuilder.h"
 #include "game/match/AssetManager.h"
 #include "game/match/BaseObject.h"
 #include "game/match/CameraController.h"
@@ -33,6 +30,9 @@
 #include "game/ui/Localization.h"
 #include "sdk/analytics/PlayAnalytics.h"
 #include "sdk/cloud/CrashReporter.h"
+
+#include <algorithm>
+#include <string>
 
 namespace game {
 
@@ -77,16 +77,22 @@ int GameController::GetRandomExcluding(int slots, const std::vector<int>& exclud
     return candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
 }
 
-int GameController::MaxRounds() const { return static_cast<int>(QuestionsList().size()); }
+int GameController::MaxRounds() const {
+    return static_cast<int>(QuestionsList().size());
+}
 
 const Question& GameController::ActiveQuestion() const {
     const auto& list = QuestionsList();
     return list[std::clamp(round, 0, static_cast<int>(list.size()) - 1)];
 }
 
-bool GameController::BotsAnswered() const { return AIManager && AIManager->AllAnswered(); }
+bool GameController::BotsAnswered() const {
+    return AIManager && AIManager->AllAnswered();
+}
 
-float GameController::timeDifference() const { return static_cast<float>(engine::Time::GameTime() - roundStartTime); }
+float GameController::timeDifference() const {
+    return static_cast<float>(engine::Time::GameTime() - roundStartTime);
+}
 
 std::vector<AnswerArea*> GameController::answerAreas() const {
     std::vector<AnswerArea*> areas;
@@ -102,10 +108,13 @@ int GameController::AnswerSlots() const {
     if (MaxRounds() == 0) {
         return 0;
     }
-    return std::min(static_cast<int>(ActiveQuestion().answers.size()), static_cast<int>(answerAreas().size()));
+    return std::min(static_cast<int>(ActiveQuestion().answers.size()),
+                    static_cast<int>(answerAreas().size()));
 }
 
-PlayerController* GameController::Player() const { return PlayerController::Current(); }
+PlayerController* GameController::Player() const {
+    return PlayerController::Current();
+}
 
 void GameController::OnStart() {
     GameManager::SetGameState(GameState::PLAYING);
@@ -121,8 +130,8 @@ void GameController::OnStart() {
 
     if (PlayerController* player = Player(); player != nullptr && AssetManager::Instance() != nullptr) {
         engine::Transform& body = player->GetTransform();
-        if (CharacterSkin* skin =
-                AssetManager::Instance()->InstantiateCharacter(body.Position(), glm::quat(1, 0, 0, 0), true)) {
+        if (CharacterSkin* skin = AssetManager::Instance()->InstantiateCharacter(
+                body.Position(), glm::quat(1, 0, 0, 0), true)) {
             player->SetSkin(*skin);
             skin->GetTransform().SetLocalScale(glm::vec3(0.6f));
         }
@@ -170,7 +179,8 @@ bool GameController::QuestionsReady(const char* when) const {
 void GameController::FitToArena(Question& q, int areas) {
     if (q.correctAnswer < 0 || q.correctAnswer >= static_cast<int>(q.answers.size())) {
         engine::Log::Warning("Question " + std::to_string(q.id) + ": its right answer " +
-                             std::to_string(q.correctAnswer) + " is not one of its answers; nobody can be right.");
+                             std::to_string(q.correctAnswer) +
+                             " is not one of its answers; nobody can be right.");
         return;
     }
     if (areas < 2 || static_cast<int>(q.answers.size()) <= areas) {
@@ -211,8 +221,9 @@ void GameController::LoadQuestion() {
     }
     PlaySound("Whoosh");
     if (BaseObject* arena = questionBase.Get()) {
-        // The floor shows one area per answer. A question with more answers than the arena has areas is played
-        // with as many as it has: the right one and the first wrong ones, so every button has its area.
+        // The floor shows one area per answer. A question with more answers than the arena has areas is
+        // played with as many as it has: the right one and the first wrong ones, so every button has its
+        // area.
         Question& q = LevelManager::Instance()->Questions[round];
         arena->ShowAreas(std::clamp(static_cast<int>(q.answers.size()), 2, BaseObject::MAX_AREAS));
         FitToArena(q, arena->ShownAreas());
@@ -242,7 +253,8 @@ void GameController::LoadQuestion() {
     answeredTime = roundStartTime;
     adHeld = 0.0f;
     judgingScheduled = false;
-    timeProgress = static_cast<float>((roundStartTime + ROUND_SECONDS - engine::Time::GameTime()) / ROUND_SECONDS);
+    timeProgress =
+        static_cast<float>((roundStartTime + ROUND_SECONDS - engine::Time::GameTime()) / ROUND_SECONDS);
     if (hud != nullptr) {
         hud->TimeProgress = timeProgress;
     }
@@ -259,8 +271,8 @@ void GameController::OnUpdate() {
     if (stopTimer || !isTimerEnabled || (TutorialManager && TutorialManager->IsInTutorial())) {
         return;
     }
-    // A rewarded ad (the joker's) holds the clock: the player cannot answer behind it. An ad that never closes
-    // holds it only so long, so the round still ends.
+    // A rewarded ad (the joker's) holds the clock: the player cannot answer behind it. An ad that never
+    // closes holds it only so long, so the round still ends.
     AdService* ads = AdService::Instance();
     if (ads != nullptr && ads->IsAdOpened && adHeld < AD_HOLD_LIMIT) {
         adHeld += engine::Time::DeltaTime();
@@ -306,8 +318,9 @@ void GameController::TimeUp() {
 }
 
 void GameController::SelectAnswer(int answer) {
-    if ((TutorialManager && TutorialManager->IsInTutorial()) || GameManager::GameState() != GameState::PLAYING ||
-        !canAnswer || answer == jokerAnswer1 || MaxRounds() == 0) {
+    if ((TutorialManager && TutorialManager->IsInTutorial()) ||
+        GameManager::GameState() != GameState::PLAYING || !canAnswer || answer == jokerAnswer1 ||
+        MaxRounds() == 0) {
         return;
     }
     PlayerController* player = Player();
@@ -371,8 +384,8 @@ void GameController::ApplyJoker(bool rewarded) {
     }
     Analytics::LogAdEvent("Rw_watched");
     Analytics::LogAdEvent("Rw_watched_joker");
-    sdk::PlayAnalytics::Instance().AdEvent(sdk::AdAction::RewardReceived, "RewardedVideo", Analytics::RewardAdNetwork(),
-                                           JOKER_PLACEMENT);
+    sdk::PlayAnalytics::Instance().AdEvent(sdk::AdAction::RewardReceived, "RewardedVideo",
+                                           Analytics::RewardAdNetwork(), JOKER_PLACEMENT);
     canUseJoker = false;
     if (GameOldCanvas* hud = _gameOldCanvas.Get()) {
         hud->ToggleJokerButton(false);
@@ -497,7 +510,8 @@ void GameController::ShowFinish() {
         if (hud != nullptr) {
             hud->HideTimer();
         }
-        Schedule(losers.empty() ? NEXT_ROUND_DELAY : NEXT_ROUND_DELAY + extra, [this] { ProceedToNextRound(); });
+        Schedule(losers.empty() ? NEXT_ROUND_DELAY : NEXT_ROUND_DELAY + extra,
+                 [this] { ProceedToNextRound(); });
         DataManager::Save();
     } else if (playerOut) {
         GameOver();
@@ -642,16 +656,18 @@ void GameController::TellRound(const std::vector<std::string>& eliminated) {
     record.picture = !q.image.empty();
     PlayerController* player = Player();
     record.playerAnswer = player != nullptr ? player->SelectedAnswer : -1;
-    record.playerSeconds = record.playerAnswer >= 0 ? static_cast<float>(answeredTime - roundStartTime)
-                                                    : static_cast<float>(engine::Time::GameTime() - roundStartTime);
+    record.playerSeconds = record.playerAnswer >= 0
+                               ? static_cast<float>(answeredTime - roundStartTime)
+                               : static_cast<float>(engine::Time::GameTime() - roundStartTime);
     if (AIManager) {
         const auto& names = AIManager->GivenNames();
         for (size_t i = 0; i < AIManager->Bots().size(); ++i) {
             Character* bot = AIManager->Bots()[i].Get();
-            // Bots out before this round are not in it; this round's losers are (they are marked out already).
-            bool inRound = bot != nullptr && (!bot->Eliminated() ||
-                                              std::find(eliminated.begin(), eliminated.end(), names[i]) !=
-                                                  eliminated.end());
+            // Bots out before this round are not in it; this round's losers are (they are marked out
+            // already).
+            bool inRound = bot != nullptr &&
+                           (!bot->Eliminated() ||
+                            std::find(eliminated.begin(), eliminated.end(), names[i]) != eliminated.end());
             if (inRound) {
                 record.bots.push_back({names[i], bot->SelectedAnswer});
             }

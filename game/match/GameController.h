@@ -10,16 +10,16 @@
 // Everything it keeps across frames that it does not own is a handle.
 #pragma once
 
+#include "engine/core/Handle.h"
+#include "game/match/EffectTemplate.h"
+#include "game/match/GameControllerBase.h"
+#include "game/match/MatchStory.h"
+
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Handle.h"
-#include "game/match/EffectTemplate.h"
-#include "game/match/GameControllerBase.h"
-#include "game/match/MatchStory.h"
 
 namespace engine {
 class GameObject;
@@ -109,7 +109,8 @@ public:
     void FinishQuestion() override;
     void RevivePlayer();
 
-    // Cuts a question with more answers than the arena shows areas to the right answer and the first wrong ones.
+    // Cuts a question with more answers than the arena shows areas to the right answer and the first wrong
+    // ones.
     static void FitToArena(Question& question, int areas);
     // The gems a right answer earns `seconds` after the round's start.
     static int GemsForAnswer(float seconds);

@@ -30,7 +30,8 @@ glm::vec3 GameControllerBase::GetAnswerPosition(int answer) {
     BaseObject* base = questionBase.Get();
     if (base == nullptr || answer < 0 || answer >= static_cast<int>(base->answerAreas.size()) ||
         !base->answerAreas[answer]) {
-        engine::Log::Error("Failed to find a spot for answer '" + std::to_string(answer) + "': no such area.");
+        engine::Log::Error("Failed to find a spot for answer '" + std::to_string(answer) +
+                           "': no such area.");
         return GetTransform().Position();
     }
     return base->answerAreas[answer]->GetAnswerPosition();

@@ -1,14 +1,14 @@
 // The part of the match controller that the arena's own pieces call: contestants ask it for a standing spot
-// (GetAnswerPosition), the player's answer stops its round timer and may end the question, and falls spawn its
-// splash effect. GameController derives from it and adds the match itself; the arena sample and the tests
+// (GetAnswerPosition), the player's answer stops its round timer and may end the question, and falls spawn
+// its splash effect. GameController derives from it and adds the match itself; the arena sample and the tests
 // derive small stand-ins. The live instance registers itself on creation (one per Game scene).
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/match/EffectTemplate.h"
+
+#include <glm/glm.hpp>
 
 namespace game {
 

@@ -1,7 +1,5 @@
 #include "game/match/GameOldCanvas.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,6 +25,8 @@
 #include "game/services/Analytics.h"
 #include "game/ui/Localization.h"
 #include "game/ui/TextFit.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -61,7 +61,9 @@ AnswersWrapper* GameOldCanvas::CurrentAnswers() const {
     return answerWrappers[index].Get();
 }
 
-bool GameOldCanvas::JokerShown() const { return jokerButton && jokerButton->ActiveSelf(); }
+bool GameOldCanvas::JokerShown() const {
+    return jokerButton && jokerButton->ActiveSelf();
+}
 
 void GameOldCanvas::OnCreate() {
     OldCanvasController::OnCreate();
@@ -96,7 +98,8 @@ void GameOldCanvas::OnIsAdOpen(bool isAdOpen) {
     }
 }
 
-void GameOldCanvas::SetQuestion(int /*type*/, const std::string& question, const std::vector<std::string>& answers,
+void GameOldCanvas::SetQuestion(int /*type*/, const std::string& question,
+                                const std::vector<std::string>& answers,
                                 std::shared_ptr<const engine::Sprite> imageSprite, bool hasImage) {
     auto& tweens = engine::TweenManager::Current();
     if (waitingPlayersObject && waitingPlayersObject->ActiveSelf()) {
@@ -108,11 +111,13 @@ void GameOldCanvas::SetQuestion(int /*type*/, const std::string& question, const
                 if (child->Name() == "RoundLabel") {
                     continue;
                 }
-                // An answer layout pops its buttons instead: its own object keeps its size, so the buttons can
-                // be placed over their areas in this frame.
+                // An answer layout pops its buttons instead: its own object keeps its size, so the buttons
+                // can be placed over their areas in this frame.
                 if (auto* layout = child->GetComponent<AnswersWrapper>()) {
                     for (const auto& button : layout->answerButtons) {
-                        tweens.Scale(button->GetTransform(), 1.0f, 0.5f).From(0.0f).SetEase(engine::Ease::OutBack);
+                        tweens.Scale(button->GetTransform(), 1.0f, 0.5f)
+                            .From(0.0f)
+                            .SetEase(engine::Ease::OutBack);
                     }
                     continue;
                 }
@@ -183,11 +188,14 @@ void GameOldCanvas::SetQuestion(int /*type*/, const std::string& question, const
         }
     });
     tweens.CompleteAll(&box);
-    engine::UiTweens::Size(box, SMALL_SIZE, 0.5f).SetEase(engine::Ease::InBack).SetDelay(2.0f).OnComplete([self] {
-        if (self) {
-            self->canZoom = true;
-        }
-    });
+    engine::UiTweens::Size(box, SMALL_SIZE, 0.5f)
+        .SetEase(engine::Ease::InBack)
+        .SetDelay(2.0f)
+        .OnComplete([self] {
+            if (self) {
+                self->canZoom = true;
+            }
+        });
 }
 
 engine::Routine GameOldCanvas::WaitForPicture() {
@@ -426,7 +434,9 @@ void GameOldCanvas::UnzoomImage() {
     isZoomed = false;
 }
 
-void GameOldCanvas::OnBackClick() { SceneMaster::LoadScene(GameScene::Home); }
+void GameOldCanvas::OnBackClick() {
+    SceneMaster::LoadScene(GameScene::Home);
+}
 
 void GameOldCanvas::UpdateGemLabel(int gems) {
     if (!gemLabel) {
@@ -465,7 +475,9 @@ void GameOldCanvas::HideTimerCompletely() {
     }
 }
 
-void GameOldCanvas::Show() { OldCanvasController::Show(); }
+void GameOldCanvas::Show() {
+    OldCanvasController::Show();
+}
 
 void GameOldCanvas::Hide() {
     OldCanvasController::Hide();

@@ -1,20 +1,21 @@
 // The match HUD, laid over the arena: the waiting view until the first question, the question panel with its
-// zoomable picture, the answer buttons (layouts for two, three and four answers), the round title and dots, the
-// timer bar and the time-up picture, the praise with the gem reward, the gem counter, the reaction list, the
-// joker button and the back button. The match controller drives it; its answer buttons call the controller back.
-// While the tutorial runs it feeds the tutorial's copies of the picture and the answers.
+// zoomable picture, the answer buttons (layouts for two, three and four answers), the round title and dots,
+// the timer bar and the time-up picture, the praise with the gem reward, the gem counter, the reaction list,
+// the joker button and the back button. The match controller drives it; its answer buttons call the
+// controller back. While the tutorial runs it feeds the tutorial's copies of the picture and the answers.
 //
-// The scene builder makes the widgets (GameHudLayout) and sets every handle below; the canvas's objects own them.
+// The scene builder makes the widgets (GameHudLayout) and sets every handle below; the canvas's objects own
+// them.
 #pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/tween/Tween.h"
+#include "game/ui/OldCanvasController.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Handle.h"
-#include "engine/tween/Tween.h"
-#include "game/ui/OldCanvasController.h"
 
 namespace engine {
 class Button;

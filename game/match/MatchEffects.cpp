@@ -35,7 +35,8 @@ EffectTemplate MatchEffects::Smash() {
     dust.startColorMin = engine::Color::FromBytes(255, 246, 225);
     dust.startColorMax = engine::Color::FromBytes(235, 215, 190);
     dust.sizeOverLifetime = {{0.0f, 0.6f}, {0.3f, 1.2f}, {1.0f, 1.5f}};
-    dust.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.6f, glm::vec4(1, 1, 1, 0.8f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    dust.colorOverLifetime = {
+        {0.0f, glm::vec4(1.0f)}, {0.6f, glm::vec4(1, 1, 1, 0.8f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     // Little stars that fly off the squashed contestant.
     engine::ParticleSettings stars = Burst("SmashStars", 16, 0.9f);
     stars.shape = engine::ParticleShape::Hemisphere;
@@ -46,7 +47,8 @@ EffectTemplate MatchEffects::Smash() {
     stars.drag = 0.6f;
     stars.startColorMin = engine::Color::FromBytes(255, 210, 40);
     stars.startColorMax = engine::Color::FromBytes(255, 120, 40);
-    stars.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.8f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    stars.colorOverLifetime = {
+        {0.0f, glm::vec4(1.0f)}, {0.8f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     effect.particles = {dust, stars};
     effect.particleTilt = glm::vec3(-90.0f, 0.0f, 0.0f); // spawned unturned: the ring flat, the stars upward
     return effect;
@@ -65,7 +67,8 @@ EffectTemplate MatchEffects::Splash() {
     drops.gravity = 1.0f;
     drops.startColorMin = engine::Color::FromBytes(255, 255, 255);
     drops.startColorMax = engine::Color::FromBytes(120, 200, 255);
-    drops.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    drops.colorOverLifetime = {
+        {0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     engine::ParticleSettings foam = Burst("SplashFoam", 16, 0.9f);
     foam.shape = engine::ParticleShape::Circle;
     foam.radius = 0.35f;
@@ -97,7 +100,8 @@ EffectTemplate MatchEffects::ReviveCloud() {
     cloud.startColorMin = engine::Color::FromBytes(255, 255, 255);
     cloud.startColorMax = engine::Color::FromBytes(225, 235, 255);
     cloud.sizeOverLifetime = {{0.0f, 0.5f}, {0.25f, 1.1f}, {1.0f, 1.3f}};
-    cloud.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1, 1, 1, 0.85f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    cloud.colorOverLifetime = {
+        {0.0f, glm::vec4(1.0f)}, {0.7f, glm::vec4(1, 1, 1, 0.85f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     effect.particles = {cloud};
     return effect;
 }
@@ -117,7 +121,8 @@ EffectTemplate MatchEffects::Confetti() {
     confetti.drag = 0.9f;
     confetti.startColorMin = engine::Color::FromBytes(255, 80, 120);
     confetti.startColorMax = engine::Color::FromBytes(80, 220, 255);
-    confetti.colorOverLifetime = {{0.0f, glm::vec4(1.0f)}, {0.8f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
+    confetti.colorOverLifetime = {
+        {0.0f, glm::vec4(1.0f)}, {0.8f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1, 1, 1, 0)}};
     effect.particles = {confetti};
     return effect;
 }

@@ -1,10 +1,9 @@
 #include "game/match/MatchSound.h"
 
-#include <map>
-
-#include <string>
-
 #include "game/ui/AudioManager.h"
+
+#include <map>
+#include <string>
 
 namespace game {
 namespace {

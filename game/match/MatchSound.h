@@ -1,6 +1,6 @@
 // The one place the arena's pieces play their sounds ("Splash", "Squish", "UFO"): through the app-wide
-// AudioManager (which honours the player's sound switch and thins repeats). It keeps a count per name so tests
-// can see what the arena asked for, also where no AudioManager runs.
+// AudioManager (which honours the player's sound switch and thins repeats). It keeps a count per name so
+// tests can see what the arena asked for, also where no AudioManager runs.
 #pragma once
 
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "game/match/MatchStory.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/Json.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
-#include "engine/io/Json.h"
 
 namespace game {
 
@@ -26,7 +26,9 @@ void MatchStory::Configure(const std::string& file, bool printPlain) {
     plain = printPlain;
 }
 
-bool MatchStory::Enabled() { return !path.empty() || plain; }
+bool MatchStory::Enabled() {
+    return !path.empty() || plain;
+}
 
 std::string MatchStory::RoundJson(const RoundRecord& r) {
     nlohmann::ordered_json line;
@@ -69,7 +71,8 @@ std::string MatchStory::MatchEndJson(const std::string& result, bool revived, in
 
 std::string MatchStory::RoundWords(const RoundRecord& r) {
     std::string words = r.country + ", tournament " + std::to_string(r.tournament + 1) + ", round " +
-                        std::to_string(r.round + 1) + "/" + std::to_string(r.rounds) + ": \"" + r.question + "\"";
+                        std::to_string(r.round + 1) + "/" + std::to_string(r.rounds) + ": \"" + r.question +
+                        "\"";
     if (r.picture) {
         words += " (with a picture)";
     }
@@ -114,7 +117,9 @@ std::string MatchStory::MatchEndWords(const std::string& result, bool revived, i
     return words;
 }
 
-void MatchStory::WriteRound(const RoundRecord& record) { Emit(RoundJson(record), RoundWords(record)); }
+void MatchStory::WriteRound(const RoundRecord& record) {
+    Emit(RoundJson(record), RoundWords(record));
+}
 
 void MatchStory::WriteMatchEnd(const std::string& result, bool revived, int gems) {
     ++matchEnds;

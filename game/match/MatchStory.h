@@ -1,7 +1,7 @@
-// The match story: what happened in every round and at the end of every match, for tests, demos and the people
-// watching a headless run. `--story FILE` appends one JSON line per event to FILE as it happens; a headless run
-// also prints the same events in plain words. The match controller reports; this class only writes.
-// Process-wide (one story per run, across matches); configured once at boot.
+// The match story: what happened in every round and at the end of every match, for tests, demos and the
+// people watching a headless run. `--story FILE` appends one JSON line per event to FILE as it happens; a
+// headless run also prints the same events in plain words. The match controller reports; this class only
+// writes. Process-wide (one story per run, across matches); configured once at boot.
 #pragma once
 
 #include <string>
@@ -16,12 +16,12 @@ public:
         int answer = -1;
     };
     struct RoundRecord {
-        int level = 0;              // the level index of the save record
-        std::string country;        // the level's name
-        int tournament = 0;         // the tournament index within the level
-        int type = 1;               // the tournament's question type
-        int round = 0;              // 0-based
-        int rounds = 0;             // rounds of the match, for the plain words
+        int level = 0;       // the level index of the save record
+        std::string country; // the level's name
+        int tournament = 0;  // the tournament index within the level
+        int type = 1;        // the tournament's question type
+        int round = 0;       // 0-based
+        int rounds = 0;      // rounds of the match, for the plain words
         std::string question;
         std::vector<std::string> answers;
         int right = 0;
@@ -30,7 +30,7 @@ public:
         float playerSeconds = 0.0f; // from the round's start to the player's answer
         std::vector<BotAnswer> bots;
         std::vector<std::string> eliminated;
-        int gems = 0;               // the match's gems so far
+        int gems = 0; // the match's gems so far
     };
 
     // file: where the JSON lines go (empty: none). printPlain: also print plain words to standard output.

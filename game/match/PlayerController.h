@@ -1,6 +1,6 @@
-// The player's own contestant: a Character that takes the player's answer (stopping the round timer, and ending
-// the question when the bots are already done) and can be revived once the game-over screen asks for it.
-// It registers itself as the match's player on creation.
+// The player's own contestant: a Character that takes the player's answer (stopping the round timer, and
+// ending the question when the bots are already done) and can be revived once the game-over screen asks for
+// it. It registers itself as the match's player on creation.
 #pragma once
 
 #include "game/match/Character.h"

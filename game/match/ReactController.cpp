@@ -7,7 +7,9 @@
 
 namespace game {
 
-bool ReactController::IsOpen() const { return reactList && reactList->ActiveSelf(); }
+bool ReactController::IsOpen() const {
+    return reactList && reactList->ActiveSelf();
+}
 
 void ReactController::ToggleReactList() {
     engine::GameObject* list = reactList.Get();

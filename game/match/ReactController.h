@@ -1,12 +1,12 @@
-// The reaction list of the match HUD: a button that opens a column of reaction pictures; tapping one makes the
-// player's contestant show it in its bubble. The list's children are the reaction buttons (made and bound by the
-// scene builder).
+// The reaction list of the match HUD: a button that opens a column of reaction pictures; tapping one makes
+// the player's contestant show it in its bubble. The list's children are the reaction buttons (made and bound
+// by the scene builder).
 #pragma once
-
-#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <memory>
 
 namespace engine {
 class GameObject;

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include <algorithm>
-
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -23,8 +23,9 @@ void RoundIndicator::Initialize(int rounds) {
         roundRings[i]->SetActive(i < shown);
         // The shown rings stand centred under the round title.
         if (auto* rect = roundRings[i]->GetComponent<engine::RectTransform>()) {
-            rect->SetAnchoredPosition({(static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1)) * spacing,
-                                       rect->AnchoredPosition().y});
+            rect->SetAnchoredPosition(
+                {(static_cast<float>(i) - 0.5f * static_cast<float>(shown - 1)) * spacing,
+                 rect->AnchoredPosition().y});
         }
     }
 }

@@ -1,11 +1,11 @@
-// The round dots of the match HUD: one ring per round of the match, filled as each round starts. The rings and
-// fills are children of the indicator's object, made by the scene builder.
+// The round dots of the match HUD: one ring per round of the match, filled as each round starts. The rings
+// and fills are children of the indicator's object, made by the scene builder.
 #pragma once
-
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <vector>
 
 namespace engine {
 class GameObject;

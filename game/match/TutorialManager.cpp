@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/content/Question.h"
@@ -115,9 +115,14 @@ void TutorialManager::ActivateAnswers() {
         return;
     }
     ind = controller->ActiveQuestion().correctAnswer;
-    if (TutorialAnswersWrapper && ind >= 0 && ind < static_cast<int>(TutorialAnswersWrapper->answerButtons.size()) &&
+    if (TutorialAnswersWrapper && ind >= 0 &&
+        ind < static_cast<int>(TutorialAnswersWrapper->answerButtons.size()) &&
         TutorialAnswersWrapper->answerButtons[ind]) {
-        xPos = TutorialAnswersWrapper->answerButtons[ind]->Owner().GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+        xPos = TutorialAnswersWrapper->answerButtons[ind]
+                   ->Owner()
+                   .GetComponent<engine::RectTransform>()
+                   ->AnchoredPosition()
+                   .x;
     }
     ++counter;
     if (counter == 2) {
@@ -146,7 +151,11 @@ void TutorialManager::_ActivateAnswers() {
     int right = ind == 0 ? 0 : 1;
     if (TutorialAnswersWrapper->answerButtons.size() > static_cast<size_t>(right) &&
         TutorialAnswersWrapper->answerButtons[right]) {
-        xPos = TutorialAnswersWrapper->answerButtons[right]->Owner().GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+        xPos = TutorialAnswersWrapper->answerButtons[right]
+                   ->Owner()
+                   .GetComponent<engine::RectTransform>()
+                   ->AnchoredPosition()
+                   .x;
     }
     auto& buttons = TutorialAnswersWrapper->answerButtons;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {

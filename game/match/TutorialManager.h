@@ -1,9 +1,10 @@
 // The tutorial of the first level: on the first question of every match played on level 0 it teaches zooming
-// the question picture open and shut, and answering. While it runs the real answer buttons are locked, taps on
-// the answer areas are ignored and the round timer stands still. Three hint panels follow one another, each
-// with a pulsing pointer: "enlarge" (tap the picture), "shrink" (tap to close it) and "answers" (a copy of the
-// two answer buttons, only the right one pressable). Pressing it ends the tutorial and answers for the player.
-// The panels are widgets of the HUD's canvas made by the scene builder; this component holds handles to them.
+// the question picture open and shut, and answering. While it runs the real answer buttons are locked, taps
+// on the answer areas are ignored and the round timer stands still. Three hint panels follow one another,
+// each with a pulsing pointer: "enlarge" (tap the picture), "shrink" (tap to close it) and "answers" (a copy
+// of the two answer buttons, only the right one pressable). Pressing it ends the tutorial and answers for the
+// player. The panels are widgets of the HUD's canvas made by the scene builder; this component holds handles
+// to them.
 #pragma once
 
 #include "engine/core/Component.h"

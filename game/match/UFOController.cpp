@@ -1,7 +1,5 @@
 #include "game/match/UFOController.h"
 
-#include <map>
-
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +9,8 @@
 #include "game/match/AnswerArea.h"
 #include "game/match/Character.h"
 #include "game/match/MatchSound.h"
+
+#include <map>
 
 namespace game {
 namespace {
@@ -52,8 +52,8 @@ glm::vec3 UFOController::SmoothDamp(const glm::vec3& current, const glm::vec3& t
 void UFOController::OnUpdate() {
     (void)registered;
     if (shouldMove) {
-        GetTransform().SetPosition(
-            SmoothDamp(GetTransform().Position(), targetPos, velocity, SMOOTH_TIME, engine::Time::DeltaTime()));
+        GetTransform().SetPosition(SmoothDamp(GetTransform().Position(), targetPos, velocity, SMOOTH_TIME,
+                                              engine::Time::DeltaTime()));
     }
 }
 
@@ -72,7 +72,8 @@ void UFOController::Fire(int correctAnswer, const std::vector<Character*>& chara
         }
         return;
     }
-    // One saucer per wrong area: this one takes the first, copies the others; each lifts its own area's losers.
+    // One saucer per wrong area: this one takes the first, copies the others; each lifts its own area's
+    // losers.
     std::map<AnswerArea*, UFOController*> saucers;
     MoveForCapture();
     targetPos = HoverOver(*wrong.front());

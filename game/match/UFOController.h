@@ -1,13 +1,13 @@
-// The Space theme's UFO: it flies in over the wrong area ("Move"), the camera zooms in, its beam lifts the losers
-// up while they shrink to nothing, and it leaves. Its "Move" animation calls PlayAudio (the "UFO" sound) and
-// GoBack (stop following the target) at the moments it sets. Times from Fire: heading for the hover point and
-// zooming in from 0 s, the victims rise 2 to 3.5 s, play "Fall" at 2.2 s, shrink 2.45 to 3.7 s, the camera
-// zooms back out 3 to 4 s.
+// The Space theme's UFO: it flies in over the wrong area ("Move"), the camera zooms in, its beam lifts the
+// losers up while they shrink to nothing, and it leaves. Its "Move" animation calls PlayAudio (the "UFO"
+// sound) and GoBack (stop following the target) at the moments it sets. Times from Fire: heading for the
+// hover point and zooming in from 0 s, the victims rise 2 to 3.5 s, play "Fall" at 2.2 s, shrink 2.45 to 3.7
+// s, the camera zooms back out 3 to 4 s.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "game/match/FinisherController.h"
+
+#include <glm/glm.hpp>
 
 namespace game {
 

@@ -36,7 +36,8 @@ void ChestObject::Open() {
         }
     }
     if (upTfm) {
-        engine::TweenManager::Current().RotateLocal(upTfm->GetTransform(), glm::vec3(OPEN_ANGLE, 0.0f, 0.0f), 1.0f);
+        engine::TweenManager::Current().RotateLocal(upTfm->GetTransform(), glm::vec3(OPEN_ANGLE, 0.0f, 0.0f),
+                                                    1.0f);
     }
 }
 

@@ -1,12 +1,13 @@
-// The chest of the chest room: its lid, the glow sprites in and above the opening and the pinwheel rays behind
-// it. Open() lights the glow, brings up the rays and lifts the lid. The parts belong to the chest model the
-// scene builder instantiated; the component holds handles only and turns the rays slowly while they show.
+// The chest of the chest room: its lid, the glow sprites in and above the opening and the pinwheel rays
+// behind it. Open() lights the glow, brings up the rays and lifts the lid. The parts belong to the chest
+// model the scene builder instantiated; the component holds handles only and turns the rays slowly while they
+// show.
 #pragma once
-
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <vector>
 
 namespace engine {
 class SpriteRenderer;

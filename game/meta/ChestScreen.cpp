@@ -1,9 +1,5 @@
 #include "game/meta/ChestScreen.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,6 +23,10 @@
 #include "game/ui/ButtonTweener.h"
 #include "game/ui/Localization.h"
 #include "game/ui/TextFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace game {
 
@@ -60,14 +60,18 @@ std::string ChestScreen::Percent(float value) {
     return std::to_string(static_cast<int>(std::nearbyint(value * 100.0f))) + "%";
 }
 
-float ChestScreen::NextProgress(float progress) { return std::min(1.0f, std::max(0.0f, progress + STEP)); }
+float ChestScreen::NextProgress(float progress) {
+    return std::min(1.0f, std::max(0.0f, progress + STEP));
+}
 
 void ChestScreen::OnStart() {
     Play("ChestRoom");
     if (titleTransform) {
         if (auto* title = titleTransform->GetComponent<engine::RectTransform>()) {
             float y = title->AnchoredPosition().y;
-            engine::UiTweens::AnchoredPositionY(*title, y, 1.5f).From(y + 380.0f).SetEase(engine::Ease::OutBack);
+            engine::UiTweens::AnchoredPositionY(*title, y, 1.5f)
+                .From(y + 380.0f)
+                .SetEase(engine::Ease::OutBack);
         }
     }
     if (mainCamera) {
@@ -91,11 +95,13 @@ engine::Routine ChestScreen::ShowProgress() {
     if (progressFill) {
         engine::Handle<engine::Slider> bar = progressFill;
         engine::Handle<engine::Label> label = progressLabel;
-        engine::UiTweens::Value(*progressFill, q, 1.0f).SetEase(engine::Ease::OutQuart).OnUpdate([bar, label] {
-            if (bar && label) {
-                label->SetText(Percent(bar->Value()));
-            }
-        });
+        engine::UiTweens::Value(*progressFill, q, 1.0f)
+            .SetEase(engine::Ease::OutQuart)
+            .OnUpdate([bar, label] {
+                if (bar && label) {
+                    label->SetText(Percent(bar->Value()));
+                }
+            });
     }
     if (q < 1.0f) {
         DataManager::Save();
@@ -158,9 +164,10 @@ void ChestScreen::PickReward() {
                           std::to_string(NOTHING_LEFT_GEMS) + " gems.");
     }
     if (rewardTypeLabel) {
-        rewardTypeLabel->SetText(!hasReward   ? Localization::GetLine("shop_earngems", {std::to_string(NOTHING_LEFT_GEMS)})
-                                 : character ? Localization::GetLine("new_character")
-                                             : Localization::GetLine("new_hat"));
+        rewardTypeLabel->SetText(
+            !hasReward  ? Localization::GetLine("shop_earngems", {std::to_string(NOTHING_LEFT_GEMS)})
+            : character ? Localization::GetLine("new_character")
+                        : Localization::GetLine("new_hat"));
         TextFit::Fit(*rewardTypeLabel);
     }
 }
@@ -189,7 +196,8 @@ engine::Routine ChestScreen::RequestReward() {
     }
     co_await engine::WaitSeconds{0.75f};
     if (rewardItemImage) {
-        rewardItemImage->SetSprite(engine::UiSprites::Load(hasReward ? rewardItem.previewSprite : "Sprites/ui/gem"));
+        rewardItemImage->SetSprite(
+            engine::UiSprites::Load(hasReward ? rewardItem.previewSprite : "Sprites/ui/gem"));
     }
     if (rewardCardImage) {
         rewardCardImage->SetColor(rewardType == 1 ? cardColorCharacter : cardColorHat);

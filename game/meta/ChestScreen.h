@@ -1,17 +1,17 @@
 // The chest room's screen. Each visit after a won tournament adds a quarter to the chest's bar
-// (GameData::RewardProgress); a full chest is opened by a rewarded video and gives a random locked character or
-// hat, shown on a card above the chest and claimed with a tap (it becomes the selection). The room then goes on
-// to the world map when a level was completed since "old_level", else home.
-// The scene builder makes the widgets and sets the handles; the screen owns nothing it did not build.
+// (GameData::RewardProgress); a full chest is opened by a rewarded video and gives a random locked character
+// or hat, shown on a card above the chest and claimed with a tap (it becomes the selection). The room then
+// goes on to the world map when a level was completed since "old_level", else home. The scene builder makes
+// the widgets and sets the handles; the screen owns nothing it did not build.
 #pragma once
-
-#include <glm/glm.hpp>
-#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/meta/ShopData.h"
+
+#include <glm/glm.hpp>
+#include <string>
 
 namespace engine {
 class Button;

@@ -1,13 +1,13 @@
 #include "game/meta/Credits.h"
 
-#include <regex>
-#include <set>
-#include <vector>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+
+#include <regex>
+#include <set>
+#include <vector>
 
 namespace game {
 namespace {
@@ -26,12 +26,14 @@ std::optional<std::string> Read(const std::filesystem::path& file, const std::st
     return text;
 }
 
-// The licence texts CREDITS.md names, in the order it names them; only plain relative paths inside the folder.
+// The licence texts CREDITS.md names, in the order it names them; only plain relative paths inside the
+// folder.
 std::vector<std::string> NamedTexts(const std::string& credits) {
     static const std::regex named("`([A-Za-z0-9_-]+(?:/[A-Za-z0-9_.-]+)*\\.txt)`");
     std::vector<std::string> names;
     std::set<std::string> seen;
-    for (auto it = std::sregex_iterator(credits.begin(), credits.end(), named); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(credits.begin(), credits.end(), named); it != std::sregex_iterator();
+         ++it) {
         std::string name = (*it)[1];
         if (name.find("..") == std::string::npos && seen.insert(name).second) {
             names.push_back(name);

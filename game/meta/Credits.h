@@ -20,7 +20,8 @@ public:
     // The whole text, or nothing when CREDITS.md or a text it names cannot be read (logged as
     // "Failed to read credits '<file>': <reason>.").
     static std::optional<std::string> Text(const std::filesystem::path& assetsDir);
-    // For --credits: prints the text of the options' assets folder to `out`; the exit code (0, or 1 on failure).
+    // For --credits: prints the text of the options' assets folder to `out`; the exit code (0, or 1 on
+    // failure).
     static int Print(const engine::AppOptions& options, std::FILE* out);
 };
 

@@ -1,7 +1,5 @@
 #include "game/meta/FinishOldCanvas.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -9,8 +7,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiParticleAttractor.h"
 #include "engine/ui/UiParticleSystem.h"
 #include "game/core/DataManager.h"
@@ -23,6 +21,8 @@
 #include "game/ui/AudioManager.h"
 #include "game/ui/BasicModal.h"
 #include "sdk/analytics/PlayAnalytics.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -60,7 +60,8 @@ void FinishOldCanvas::OnCreate() {
                 return;
             }
             ++step;
-            float share = static_cast<float>(step) / static_cast<float>(PARTICLES) * static_cast<float>(countAmount);
+            float share =
+                static_cast<float>(step) / static_cast<float>(PARTICLES) * static_cast<float>(countAmount);
             UpdateGemLabel(gem + static_cast<int>(std::lround(share)));
         });
     }
@@ -146,13 +147,14 @@ void FinishOldCanvas::HandleRewardClick() {
 void FinishOldCanvas::ProceedFinish() {
     granting = true;
     int reward = Reward();
-    sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Source, "gems", static_cast<float>(reward),
-                                                 "reward", "finish");
+    sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Source, "gems",
+                                                 static_cast<float>(reward), "reward", "finish");
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayAudio("Reward", 1.0f);
     }
     CountUp(GameManager::GameData().Gems - reward, reward);
-    Schedule(EXIT_DELAY, [this] { BackToHome(); }, /*realTime=*/true);
+    Schedule(
+        EXIT_DELAY, [this] { BackToHome(); }, /*realTime=*/true);
     DataManager::Save();
 }
 
@@ -201,15 +203,16 @@ void FinishOldCanvas::OnDoubleReward(bool rewarded) {
     Analytics::LogAdEvent("Rw_watched_double_coin");
     sdk::PlayAnalytics::Instance().AdEvent(sdk::AdAction::RewardReceived, "RewardedVideo",
                                            Analytics::RewardAdNetwork(), DOUBLE_PLACEMENT);
-    sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Source, "gems", static_cast<float>(2 * reward),
-                                                 "reward", "finishVideoAd");
+    sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Source, "gems",
+                                                 static_cast<float>(2 * reward), "reward", "finishVideoAd");
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayAudio("Reward", 1.0f);
     }
     GameData& data = GameManager::GameData();
     CountUp(data.Gems - reward, 2 * reward);
     data.Gems += reward;
-    Schedule(EXIT_DELAY, [this] { BackToHome(); }, /*realTime=*/true);
+    Schedule(
+        EXIT_DELAY, [this] { BackToHome(); }, /*realTime=*/true);
     DataManager::Save();
 }
 

@@ -5,11 +5,11 @@
 // The scene builder makes the widgets (EndScreensLayout) and sets the handles below.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/OldCanvasController.h"
+
+#include <cstdint>
 
 namespace engine {
 class Button;

@@ -13,7 +13,9 @@
 
 namespace game {
 
-bool GameoverOldCanvas::ReviveOffered() const { return shown && reviveButton && reviveButton->ActiveSelf(); }
+bool GameoverOldCanvas::ReviveOffered() const {
+    return shown && reviveButton && reviveButton->ActiveSelf();
+}
 
 void GameoverOldCanvas::PopIn(engine::GameObject& button, float delay) {
     engine::TweenManager::Current()

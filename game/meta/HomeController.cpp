@@ -1,8 +1,5 @@
 #include "game/meta/HomeController.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,6 +13,9 @@
 #include "game/services/FeedbackManager.h"
 #include "game/services/ReviewService.h"
 #include "game/ui/AudioManager.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 namespace {
@@ -51,14 +51,15 @@ void HomeController::OnCreate() {
             _homeOldCanvas->SetTournamentInfo(data.CurrentTournament, tournaments);
         }
         engine::Log::Info("Home: level '" + level.name + "', Tournament " +
-                          std::to_string(std::min(data.CurrentTournament, std::max(tournaments - 1, 0)) + 1) + " / " +
-                          std::to_string(tournaments) + ", " + std::to_string(data.Gems) + " gems.");
+                          std::to_string(std::min(data.CurrentTournament, std::max(tournaments - 1, 0)) + 1) +
+                          " / " + std::to_string(tournaments) + ", " + std::to_string(data.Gems) + " gems.");
     }
 
     engine::Transform* player = nullptr;
     if (AssetManager* assets = AssetManager::Instance()) {
         if (CharacterSkin* skin = assets->InstantiateCharacter(
-                glm::vec3(0.0f, 1.23f, 0.0f), engine::Transform::FromEuler(glm::vec3(0.0f, 180.0f, 0.0f)), false)) {
+                glm::vec3(0.0f, 1.23f, 0.0f), engine::Transform::FromEuler(glm::vec3(0.0f, 180.0f, 0.0f)),
+                false)) {
             player = &skin->GetTransform();
         }
     } else {

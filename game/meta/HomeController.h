@@ -1,15 +1,14 @@
-// The home scene's controller. On creation it puts up the screen for the current level: the title ("LEVEL n" for
-// levels named like "Level 3", else the name in capitals; levels repeat after the last), the tournament markers,
-// the player's character with its hat at the stage's spot, the theme's environment, the level-up celebration
-// once per level no other screen acknowledged ("old_level"), and the rating prompt once per installation after
-// the third match started ("review").
-// The builder sets every field.
+// The home scene's controller. On creation it puts up the screen for the current level: the title ("LEVEL n"
+// for levels named like "Level 3", else the name in capitals; levels repeat after the last), the tournament
+// markers, the player's character with its hat at the stage's spot, the theme's environment, the level-up
+// celebration once per level no other screen acknowledged ("old_level"), and the rating prompt once per
+// installation after the third match started ("review"). The builder sets every field.
 #pragma once
-
-#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <string>
 
 namespace engine {
 class GameObject;

@@ -1,8 +1,5 @@
 #include "game/meta/HomeOldCanvas.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,8 +14,11 @@
 #include "game/core/SceneMaster.h"
 #include "game/meta/TournamentInfo.h"
 #include "game/services/SocialSdkService.h"
-#include "game/ui/LanguageModal.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/LanguageModal.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace game {
 namespace {
@@ -51,7 +51,8 @@ void HomeOldCanvas::OnCreate() {
     LevelManager* levels = LevelManager::Instance();
     if (countryImage && levels != nullptr && !levels->levelList.levels.empty()) {
         const auto& list = levels->levelList.levels;
-        const std::string& code = list[static_cast<size_t>(GameManager::GameData().CurrentLevel) % list.size()].countryCode;
+        const std::string& code =
+            list[static_cast<size_t>(GameManager::GameData().CurrentLevel) % list.size()].countryCode;
         if (!code.empty()) {
             if (auto flag = engine::UiSprites::Load("Flags/" + Lower(code))) {
                 countryImage->SetSprite(flag);
@@ -124,7 +125,10 @@ void HomeOldCanvas::ShowLevelUpText() {
     engine::Transform& banner = levelUpText->GetTransform();
     levelUpText->SetActive(true);
     tweens.Scale(banner, 1.0f, 0.5f).From(0.0f).SetEase(engine::Ease::OutBack);
-    tweens.Scale(banner, 1.1f, 0.4f).SetEase(engine::Ease::Linear).SetDelay(0.6f).SetLoops(4, engine::LoopType::Yoyo);
+    tweens.Scale(banner, 1.1f, 0.4f)
+        .SetEase(engine::Ease::Linear)
+        .SetDelay(0.6f)
+        .SetLoops(4, engine::LoopType::Yoyo);
     engine::Handle<engine::GameObject> object = levelUpText;
     tweens.Scale(banner, 0.0f, 0.5f).SetEase(engine::Ease::InBack).SetDelay(4.0f).OnComplete([object] {
         if (object) {

@@ -1,8 +1,8 @@
 // The home screen: the level title, the tournament markers, the gem count, the player's name (editable), the
-// flags of the interface language and of the level's country, the level-up banner, and the buttons (play, shop,
-// map, settings, language). Play and Shop store the typed name before the next scene reads it. Show and Hide
-// pop every direct child of the screen in and out (0.5 s, out-back / in-back); Hide switches the canvas off when
-// its children are gone. The builder sets every field.
+// flags of the interface language and of the level's country, the level-up banner, and the buttons (play,
+// shop, map, settings, language). Play and Shop store the typed name before the next scene reads it. Show and
+// Hide pop every direct child of the screen in and out (0.5 s, out-back / in-back); Hide switches the canvas
+// off when its children are gone. The builder sets every field.
 #pragma once
 
 #include "engine/core/Handle.h"
@@ -13,7 +13,7 @@ class GameObject;
 class InputField;
 class Label;
 class UiImage;
-}
+} // namespace engine
 
 namespace game {
 

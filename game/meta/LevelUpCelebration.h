@@ -1,5 +1,6 @@
-// The home screen's celebration of a new level: each time its object is activated, confetti bursts on both sides
-// of the home character and once more a moment later. The object starts inactive; HomeController activates it.
+// The home screen's celebration of a new level: each time its object is activated, confetti bursts on both
+// sides of the home character and once more a moment later. The object starts inactive; HomeController
+// activates it.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,9 +1,9 @@
 #include "game/meta/MapCamera.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+
+#include <algorithm>
 
 namespace game {
 

@@ -1,11 +1,12 @@
-// The world map's follow camera: it eases towards its target's position plus an offset, closely (15 per second)
-// on the moving offset during the walk and gently (5 per second) on the idle offset. It follows by handle.
+// The world map's follow camera: it eases towards its target's position plus an offset, closely (15 per
+// second) on the moving offset during the walk and gently (5 per second) on the idle offset. It follows by
+// handle.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
 
 namespace game {
 

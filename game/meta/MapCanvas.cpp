@@ -1,13 +1,13 @@
 #include "game/meta/MapCanvas.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "game/ui/TextFit.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -22,7 +22,9 @@ void MapCanvas::OnCreate() {
     }
 }
 
-void MapCanvas::OnStart() { FadeIn(); }
+void MapCanvas::OnStart() {
+    FadeIn();
+}
 
 engine::Tween MapCanvas::FadeIn() {
     if (!blackoutImg) {

@@ -1,12 +1,13 @@
 // The world map's screen: the "DISCOVERED n%" banner, the play button with the next country's name and the
-// black fade over the scene. Found through UIManager. The scene builder makes the widgets and sets the handles.
+// black fade over the scene. Found through UIManager. The scene builder makes the widgets and sets the
+// handles.
 #pragma once
-
-#include <string>
 
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/CanvasController.h"
+
+#include <string>
 
 namespace engine {
 class GameObject;

@@ -1,16 +1,18 @@
 #include "game/meta/MapCharacter.h"
 
-#include <algorithm>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
+
 namespace game {
 
-bool MapCharacter::Walking() const { return glm::dot(target, target) >= 1e-10f; }
+bool MapCharacter::Walking() const {
+    return glm::dot(target, target) >= 1e-10f;
+}
 
 void MapCharacter::OnStart() {
     if (trail) {

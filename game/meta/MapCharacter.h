@@ -1,14 +1,14 @@
-// The player's character on the world map: Move(target) starts a 2-second walk at constant speed from where it
-// stands to the target's x and z (its height kept), with the "Running" animation and a trail behind it. The
-// returned timer tween completes as it arrives. Added to the character model at run time; the model and the
-// trail (a child of it) belong to the map.
+// The player's character on the world map: Move(target) starts a 2-second walk at constant speed from where
+// it stands to the target's x and z (its height kept), with the "Running" animation and a trail behind it.
+// The returned timer tween completes as it arrives. Added to the character model at run time; the model and
+// the trail (a child of it) belong to the map.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class Animator;

@@ -1,10 +1,5 @@
 #include "game/meta/MapController.h"
 
-#include <algorithm>
-#include <cctype>
-#include <map>
-#include <regex>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -22,6 +17,11 @@
 #include "game/services/SocialSdkService.h"
 #include "game/ui/AudioManager.h"
 #include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
 
 namespace game {
 
@@ -111,8 +111,9 @@ void MapController::OnStart() {
     }
 
     AssetManager* assets = AssetManager::Instance();
-    CharacterSkin* skin = assets != nullptr ? assets->InstantiateCharacter(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true)
-                                            : nullptr;
+    CharacterSkin* skin = assets != nullptr
+                              ? assets->InstantiateCharacter(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true)
+                              : nullptr;
     if (skin == nullptr) {
         engine::Log::Error("Failed to build the map's character: no asset manager.");
         return;

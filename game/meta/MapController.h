@@ -1,19 +1,18 @@
 // The world map after a completed level: the countries of the levels played so far are tinted and filled with
 // their flags, the player's character stands on the country just completed and, a second later, walks to the
 // next level's country, which lights up; a banner shows the share of the world discovered and the play button
-// starts the next match. The map is drawn only from a downloaded level list ("<data>/levels.json"); without one
-// the scene goes home at once.
-// The scene builder makes the map model, the parts, the camera and the canvas; the controller owns the
-// character model it builds.
+// starts the next match. The map is drawn only from a downloaded level list ("<data>/levels.json"); without
+// one the scene goes home at once. The scene builder makes the map model, the parts, the camera and the
+// canvas; the controller owns the character model it builds.
 #pragma once
-
-#include <glm/glm.hpp>
-#include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/content/Levels.h"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 namespace engine {
 class TrailRenderer;
@@ -42,7 +41,8 @@ public:
     glm::vec4 trailColor{1.0f, 1.0f, 1.0f, 0.8f};
 
     // The part indices for a level count, a part count and the (already advanced) current level:
-    // current = ((level - 1) mod L) mod P, target = (current + 1) mod P, remainders keeping the dividend's sign.
+    // current = ((level - 1) mod L) mod P, target = (current + 1) mod P, remainders keeping the dividend's
+    // sign.
     static glm::ivec2 PartIndices(int levelCount, int partCount, int currentLevel);
     // The share of the world discovered after completing the level at `currentPart`, truncated.
     static int Percentage(int currentPart, int levelCount);

@@ -8,7 +8,9 @@
 
 namespace game {
 
-const std::string& MapPart::Name() const { return displayName.empty() ? Owner().Name() : displayName; }
+const std::string& MapPart::Name() const {
+    return displayName.empty() ? Owner().Name() : displayName;
+}
 
 void MapPart::FillWithFlag() {
     if (!fillMaterial && meshRenderer && meshRenderer->SharedMaterial() && !flagPath.empty()) {
@@ -32,7 +34,8 @@ void MapPart::SetView(const glm::vec4& color) {
 }
 
 glm::vec4 MapPart::ViewColor() const {
-    return meshRenderer && meshRenderer->SharedMaterial() ? meshRenderer->SharedMaterial()->Color() : glm::vec4(1.0f);
+    return meshRenderer && meshRenderer->SharedMaterial() ? meshRenderer->SharedMaterial()->Color()
+                                                          : glm::vec4(1.0f);
 }
 
 void MapPart::Highlight(const glm::vec4& color) {
@@ -42,7 +45,8 @@ void MapPart::Highlight(const glm::vec4& color) {
     engine::Handle<engine::MeshRenderer> at = meshRenderer;
     engine::TweenManager::Current()
         .To<glm::vec4>(
-            engine::TweenTarget::Of(*meshRenderer), [at] { return at ? at->GetMaterial().Color() : glm::vec4(1.0f); },
+            engine::TweenTarget::Of(*meshRenderer),
+            [at] { return at ? at->GetMaterial().Color() : glm::vec4(1.0f); },
             [at](const glm::vec4& value) {
                 if (at) {
                     at->GetMaterial().SetColor(value);

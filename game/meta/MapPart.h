@@ -1,14 +1,15 @@
-// One country of the world map: its code (matched against a level's countryCode), its name (the object's name,
-// which the map builder sets from the model's "name" extra, so the play label names the country), the country
-// mesh's renderer and the flag material that fills it. The renderer and the materials belong to the map model.
+// One country of the world map: its code (matched against a level's countryCode), its name (the object's
+// name, which the map builder sets from the model's "name" extra, so the play label names the country), the
+// country mesh's renderer and the flag material that fills it. The renderer and the materials belong to the
+// map model.
 #pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 namespace engine {
 class Material;

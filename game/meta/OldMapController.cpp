@@ -27,7 +27,8 @@ void OldMapController::OnCreate() {
 void OldMapController::Initialize(engine::Transform* /*player*/) {
     int theme = GameManager::CurrentTheme();
     if (theme < 0 || theme >= static_cast<int>(themeEnvironments.size()) || !themeEnvironments[theme]) {
-        engine::Log::Error("Failed to show the home environment '" + std::to_string(theme) + "': there is none.");
+        engine::Log::Error("Failed to show the home environment '" + std::to_string(theme) +
+                           "': there is none.");
         return;
     }
     themeEnvironments[theme]->Owner().SetActive(true);
@@ -50,7 +51,8 @@ void OldMapController::OnLateUpdate() {
     }
 }
 
-void OldMapController::MoveCamera(const glm::vec3& position, const glm::vec3& euler, float fov, float seconds) {
+void OldMapController::MoveCamera(const glm::vec3& position, const glm::vec3& euler, float fov,
+                                  float seconds) {
     if (!mainCamera) {
         return;
     }

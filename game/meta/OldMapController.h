@@ -1,23 +1,22 @@
-// The home scene's 3D side: the current theme's environment around the home character, the camera, and the swing
-// between the home view and the map view of the level path (1.25 s out to the map, 1 s back; the home screen
-// hides while the map overlay shows). Every frame each level label is kept over its level block.
+// The home scene's 3D side: the current theme's environment around the home character, the camera, and the
+// swing between the home view and the map view of the level path (1.25 s out to the map, 1 s back; the home
+// screen hides while the map overlay shows). Every frame each level label is kept over its level block.
 // ChangeTheme stores a theme choice in the save record (not written to the file here) and reloads the scene.
 // The builder sets every field; the camera's home view is read from the camera on creation.
 #pragma once
 
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 class Camera;
 class MeshRenderer;
 class RectTransform;
 class Transform;
-}
+} // namespace engine
 
 namespace game {
 

@@ -1,8 +1,5 @@
 #include "game/meta/ShopCell.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -12,11 +9,16 @@
 #include "engine/ui/UiTweens.h"
 #include "game/meta/ShopController.h"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 
 namespace {
 
-std::string AdsCount(int watched) { return std::to_string(watched) + "/2"; }
+std::string AdsCount(int watched) {
+    return std::to_string(watched) + "/2";
+}
 
 } // namespace
 
@@ -47,15 +49,16 @@ void ShopCell::Bind(const ShopItem& source, ShopController* instance, int tab, i
     }
 }
 
-void ShopCell::Initialize(const ShopItem& source, ShopController* instance, int tab, int index, bool isUnlocked) {
+void ShopCell::Initialize(const ShopItem& source, ShopController* instance, int tab, int index,
+                          bool isUnlocked) {
     Bind(source, instance, tab, index, isUnlocked);
     if (!isUnlocked && label) {
         label->SetText(std::to_string(price));
     }
 }
 
-void ShopCell::Initialize(const ShopItem& source, int adsWatched, ShopController* instance, int tab, int index,
-                          bool isUnlocked) {
+void ShopCell::Initialize(const ShopItem& source, int adsWatched, ShopController* instance, int tab,
+                          int index, bool isUnlocked) {
     Bind(source, instance, tab, index, isUnlocked);
     if (buttonIcon && instance != nullptr && !instance->videoSprite.empty()) {
         buttonIcon->SetSprite(engine::UiSprites::Load(instance->videoSprite));
@@ -84,7 +87,8 @@ void ShopCell::UpdateView(bool isUnlocked, bool isSelected, int adsWatched) {
             button->Owner().SetActive(false);
         }
     } else if (label) {
-        label->SetText(item.unlockMethod == UnlockMethod::Gems ? std::to_string(price) : AdsCount(adsWatched));
+        label->SetText(item.unlockMethod == UnlockMethod::Gems ? std::to_string(price)
+                                                               : AdsCount(adsWatched));
     }
 }
 

@@ -1,7 +1,7 @@
-// One cell of the shop's grids: the item's picture, its selection frame, and an unlock button with the price in
-// gems (or the "n/2" count of watched videos) while the item is locked. A tap on the cell previews or selects the
-// item; a tap on the unlock button buys it. The cell's objects are made by the Shop scene's builder; the cell
-// holds handles only and calls back into the ShopController that initialised it.
+// One cell of the shop's grids: the item's picture, its selection frame, and an unlock button with the price
+// in gems (or the "n/2" count of watched videos) while the item is locked. A tap on the cell previews or
+// selects the item; a tap on the unlock button buys it. The cell's objects are made by the Shop scene's
+// builder; the cell holds handles only and calls back into the ShopController that initialised it.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,7 +1,5 @@
 #include "game/meta/ShopController.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,6 +20,8 @@
 #include "game/ui/Localization.h"
 #include "game/ui/TextFit.h"
 #include "sdk/analytics/PlayAnalytics.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -84,7 +84,8 @@ void ShopController::OnCreate() {
             shopData = *loaded;
             engine::Log::Info("ShopData verisi alındı");
         } else {
-            engine::Log::Error("ShopData verisi bulunamadı! Resources klasörünün içinde sağ tıklayıp oluşturun.");
+            engine::Log::Error(
+                "ShopData verisi bulunamadı! Resources klasörünün içinde sağ tıklayıp oluşturun.");
         }
     }
     if (coinAttractor) {
@@ -93,7 +94,8 @@ void ShopController::OnCreate() {
                 return;
             }
             ++step;
-            float share = static_cast<float>(step) / static_cast<float>(EARN_PARTICLES) * static_cast<float>(EARN_GEMS);
+            float share =
+                static_cast<float>(step) / static_cast<float>(EARN_PARTICLES) * static_cast<float>(EARN_GEMS);
             UpdateGemLabel(countStart + static_cast<int>(std::lround(share)));
         });
     }
@@ -157,8 +159,8 @@ void ShopController::Initialize() {
         cell->UpdateView(true, true, 0);
     }
     if (AssetManager* assets = AssetManager::Instance()) {
-        currentCharacter = assets->InstantiateCharacter(characterSpawnPosition,
-                                                        engine::Transform::FromEuler(characterSpawnEuler), false);
+        currentCharacter = assets->InstantiateCharacter(
+            characterSpawnPosition, engine::Transform::FromEuler(characterSpawnEuler), false);
     }
 }
 
@@ -183,8 +185,8 @@ void ShopController::DestroyPreview() {
 void ShopController::PreviewCharacter(int model, int hat) {
     DestroyPreview();
     if (AssetManager* assets = AssetManager::Instance()) {
-        currentCharacter = assets->InstantiateCharacter(characterSpawnPosition,
-                                                        engine::Transform::FromEuler(characterSpawnEuler), model, hat);
+        currentCharacter = assets->InstantiateCharacter(
+            characterSpawnPosition, engine::Transform::FromEuler(characterSpawnEuler), model, hat);
     }
 }
 
@@ -196,8 +198,8 @@ void ShopController::UpdateView() {
     }
     DestroyPreview();
     if (AssetManager* assets = AssetManager::Instance()) {
-        currentCharacter = assets->InstantiateCharacter(characterSpawnPosition,
-                                                        engine::Transform::FromEuler(characterSpawnEuler), false);
+        currentCharacter = assets->InstantiateCharacter(
+            characterSpawnPosition, engine::Transform::FromEuler(characterSpawnEuler), false);
     }
 }
 
@@ -266,11 +268,12 @@ void ShopController::HandleClick(const Kind& kind, int index, UnlockMethod metho
     DataManager::Save();
     Select(kind, index);
     countTween.Kill();
-    countTween = engine::TweenManager::Current()
-                     .Value<float>(engine::TweenTarget::Of(*this), static_cast<float>(start),
-                                   static_cast<float>(data.Gems), 1.0f,
-                                   [this](const float& value) { UpdateGemLabel(static_cast<int>(std::lround(value))); })
-                     .SetEase(engine::Ease::OutQuad);
+    countTween =
+        engine::TweenManager::Current()
+            .Value<float>(
+                engine::TweenTarget::Of(*this), static_cast<float>(start), static_cast<float>(data.Gems),
+                1.0f, [this](const float& value) { UpdateGemLabel(static_cast<int>(std::lround(value))); })
+            .SetEase(engine::Ease::OutQuad);
     const std::string& name = cell != nullptr ? cell->item.name : std::string();
     sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Sink, "gems", static_cast<float>(cost),
                                                  kind.itemType, name);
@@ -330,8 +333,8 @@ void ShopController::OnEarnGems(bool rewarded, int count) {
     Analytics::LogAdEvent("Rw_watched_store_coin");
     sdk::PlayAnalytics::Instance().AdEvent(sdk::AdAction::RewardReceived, "RewardedVideo",
                                            Analytics::RewardAdNetwork(), EARN_PLACEMENT);
-    sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Source, "gems", static_cast<float>(EARN_GEMS),
-                                                 "reward", "videoAd");
+    sdk::PlayAnalytics::Instance().ResourceEvent(sdk::ResourceFlow::Source, "gems",
+                                                 static_cast<float>(EARN_GEMS), "reward", "videoAd");
     GameData& data = GameManager::GameData();
     countStart = data.Gems;
     data.Gems += EARN_GEMS;

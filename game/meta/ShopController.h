@@ -1,21 +1,21 @@
-// The Shop scene's screen: the grids of characters (tab 0) and hats (tab 1) from the catalogue, the gem balance,
-// the earn-gems button (500 gems per rewarded video) and the 3D preview of the selected character in its hat.
-// Owned items are selected with a tap; locked ones are previewed with a tap on the cell and bought with the
-// cell's button: with gems, or with two rewarded videos whose count is saved after each one.
-// The scene builder makes the widgets and the cells' objects and sets the handles; the controller owns the
+// The Shop scene's screen: the grids of characters (tab 0) and hats (tab 1) from the catalogue, the gem
+// balance, the earn-gems button (500 gems per rewarded video) and the 3D preview of the selected character in
+// its hat. Owned items are selected with a tap; locked ones are previewed with a tap on the cell and bought
+// with the cell's button: with gems, or with two rewarded videos whose count is saved after each one. The
+// scene builder makes the widgets and the cells' objects and sets the handles; the controller owns the
 // preview model it builds (destroyed with it or when replaced).
 #pragma once
-
-#include <functional>
-#include <glm/glm.hpp>
-#include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tween.h"
 #include "game/meta/ShopData.h"
 #include "game/meta/UnlockMethod.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;

@@ -1,15 +1,16 @@
 #include "game/meta/ShopData.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 namespace {
 
-template <class Item> bool ParseItems(const nlohmann::json& list, std::vector<Item>& out, std::string& error) {
+template <class Item>
+bool ParseItems(const nlohmann::json& list, std::vector<Item>& out, std::string& error) {
     if (!list.is_array()) {
         error = "item list is not an array";
         return false;
@@ -36,7 +37,8 @@ std::optional<ShopData> ShopData::Parse(const std::string& text) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     std::string error = "not a JSON object";
     ShopData data;
-    if (j.is_object() && ParseItems(j.contains("modelItems") ? j["modelItems"] : nlohmann::json(), data.modelItems, error) &&
+    if (j.is_object() &&
+        ParseItems(j.contains("modelItems") ? j["modelItems"] : nlohmann::json(), data.modelItems, error) &&
         ParseItems(j.contains("hatItems") ? j["hatItems"] : nlohmann::json(), data.hatItems, error)) {
         return data;
     }

@@ -1,12 +1,12 @@
-// The shop catalogue, loaded from the resource "ShopData": every character model and every hat, in index order.
-// The index of an entry is the item's identity in the save record; hat 0 stands for no hat.
+// The shop catalogue, loaded from the resource "ShopData": every character model and every hat, in index
+// order. The index of an entry is the item's identity in the save record; hat 0 stands for no hat.
 #pragma once
+
+#include "game/meta/ShopItem.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "game/meta/ShopItem.h"
 
 namespace game {
 

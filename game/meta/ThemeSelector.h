@@ -3,16 +3,16 @@
 // `lockedThemeSprite`. The builder sets every field and wires button k to SetCurrentTheme(k).
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 class Sprite;
 class UiImage;
-}
+} // namespace engine
 
 namespace game {
 

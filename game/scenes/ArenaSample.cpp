@@ -90,8 +90,10 @@ ArenaDemo& ArenaSample::BuildRound(int theme, int answers, uint64_t seed) {
                 bot->SetSkin(*skin);
             }
         }
-        bot->SetName(names.empty() ? "Bot " + std::to_string(i + 1)
-                                   : names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))]);
+        bot->SetName(
+            names.empty()
+                ? "Bot " + std::to_string(i + 1)
+                : names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(names.size())))]);
     }
 
     // The round: a right answer and everyone's picks; at least one is wrong, so the device always fires.
@@ -120,7 +122,8 @@ void ArenaSample::Build(engine::World& world, const engine::AppOptions& options)
                                       const int round = roundIndex++;
                                       const int theme = (round / LAYOUTS) % THEMES;
                                       const int answers = 2 + round % LAYOUTS;
-                                      ArenaDemo& demo = BuildRound(theme, answers, seed + static_cast<uint64_t>(round));
+                                      ArenaDemo& demo =
+                                          BuildRound(theme, answers, seed + static_cast<uint64_t>(round));
                                       demo.onRoundOver = [at] { at->Scenes().LoadScene(0); };
                                   },
                                   nullptr}});

@@ -1,5 +1,5 @@
-// The ChestRoom scene: the chest on the floor of a warm room with its glow and rays, the title, the bar with its
-// percentage, and the open, skip and claim buttons with the reward card above the chest.
+// The ChestRoom scene: the chest on the floor of a warm room with its glow and rays, the title, the bar with
+// its percentage, and the open, skip and claim buttons with the reward card above the chest.
 //
 //   ChestCanvas
 //     Title (Label)
@@ -79,10 +79,12 @@ ChestObject& BuildChest(engine::Scene& scene) {
 }
 
 engine::Button& TextButton(GameObject& parent, const std::string& name, const std::string& sprite,
-                           const std::string& key, glm::vec2 size, glm::vec2 at, engine::Label** label = nullptr) {
+                           const std::string& key, glm::vec2 size, glm::vec2 at,
+                           engine::Label** label = nullptr) {
     engine::Button& button = UiParts::SpriteButton(parent, name, sprite, size);
     UiParts::Rect(button).Place({0.5f, 0.0f}, size, at);
-    engine::Label& word = UiParts::Localized(button.Owner(), "Label", key, 60, size - glm::vec2(80.0f, 50.0f), true);
+    engine::Label& word =
+        UiParts::Localized(button.Owner(), "Label", key, 60, size - glm::vec2(80.0f, 50.0f), true);
     word.GetRectTransform().Place({0.5f, 0.5f}, size - glm::vec2(80.0f, 50.0f), {0.0f, 6.0f});
     if (label != nullptr) {
         *label = &word;
@@ -113,21 +115,25 @@ void SceneBuilders::BuildChestRoom(engine::Scene& scene) {
     screen.chestObject = &chest;
     screen.mainCamera = &camera;
 
-    engine::UiImage& ribbon = UiFactory::CreateImage(root, "Title", UiSprites::Load("Sprites/ui/ribbon"), {820.0f, 190.0f});
+    engine::UiImage& ribbon =
+        UiFactory::CreateImage(root, "Title", UiSprites::Load("Sprites/ui/ribbon"), {820.0f, 190.0f});
     ribbon.GetRectTransform().Place({0.5f, 1.0f}, {820.0f, 190.0f}, {0.0f, -150.0f});
     ribbon.SetRaycastTarget(false);
-    engine::Label& title = UiParts::Localized(ribbon.Owner(), "Label", "chest_title", 84, {640.0f, 120.0f}, true);
+    engine::Label& title =
+        UiParts::Localized(ribbon.Owner(), "Label", "chest_title", 84, {640.0f, 120.0f}, true);
     title.GetRectTransform().Place({0.5f, 0.5f}, {640.0f, 120.0f}, {0.0f, 14.0f});
     screen.titleTransform = &ribbon.Owner();
 
     engine::RectTransform& group = UiFactory::CreateElement(root, "Progress", {860.0f, 230.0f});
     group.Place({0.5f, 0.0f}, {860.0f, 230.0f}, {0.0f, 400.0f});
-    engine::Label& hint = UiParts::Localized(group.Owner(), "Hint", "chest_hint", 44, {860.0f, 70.0f}, true, false);
+    engine::Label& hint =
+        UiParts::Localized(group.Owner(), "Hint", "chest_hint", 44, {860.0f, 70.0f}, true, false);
     hint.GetRectTransform().Place({0.5f, 1.0f}, {860.0f, 70.0f}, {0.0f, -35.0f});
     engine::RectTransform& holder = UiFactory::CreateElement(group.Owner(), "Holder", {760.0f, 80.0f});
     holder.Place({0.5f, 0.0f}, {760.0f, 80.0f}, {0.0f, 60.0f});
-    engine::Slider& bar = UiFactory::CreateSlider(holder.Owner(), "Bar", UiSprites::Load("Sprites/ui/progress_back"),
-                                                  UiSprites::Load("Sprites/ui/progress_fill"), {760.0f, 80.0f});
+    engine::Slider& bar =
+        UiFactory::CreateSlider(holder.Owner(), "Bar", UiSprites::Load("Sprites/ui/progress_back"),
+                                UiSprites::Load("Sprites/ui/progress_fill"), {760.0f, 80.0f});
     bar.GetTransform().Owner().GetComponent<engine::RectTransform>()->Stretch();
     bar.SetRange(0.0f, 1.0f);
     bar.SetInteractable(false);
@@ -138,7 +144,8 @@ void SceneBuilders::BuildChestRoom(engine::Scene& scene) {
 
     engine::RectTransform& reward = UiFactory::CreateElement(root, "Reward", {440.0f, 520.0f});
     reward.Place({0.5f, 0.5f}, {440.0f, 520.0f}, {0.0f, 330.0f});
-    engine::UiImage& card = UiFactory::CreateImage(reward.Owner(), "Card", UiSprites::Load("Sprites/ui/cell"), {440.0f, 520.0f});
+    engine::UiImage& card =
+        UiFactory::CreateImage(reward.Owner(), "Card", UiSprites::Load("Sprites/ui/cell"), {440.0f, 520.0f});
     card.GetRectTransform().Stretch();
     card.SetRaycastTarget(false);
     screen.rewardCardImage = &card;
@@ -153,7 +160,8 @@ void SceneBuilders::BuildChestRoom(engine::Scene& scene) {
     reward.Owner().GetTransform().SetLocalScale(glm::vec3(0.0f));
     screen.rewardObject = &reward.Owner();
 
-    engine::Button& open = TextButton(root, "Open", "button_green", "chest_open", {560.0f, 170.0f}, {0.0f, 200.0f});
+    engine::Button& open =
+        TextButton(root, "Open", "button_green", "chest_open", {560.0f, 170.0f}, {0.0f, 200.0f});
     engine::UiImage& video = UiParts::Icon(open.Owner(), "Icon", "video", {100.0f, 100.0f});
     video.GetRectTransform().Place({0.0f, 0.5f}, {100.0f, 100.0f}, {80.0f, 4.0f});
     if (GameObject* word = open.Owner().FindChild("Label")) {
@@ -161,12 +169,13 @@ void SceneBuilders::BuildChestRoom(engine::Scene& scene) {
     }
     open.AddClickListener([&screen] { screen.HandleRewardClick(); });
     screen.getRewardButton = &open;
-    engine::Button& skip = TextButton(root, "Skip", "button_blue", "chest_skip", {460.0f, 130.0f}, {0.0f, 40.0f});
+    engine::Button& skip =
+        TextButton(root, "Skip", "button_blue", "chest_skip", {460.0f, 130.0f}, {0.0f, 40.0f});
     skip.AddClickListener([&screen] { screen.HandleSkipClick(); });
     screen.skipButton = &skip;
     engine::Label* claimLabel = nullptr;
-    engine::Button& claim = TextButton(root, "Claim", "button_orange", "chest_claim", {520.0f, 170.0f}, {0.0f, 200.0f},
-                                       &claimLabel);
+    engine::Button& claim = TextButton(root, "Claim", "button_orange", "chest_claim", {520.0f, 170.0f},
+                                       {0.0f, 200.0f}, &claimLabel);
     claim.AddClickListener([&screen] { screen.HandleClaimClick(); });
     screen.claimButton = &claim;
     screen.claimButtonLabel = claimLabel;

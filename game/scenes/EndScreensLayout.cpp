@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -28,10 +28,11 @@ GameObject& Frame(engine::Canvas& canvas, const std::string& titleKey, glm::vec2
     engine::UiImage& dim = UiFactory::CreateImage(canvas.Owner(), "Dim", UiSprites::Load("Sprites/ui/white"),
                                                   {1080.0f, 1920.0f}, glm::vec4(0.05f, 0.04f, 0.12f, 0.55f));
     dim.GetRectTransform().Stretch();
-    engine::UiImage& panel = UiFactory::CreateImage(canvas.Owner(), "Panel", UiSprites::Load("Sprites/ui/panel"), size);
+    engine::UiImage& panel =
+        UiFactory::CreateImage(canvas.Owner(), "Panel", UiSprites::Load("Sprites/ui/panel"), size);
     panel.GetRectTransform().Place({0.5f, 0.5f}, size, {0.0f, -40.0f});
-    engine::UiImage& ribbon = UiFactory::CreateImage(panel.Owner(), "Ribbon", UiSprites::Load("Sprites/ui/ribbon"),
-                                                     {820.0f, 190.0f});
+    engine::UiImage& ribbon = UiFactory::CreateImage(panel.Owner(), "Ribbon",
+                                                     UiSprites::Load("Sprites/ui/ribbon"), {820.0f, 190.0f});
     ribbon.GetRectTransform().Place({0.5f, 1.0f}, {820.0f, 190.0f}, {0.0f, 20.0f});
     ribbon.SetRaycastTarget(false);
     engine::Label& title = UiParts::Localized(ribbon.Owner(), "Title", titleKey, 84, {640.0f, 120.0f}, true);
@@ -39,8 +40,8 @@ GameObject& Frame(engine::Canvas& canvas, const std::string& titleKey, glm::vec2
     return panel.Owner();
 }
 
-// A wide button: an icon at its left, a localised word, and (for a reward) the amount with a gem at its right.
-// Returns the button; `amount` gets the amount's label when asked for.
+// A wide button: an icon at its left, a localised word, and (for a reward) the amount with a gem at its
+// right. Returns the button; `amount` gets the amount's label when asked for.
 engine::Button& WideButton(GameObject& parent, const std::string& name, const std::string& sprite,
                            const std::string& icon, const std::string& key, glm::vec2 size, float y,
                            engine::Label** amount = nullptr, bool wrap = false) {
@@ -56,7 +57,8 @@ engine::Button& WideButton(GameObject& parent, const std::string& name, const st
         const float gemSize = inner * 0.42f;
         engine::UiImage& gem = UiParts::Icon(button.Owner(), "Gem", "gem", {gemSize, gemSize});
         gem.GetRectTransform().Place({1.0f, 0.5f}, {gemSize, gemSize}, {-30.0f, 6.0f});
-        engine::Label& value = UiParts::Outlined(button.Owner(), "Amount", "0", inner * 0.36f, {140.0f, inner * 0.6f});
+        engine::Label& value =
+            UiParts::Outlined(button.Owner(), "Amount", "0", inner * 0.36f, {140.0f, inner * 0.6f});
         value.GetRectTransform().Place({1.0f, 0.5f}, {140.0f, inner * 0.6f}, {-36.0f - gemSize, 6.0f});
         value.SetAlignment(engine::TextAlign::Right, engine::TextVerticalAlign::Middle);
         value.SetWrap(false);
@@ -80,8 +82,8 @@ FinishOldCanvas& EndScreensLayout::BuildFinish() {
     GameObject& panel = Frame(canvas, "finish_title", {900.0f, 1000.0f});
 
     // The balance, top right of the screen: where the gems fly to.
-    engine::UiImage& counter = UiFactory::CreateImage(canvas.Owner(), "Gems", UiSprites::Load("Sprites/ui/panel_dark"),
-                                                      {300.0f, 104.0f});
+    engine::UiImage& counter = UiFactory::CreateImage(
+        canvas.Owner(), "Gems", UiSprites::Load("Sprites/ui/panel_dark"), {300.0f, 104.0f});
     counter.GetRectTransform().Place({1.0f, 1.0f}, {280.0f, 104.0f}, {-30.0f, -40.0f});
     engine::UiImage& counterGem = UiParts::Icon(counter.Owner(), "Gem", "gem", {90.0f, 90.0f});
     counterGem.GetRectTransform().Place({0.0f, 0.5f}, {90.0f, 90.0f}, {24.0f, 0.0f});
@@ -92,7 +94,8 @@ FinishOldCanvas& EndScreensLayout::BuildFinish() {
     auto& attractor = counterGem.Owner().AddComponent<engine::UiParticleAttractor>();
     screen.attractor = &attractor;
 
-    engine::Label& rewardWord = UiParts::Localized(panel, "RewardLabel", "finish_reward", 64, {760.0f, 90.0f}, false);
+    engine::Label& rewardWord =
+        UiParts::Localized(panel, "RewardLabel", "finish_reward", 64, {760.0f, 90.0f}, false);
     rewardWord.GetRectTransform().Place({0.5f, 1.0f}, {760.0f, 90.0f}, {0.0f, -195.0f});
     engine::UiImage& bigGem = UiParts::Icon(panel, "BigGem", "gem", {210.0f, 210.0f});
     bigGem.GetRectTransform().Place({0.5f, 1.0f}, {210.0f, 210.0f}, {0.0f, -300.0f});
@@ -106,15 +109,15 @@ FinishOldCanvas& EndScreensLayout::BuildFinish() {
     screen.particleAttract = &burst;
 
     engine::Label* doubledAmount = nullptr;
-    engine::Button& doubled = WideButton(panel, "Double", "button_green", "video", "finish_double", {760.0f, 200.0f},
-                                         250.0f, &doubledAmount);
+    engine::Button& doubled = WideButton(panel, "Double", "button_green", "video", "finish_double",
+                                         {760.0f, 200.0f}, 250.0f, &doubledAmount);
     doubled.AddClickListener([&screen] { screen.Handle5XRewardClick(); });
     screen.extraRewardButton = &doubled;
     screen.extraRewardLabel = doubledAmount;
 
     engine::Label* claimAmount = nullptr;
-    engine::Button& claim = WideButton(panel, "Claim", "button_blue", "check", "finish_claim", {640.0f, 160.0f}, 70.0f,
-                                       &claimAmount);
+    engine::Button& claim = WideButton(panel, "Claim", "button_blue", "check", "finish_claim",
+                                       {640.0f, 160.0f}, 70.0f, &claimAmount);
     claim.AddClickListener([&screen] { screen.HandleRewardClick(); });
     screen.normalRewardButton = &claim;
     screen.normalRewardLabel = claimAmount;
@@ -131,18 +134,20 @@ GameoverOldCanvas& EndScreensLayout::BuildGameover() {
     screen.canvas = &canvas;
     GameObject& panel = Frame(canvas, "gameover_title", {900.0f, 860.0f});
 
-    engine::UiImage& face = engine::UiFactory::CreateImage(panel, "Face", UiSprites::Load("Sprites/reactions/react_cry"),
-                                                           {190.0f, 190.0f});
+    engine::UiImage& face = engine::UiFactory::CreateImage(
+        panel, "Face", UiSprites::Load("Sprites/reactions/react_cry"), {190.0f, 190.0f});
     face.GetRectTransform().Place({0.5f, 1.0f}, {190.0f, 190.0f}, {0.0f, -205.0f});
     face.SetPreserveAspect(true);
     face.SetRaycastTarget(false);
 
-    engine::Button& revive = WideButton(panel, "Revive", "button_green", "video", "gameover_revive", {680.0f, 180.0f}, 250.0f);
+    engine::Button& revive =
+        WideButton(panel, "Revive", "button_green", "video", "gameover_revive", {680.0f, 180.0f}, 250.0f);
     revive.AddClickListener([&screen] { screen.HandleReviveClick(); });
     engine::Button& restart = WideButton(panel, "Restart", "button_orange", "icon_replay", "gameover_replay",
                                          {680.0f, 180.0f}, 250.0f);
     restart.AddClickListener([&screen] { screen.HandlePlayAgainClick(); });
-    engine::Button& home = WideButton(panel, "Home", "button_blue", "icon_home", "gameover_home", {560.0f, 150.0f}, 70.0f);
+    engine::Button& home =
+        WideButton(panel, "Home", "button_blue", "icon_home", "gameover_home", {560.0f, 150.0f}, 70.0f);
     home.AddClickListener([&screen] { screen.HandleHomeClick(); });
     screen.reviveButton = &revive.Owner();
     screen.restartButton = &restart.Owner();

@@ -1,17 +1,14 @@
 #include "game/scenes/GameHudLayout.h"
 
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontMaterial.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -25,6 +22,9 @@
 #include "game/match/RoundIndicator.h"
 #include "game/match/TutorialManager.h"
 #include "game/scenes/UiParts.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -46,11 +46,13 @@ AnswersWrapper& BuildAnswers(GameObject& parent, const std::string& name, glm::v
     holder.Stretch();
     auto& layout = holder.Owner().AddComponent<AnswersWrapper>();
     for (size_t i = 0; i < slots.size(); ++i) {
-        engine::Button& button = UiParts::SpriteButton(holder.Owner(), "Answer" + std::to_string(i), "button_white", size);
+        engine::Button& button =
+            UiParts::SpriteButton(holder.Owner(), "Answer" + std::to_string(i), "button_white", size);
         UiParts::Rect(button).Place(slots[i].anchor, size, slots[i].offset);
         auto* image = button.Owner().GetComponent<engine::UiImage>();
         image->SetColor(layout.BUTTON_COLOR);
-        engine::Label& label = UiParts::Outlined(button.Owner(), "Label", "", fontSize, size - glm::vec2(70.0f, 50.0f));
+        engine::Label& label =
+            UiParts::Outlined(button.Owner(), "Label", "", fontSize, size - glm::vec2(70.0f, 50.0f));
         label.GetRectTransform().Place({0.5f, 0.5f}, size - glm::vec2(70.0f, 50.0f), {0.0f, 6.0f});
         label.SetWrap(true);
         engine::UiImage& mark = UiParts::Icon(button.Owner(), "Mark", "check", {96.0f, 96.0f});
@@ -65,14 +67,19 @@ AnswersWrapper& BuildAnswers(GameObject& parent, const std::string& name, glm::v
 }
 
 // Two answers sit either side of the centre line (the tutorial's pointer moves by the buttons' x).
-std::vector<ButtonSlot> TwoSlots() { return {{{0.5f, 0.0f}, {-250, 190}}, {{0.5f, 0.0f}, {250, 190}}}; }
+std::vector<ButtonSlot> TwoSlots() {
+    return {{{0.5f, 0.0f}, {-250, 190}}, {{0.5f, 0.0f}, {250, 190}}};
+}
 // Places pin a corner or edge of the element (its pivot is its anchor): these are bottom-centre points.
 std::vector<ButtonSlot> ThreeSlots() {
     return {{{0.5f, 0.0f}, {-355, 190}}, {{0.5f, 0.0f}, {0, 190}}, {{0.5f, 0.0f}, {355, 190}}};
 }
 // Areas 2 and 3 stand behind 0 and 1: their buttons are the upper row.
 std::vector<ButtonSlot> FourSlots() {
-    return {{{0.5f, 0.0f}, {-250, 150}}, {{0.5f, 0.0f}, {250, 150}}, {{0.5f, 0.0f}, {-250, 340}}, {{0.5f, 0.0f}, {250, 340}}};
+    return {{{0.5f, 0.0f}, {-250, 150}},
+            {{0.5f, 0.0f}, {250, 150}},
+            {{0.5f, 0.0f}, {-250, 340}},
+            {{0.5f, 0.0f}, {250, 340}}};
 }
 
 engine::CanvasGroup& HintPanel(GameObject& canvas, const std::string& name, const std::string& key,
@@ -81,8 +88,9 @@ engine::CanvasGroup& HintPanel(GameObject& canvas, const std::string& name, cons
     panel.Stretch();
     auto& group = panel.Owner().AddComponent<engine::CanvasGroup>();
     group.SetBlocksRaycasts(false);
-    engine::UiImage& bubble = UiFactory::CreateImage(panel.Owner(), "Bubble", UiSprites::Load("Sprites/ui/panel_dark"),
-                                                     {860.0f, 150.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
+    engine::UiImage& bubble =
+        UiFactory::CreateImage(panel.Owner(), "Bubble", UiSprites::Load("Sprites/ui/panel_dark"),
+                               {860.0f, 150.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
     bubble.GetRectTransform().Place(anchor, {860.0f, 150.0f}, offset);
     bubble.SetRaycastTarget(false);
     engine::Label& text = UiParts::Localized(bubble.Owner(), "Text", key, 50, {800.0f, 120.0f}, true, false);
@@ -107,10 +115,12 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     hud.canvas = &canvas;
 
     // The waiting view: until the bots have come in and the first question is up.
-    engine::UiImage& waiting = UiFactory::CreateImage(root, "WaitingPlayers", UiSprites::Load("Sprites/ui/panel_dark"),
-                                                      {820.0f, 150.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+    engine::UiImage& waiting =
+        UiFactory::CreateImage(root, "WaitingPlayers", UiSprites::Load("Sprites/ui/panel_dark"),
+                               {820.0f, 150.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
     waiting.GetRectTransform().Place({0.5f, 1.0f}, {820.0f, 150.0f}, {0.0f, -290.0f});
-    engine::Label& waitingText = UiParts::Localized(waiting.Owner(), "Text", "game_waiting", 58, {760.0f, 110.0f}, true);
+    engine::Label& waitingText =
+        UiParts::Localized(waiting.Owner(), "Text", "game_waiting", 58, {760.0f, 110.0f}, true);
     waitingText.GetRectTransform().Place({0.5f, 0.5f}, {760.0f, 110.0f});
     hud.waitingPlayersObject = &waiting.Owner();
 
@@ -124,11 +134,13 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     round.GetRectTransform().Place({0.5f, 1.0f}, {460.0f, 90.0f}, {0.0f, -42.0f});
     hud.roundLabel = &round;
 
-    engine::RectTransform& dots = UiFactory::CreateElement(game, "RoundIndicator", {MAX_ROUNDS * 58.0f, 52.0f});
+    engine::RectTransform& dots =
+        UiFactory::CreateElement(game, "RoundIndicator", {MAX_ROUNDS * 58.0f, 52.0f});
     dots.Place({0.5f, 1.0f}, {MAX_ROUNDS * 58.0f, 52.0f}, {0.0f, -135.0f});
     auto& indicator = dots.Owner().AddComponent<RoundIndicator>();
     for (int i = 0; i < MAX_ROUNDS; ++i) {
-        engine::UiImage& ring = UiParts::Icon(dots.Owner(), "Ring" + std::to_string(i), "round_ring", {46.0f, 46.0f});
+        engine::UiImage& ring =
+            UiParts::Icon(dots.Owner(), "Ring" + std::to_string(i), "round_ring", {46.0f, 46.0f});
         ring.GetRectTransform().Place({0.5f, 0.5f}, {46.0f, 46.0f}, {58.0f * i, 0.0f}); // centred when shown
         engine::UiImage& fill = UiParts::Icon(ring.Owner(), "Fill", "round_fill", {46.0f, 46.0f});
         fill.SetAlpha(0.0f);
@@ -137,12 +149,12 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     }
     hud.roundIndicator = &indicator;
 
-    engine::UiImage& timerBack = UiFactory::CreateImage(game, "Timer", UiSprites::Load("Sprites/ui/timer_back"),
-                                                        {860.0f, 48.0f});
+    engine::UiImage& timerBack =
+        UiFactory::CreateImage(game, "Timer", UiSprites::Load("Sprites/ui/timer_back"), {860.0f, 48.0f});
     timerBack.GetRectTransform().Place({0.5f, 1.0f}, {760.0f, 48.0f}, {30.0f, -200.0f});
     timerBack.SetRaycastTarget(false);
-    engine::UiImage& timerFill = UiFactory::CreateImage(timerBack.Owner(), "Fill", UiSprites::Load("Sprites/ui/timer_fill"),
-                                                        {744.0f, 34.0f});
+    engine::UiImage& timerFill = UiFactory::CreateImage(
+        timerBack.Owner(), "Fill", UiSprites::Load("Sprites/ui/timer_fill"), {744.0f, 34.0f});
     timerFill.GetRectTransform().Stretch({8.0f, 7.0f, 8.0f, 7.0f});
     timerFill.SetType(engine::ImageType::Filled);
     timerFill.SetFillMethod(engine::FillMethod::Horizontal);
@@ -152,8 +164,8 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     clock.GetRectTransform().Place({0.0f, 0.5f}, {92.0f, 92.0f}, {-70.0f, 4.0f});
     hud.timerProgressImage = &timerFill;
 
-    engine::UiImage& box = UiFactory::CreateImage(game, "QuestionBox", UiSprites::Load("Sprites/ui/panel"),
-                                                  {1010.0f, 300.0f});
+    engine::UiImage& box =
+        UiFactory::CreateImage(game, "QuestionBox", UiSprites::Load("Sprites/ui/panel"), {1010.0f, 300.0f});
     box.GetRectTransform().Place({0.5f, 1.0f}, {1010.0f, 300.0f}, {0.0f, -275.0f});
     box.SetRaycastTarget(false);
     engine::Label& question = UiFactory::CreateLabel(box.Owner(), "QuestionLabel", "", 58, {930.0f, 250.0f});
@@ -169,12 +181,13 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     engine::RectTransform& holder = UiFactory::CreateElement(game, "Picture", {400.0f, 400.0f});
     holder.Place({0.5f, 1.0f}, {400.0f, 400.0f}, {0.0f, -595.0f});
     holder.Owner().GetTransform().SetLocalScale(glm::vec3(1.7f));
-    engine::Button& frame = UiParts::SpriteButton(holder.Owner(), "QuestionImageBox", "frame_picture",
-                                                  GameOldCanvas::SMALL_SIZE);
+    engine::Button& frame =
+        UiParts::SpriteButton(holder.Owner(), "QuestionImageBox", "frame_picture", GameOldCanvas::SMALL_SIZE);
     UiParts::Rect(frame).Place({0.5f, 1.0f}, GameOldCanvas::SMALL_SIZE);
     UiParts::Rect(frame).SetPivot({0.5f, 1.0f});
     frame.AddClickListener([&hud] { hud.ToggleZoomImage(); });
-    engine::UiImage& picture = UiFactory::CreateImage(frame.Owner(), "QuestionImage", nullptr, {80.0f, 80.0f});
+    engine::UiImage& picture =
+        UiFactory::CreateImage(frame.Owner(), "QuestionImage", nullptr, {80.0f, 80.0f});
     picture.GetRectTransform().Stretch({7.0f, 7.0f, 7.0f, 9.0f});
     picture.SetPreserveAspect(true);
     picture.SetRaycastTarget(false);
@@ -211,18 +224,20 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     react.Place({0.0f, 0.0f}, {150.0f, 150.0f}, {40.0f, 430.0f});
     auto& reactions = react.Owner().AddComponent<ReactController>();
     engine::Button& reactButton = UiParts::SpriteButton(react.Owner(), "Button", "bubble", {150.0f, 150.0f});
-    engine::UiImage& face = engine::UiFactory::CreateImage(reactButton.Owner(), "Face",
-                                                           ArenaBuilder::ReactionSprite("react_happy"), {92.0f, 92.0f});
+    engine::UiImage& face = engine::UiFactory::CreateImage(
+        reactButton.Owner(), "Face", ArenaBuilder::ReactionSprite("react_happy"), {92.0f, 92.0f});
     face.GetRectTransform().Place({0.5f, 0.5f}, {92.0f, 92.0f}, {0.0f, 8.0f});
     face.SetRaycastTarget(false);
     reactButton.AddClickListener([&reactions] { reactions.ToggleReactList(); });
     engine::RectTransform& list = UiFactory::CreateElement(react.Owner(), "ReactList", {130.0f, 6 * 140.0f});
     list.Place({0.5f, 1.0f}, {130.0f, 6 * 140.0f}, {0.0f, 10.0f});
     list.SetPivot({0.5f, 0.0f});
-    const char* pictures[] = {"react_laugh", "react_love", "react_wow", "react_thumbs", "react_cry", "react_angry"};
+    const char* pictures[] = {"react_laugh",  "react_love", "react_wow",
+                              "react_thumbs", "react_cry",  "react_angry"};
     for (int i = 0; i < 6; ++i) {
         auto sprite = ArenaBuilder::ReactionSprite(pictures[i]);
-        engine::Button& pick = engine::UiFactory::CreateButton(list.Owner(), pictures[i], sprite, {120.0f, 120.0f});
+        engine::Button& pick =
+            engine::UiFactory::CreateButton(list.Owner(), pictures[i], sprite, {120.0f, 120.0f});
         UiParts::Rect(pick).Place({0.5f, 0.0f}, {120.0f, 120.0f}, {0.0f, 70.0f + 140.0f * (5 - i)});
         pick.AddClickListener([&reactions, sprite] { reactions.HandleReactClick(sprite); });
     }
@@ -239,14 +254,16 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     gems.GetRectTransform().Place({0.5f, 0.0f}, {300.0f, 110.0f}, {-40.0f, -115.0f});
     engine::UiImage& gemIcon = UiParts::Icon(gems.Owner(), "Gem", "gem", {90.0f, 90.0f});
     gemIcon.GetRectTransform().Place({1.0f, 0.5f}, {90.0f, 90.0f}, {-10.0f, 0.0f});
-    engine::Label& bonus = UiParts::Localized(praise.Owner(), "SpeedBonus", "speed_bonus", 60, {800.0f, 90.0f}, true);
+    engine::Label& bonus =
+        UiParts::Localized(praise.Owner(), "SpeedBonus", "speed_bonus", 60, {800.0f, 90.0f}, true);
     bonus.GetRectTransform().Place({0.5f, 0.0f}, {800.0f, 90.0f}, {0.0f, -215.0f});
     hud.feedbackLabel = &praise;
     hud.feedbackGemLabel = &gems;
     hud.speedBonusLabel = &bonus;
-    hud.feedbackFontMaterials = {UiParts::OutlineStyle(),
-                                 engine::FontMaterial::Outline("praise purple", {0.44f, 0.18f, 0.85f, 1.0f}, 0.14f),
-                                 engine::FontMaterial::Outline("praise orange", {0.85f, 0.35f, 0.0f, 1.0f}, 0.14f)};
+    hud.feedbackFontMaterials = {
+        UiParts::OutlineStyle(),
+        engine::FontMaterial::Outline("praise purple", {0.44f, 0.18f, 0.85f, 1.0f}, 0.14f),
+        engine::FontMaterial::Outline("praise orange", {0.85f, 0.35f, 0.0f, 1.0f}, 0.14f)};
 
     // The gem counter, top right.
     engine::UiImage& counter = UiFactory::CreateImage(game, "Gems", UiSprites::Load("Sprites/ui/panel_dark"),
@@ -255,7 +272,8 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     counter.SetRaycastTarget(false);
     engine::UiImage& counterGem = UiParts::Icon(counter.Owner(), "Gem", "gem", {84.0f, 84.0f});
     counterGem.GetRectTransform().Place({0.0f, 0.5f}, {84.0f, 84.0f}, {20.0f, 0.0f});
-    engine::Label& counterLabel = UiParts::Outlined(counter.Owner(), "Label", "0", 52, {150.0f, 80.0f}, false);
+    engine::Label& counterLabel =
+        UiParts::Outlined(counter.Owner(), "Label", "0", 52, {150.0f, 80.0f}, false);
     counterLabel.GetRectTransform().Place({1.0f, 0.5f}, {130.0f, 80.0f}, {-18.0f, 0.0f});
     counterLabel.SetAlignment(engine::TextAlign::Right, engine::TextVerticalAlign::Middle);
     hud.gemLabel = &counterLabel;
@@ -263,7 +281,8 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     // Time up: the clock over the arena with its words.
     engine::UiImage& timeUp = UiParts::Icon(game, "TimeUp", "time_up", {440.0f, 440.0f});
     timeUp.GetRectTransform().Place({0.5f, 0.5f}, {440.0f, 440.0f}, {0.0f, 60.0f});
-    engine::Label& timeUpText = UiParts::Localized(timeUp.Owner(), "Text", "game_timeup", 96, {960.0f, 140.0f}, true);
+    engine::Label& timeUpText =
+        UiParts::Localized(timeUp.Owner(), "Text", "game_timeup", 96, {960.0f, 140.0f}, true);
     timeUpText.GetRectTransform().Place({0.5f, 0.0f}, {960.0f, 140.0f}, {0.0f, -60.0f});
     timeUpText.SetColor({1.0f, 0.32f, 0.36f, 1.0f});
     hud.timeUpImage = &timeUp;
@@ -278,21 +297,26 @@ GameOldCanvas& GameHudLayout::Build(GameController& controller) {
     // The tutorial's hint panels, above the game widgets; touches pass through them to the real picture.
     auto& tutorial = root.AddComponent<Tutorial::TutorialManager>();
     tutorial.AnswersWrapper = hud.answerWrappers[0];
-    engine::CanvasGroup& enlarge = HintPanel(root, "TutorialEnlarge", "tutorial_zoom", {0.5f, 1.0f}, {0.0f, -820.0f});
-    engine::UiImage& enlargeCopy = UiFactory::CreateImage(enlarge.Owner(), "QuestionSprite", nullptr, {0.0f, 0.0f});
+    engine::CanvasGroup& enlarge =
+        HintPanel(root, "TutorialEnlarge", "tutorial_zoom", {0.5f, 1.0f}, {0.0f, -820.0f});
+    engine::UiImage& enlargeCopy =
+        UiFactory::CreateImage(enlarge.Owner(), "QuestionSprite", nullptr, {0.0f, 0.0f});
     enlargeCopy.Owner().SetActive(false); // the real picture shows under the panel
     tutorial.EnlargePanel = &enlarge.Owner();
     tutorial.EnlargePanelGroup = &enlarge;
     tutorial.QuestionSprite = &enlargeCopy;
     tutorial.PointerTransform = &Pointer(enlarge.Owner(), {0.5f, 1.0f}, {40.0f, -700.0f});
-    engine::CanvasGroup& shrink = HintPanel(root, "TutorialShrink", "tutorial_shrink", {0.5f, 0.0f}, {0.0f, 420.0f});
-    engine::UiImage& shrinkCopy = UiFactory::CreateImage(shrink.Owner(), "QuestionSpriteShrink", nullptr, {0.0f, 0.0f});
+    engine::CanvasGroup& shrink =
+        HintPanel(root, "TutorialShrink", "tutorial_shrink", {0.5f, 0.0f}, {0.0f, 420.0f});
+    engine::UiImage& shrinkCopy =
+        UiFactory::CreateImage(shrink.Owner(), "QuestionSpriteShrink", nullptr, {0.0f, 0.0f});
     shrinkCopy.Owner().SetActive(false);
     tutorial.ShrinkPanel = &shrink.Owner();
     tutorial.ShrinkPanelGroup = &shrink;
     tutorial.QuestionSpriteShrink = &shrinkCopy;
     tutorial.PointerTransformShrink = &Pointer(shrink.Owner(), {0.5f, 0.0f}, {330.0f, 760.0f});
-    engine::CanvasGroup& answers = HintPanel(root, "TutorialAnswers", "tutorial_answer", {0.5f, 0.0f}, {0.0f, 430.0f});
+    engine::CanvasGroup& answers =
+        HintPanel(root, "TutorialAnswers", "tutorial_answer", {0.5f, 0.0f}, {0.0f, 430.0f});
     AnswersWrapper& copy = BuildAnswers(answers.Owner(), "Buttons", {470.0f, 200.0f}, TwoSlots(), 54);
     copy.Owner().SetActive(false);
     engine::GameObject& answerPointer = Pointer(answers.Owner(), {0.5f, 0.0f}, {0.0f, 280.0f});

@@ -1,10 +1,8 @@
-// The home scene: the player's character with its hat on the stage of the current theme's home environment, the
-// level path behind it for the map view, and the home screen over them (level title and country flag, tournament
-// markers, gems, name field, play, shop, map, settings and language buttons, the theme buttons, the level-up
-// banner), the map overlay, the settings panel and the rating prompt. HomeController puts it all in motion.
-#include <algorithm>
-#include <string>
-
+// The home scene: the player's character with its hat on the stage of the current theme's home environment,
+// the level path behind it for the map view, and the home screen over them (level title and country flag,
+// tournament markers, gems, name field, play, shop, map, settings and language buttons, the theme buttons,
+// the level-up banner), the map overlay, the settings panel and the rating prompt. HomeController puts it all
+// in motion.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -45,6 +43,9 @@
 #include "game/ui/TextFit.h"
 #include "game/ui/UiKit.h"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 namespace {
 
@@ -55,10 +56,12 @@ const glm::vec3 CAMERA_POSITION{0.0f, 2.75f, -5.6f};
 const glm::vec3 CAMERA_EULER{9.0f, 0.0f, 0.0f};
 constexpr float CAMERA_FOV = 44.0f;
 
-std::shared_ptr<engine::Sprite> Ui(const std::string& name) { return engine::UiSprites::Load("Sprites/ui/" + name); }
+std::shared_ptr<engine::Sprite> Ui(const std::string& name) {
+    return engine::UiSprites::Load("Sprites/ui/" + name);
+}
 
-engine::Button& RoundButton(engine::GameObject& parent, const char* name, const char* sprite, glm::vec2 anchor,
-                            glm::vec2 offset, float size = 150.0f) {
+engine::Button& RoundButton(engine::GameObject& parent, const char* name, const char* sprite,
+                            glm::vec2 anchor, glm::vec2 offset, float size = 150.0f) {
     engine::Button& button = UiParts::SpriteButton(parent, name, sprite, {size, size});
     UiParts::Rect(button).Place(anchor, {size, size}, offset);
     return button;
@@ -139,7 +142,8 @@ std::vector<engine::GameObject*> BuildLevelPath(float& mapCameraZ) {
         return blocks;
     }
     engine::GameObject& root = model->Instantiate();
-    const nlohmann::json& extras = model->Roots().empty() ? nlohmann::json() : model->Nodes()[model->Roots().front()].extras;
+    const nlohmann::json& extras =
+        model->Roots().empty() ? nlohmann::json() : model->Nodes()[model->Roots().front()].extras;
     if (extras.is_object()) {
         mapCameraZ = extras.value("mapCameraZ", mapCameraZ);
     }
@@ -160,7 +164,8 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
     screen.canvas = &canvas;
 
     engine::Button& settings = RoundButton(root, "Settings", "round_settings", {0.0f, 1.0f}, {110, -110});
-    engine::Button& language = RoundButton(root, "LanguageButton", "round_language", {0.0f, 1.0f}, {280, -110});
+    engine::Button& language =
+        RoundButton(root, "LanguageButton", "round_language", {0.0f, 1.0f}, {280, -110});
     engine::UiImage& languageFlag = UiParts::Icon(language.Owner(), "Flag", "white", {76, 76});
     languageFlag.GetRectTransform().Place({1.0f, 0.0f}, {76, 76}, {-14, 14});
     screen.languageImage = &languageFlag;
@@ -168,7 +173,9 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
 
     engine::UiImage& gems = engine::UiFactory::CreateImage(root, "Gems", Ui("panel_dark"), {320, 116});
     gems.GetRectTransform().Place({1.0f, 1.0f}, {320, 116}, {-200, -110});
-    UiParts::Icon(gems.Owner(), "Icon", "gem", {110, 110}).GetRectTransform().Place({0.0f, 0.5f}, {110, 110}, {10, 4});
+    UiParts::Icon(gems.Owner(), "Icon", "gem", {110, 110})
+        .GetRectTransform()
+        .Place({0.0f, 0.5f}, {110, 110}, {10, 4});
     engine::Label& gemLabel = UiParts::Outlined(gems.Owner(), "Count", "0", 64, {190, 90});
     gemLabel.GetRectTransform().Place({1.0f, 0.5f}, {190, 90}, {-20, 0});
     screen.gemLabel = &gemLabel;
@@ -193,14 +200,16 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
 
     engine::Label& round = UiParts::Outlined(root, "Tournament", "-", 50, {700, 76}, false);
     round.GetRectTransform().Place({0.5f, 1.0f}, {700, 76}, {0, -600});
-    if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && !levels->levelList.levels.empty()) {
+    if (LevelManager* levels = LevelManager::Instance();
+        levels != nullptr && !levels->levelList.levels.empty()) {
         int count = static_cast<int>(levels->Level().tournaments.size());
         int shown = std::max(count, MARKERS);
         float step = 124.0f;
         for (int i = 0; i < shown; ++i) {
             engine::UiImage& marker = UiParts::Icon(markers.Owner(), "Marker" + std::to_string(i + 1),
                                                     "tournament_locked", {104, 104});
-            float x = (static_cast<float>(i) - (static_cast<float>(std::min(count, shown)) - 1.0f) / 2.0f) * step;
+            float x =
+                (static_cast<float>(i) - (static_cast<float>(std::min(count, shown)) - 1.0f) / 2.0f) * step;
             marker.GetRectTransform().Place({0.5f, 0.5f}, {104, 104}, {x, 0});
             info.images.emplace_back(&marker);
         }
@@ -221,8 +230,8 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
     UiParts::Localized(root, "NameCaption", "home_name", 42, {600, 64}, true, false)
         .GetRectTransform()
         .Place({0.5f, 0.0f}, {600, 64}, {0, 700});
-    engine::InputField& name = engine::UiFactory::CreateInputField(root, "Name", Ui("input_field"), {600, 112},
-                                                                   Localization::GetLine("home_name"), 54);
+    engine::InputField& name = engine::UiFactory::CreateInputField(
+        root, "Name", Ui("input_field"), {600, 112}, Localization::GetLine("home_name"), 54);
     engine::RectTransform& nameRect = *name.Owner().GetComponent<engine::RectTransform>();
     nameRect.Place({0.5f, 0.0f}, {600, 112}, {0, 576});
     name.SetCharacterLimit(NAME_LIMIT);
@@ -251,8 +260,8 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
     selector.lockedThemeSprite = Ui("theme_locked");
     selector._oldMapController = &map;
     for (int theme = 0; theme < THEMES; ++theme) {
-        engine::Button& button = engine::UiFactory::CreateButton(themes.Owner(), "Theme" + std::to_string(theme + 1),
-                                                                 Ui("theme_locked"), {110, 110});
+        engine::Button& button = engine::UiFactory::CreateButton(
+            themes.Owner(), "Theme" + std::to_string(theme + 1), Ui("theme_locked"), {110, 110});
         UiParts::Rect(button).Place({0.5f, 1.0f}, {110, 110}, {0, -60 - 130.0f * static_cast<float>(theme)});
         UiParts::Outlined(button.Owner(), "Label", std::to_string(theme + 1), 52, {90, 80})
             .GetRectTransform()
@@ -261,8 +270,8 @@ HomeOldCanvas& BuildScreen(OldMapController& map) {
         selector.images.emplace_back(button.Owner().GetComponent<engine::UiImage>());
     }
 
-    // The language picker, made last so that it draws over the whole screen; the settings panel has a canvas of
-    // its own above it.
+    // The language picker, made last so that it draws over the whole screen; the settings panel has a canvas
+    // of its own above it.
     screen.languageModal = &UiKit::BuildLanguagePicker(root);
     SettingsController& panel = ServicePanels::BuildSettings();
     settings.AddClickListener([&panel] { panel.ToggleSettings(); });

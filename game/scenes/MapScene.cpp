@@ -48,8 +48,9 @@ void AddParts(GameObject& world, MapController& controller) {
         const engine::NodeExtras* extras = node.GetComponent<engine::NodeExtras>();
         part.CountryCode = node.Name();
         if (extras != nullptr) {
-            part.CountryCode = extras->Get("countryCode").is_string() ? extras->Get("countryCode").get<std::string>()
-                                                                      : node.Name();
+            part.CountryCode = extras->Get("countryCode").is_string()
+                                   ? extras->Get("countryCode").get<std::string>()
+                                   : node.Name();
             if (extras->Get("name").is_string()) {
                 part.displayName = extras->Get("name").get<std::string>();
             }
@@ -90,7 +91,8 @@ void SceneBuilders::BuildMap(engine::Scene& scene) {
     auto& screen = root.AddComponent<MapCanvas>();
     screen.canvas = &canvas;
 
-    engine::UiImage& ribbon = UiFactory::CreateImage(root, "Ribbon", UiSprites::Load("Sprites/ui/ribbon"), {900.0f, 200.0f});
+    engine::UiImage& ribbon =
+        UiFactory::CreateImage(root, "Ribbon", UiSprites::Load("Sprites/ui/ribbon"), {900.0f, 200.0f});
     ribbon.GetRectTransform().Place({0.5f, 1.0f}, {900.0f, 200.0f}, {0.0f, -230.0f});
     ribbon.SetRaycastTarget(false);
     engine::Label& banner = UiParts::Outlined(ribbon.Owner(), "Label", "", 72, {720.0f, 120.0f});

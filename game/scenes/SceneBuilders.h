@@ -3,10 +3,10 @@
 // scope); it keeps no state of its own.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+
+#include <vector>
 
 namespace game {
 

@@ -24,7 +24,9 @@
 namespace game {
 namespace {
 
-std::shared_ptr<engine::Sprite> Ui(const std::string& name) { return engine::UiSprites::Load("Sprites/ui/" + name); }
+std::shared_ptr<engine::Sprite> Ui(const std::string& name) {
+    return engine::UiSprites::Load("Sprites/ui/" + name);
+}
 
 // A full-screen dim behind a panel; it takes the taps that miss the panel.
 engine::UiImage& Backdrop(engine::GameObject& parent, float alpha) {
@@ -54,8 +56,9 @@ ConnectionManager& ServicePanels::BuildConnection(engine::Scene& scene) {
 
     engine::RectTransform& waiting = engine::UiFactory::CreateElement(panel.Owner(), "Waiting", {860, 560});
     waiting.Stretch();
-    UiParts::Icon(waiting.Owner(), "Icon", "alert_error", {150, 150}).GetRectTransform().Place({0.5f, 1.0f}, {150, 150},
-                                                                                                  {0, -130});
+    UiParts::Icon(waiting.Owner(), "Icon", "alert_error", {150, 150})
+        .GetRectTransform()
+        .Place({0.5f, 1.0f}, {150, 150}, {0, -130});
     UiParts::Localized(waiting.Owner(), "Title", "connection_lost", 64, {760, 110}, false)
         .GetRectTransform()
         .Place({0.5f, 0.5f}, {760, 110}, {0, -30});
@@ -64,7 +67,8 @@ ConnectionManager& ServicePanels::BuildConnection(engine::Scene& scene) {
         .Place({0.5f, 0.5f}, {760, 90}, {0, -140});
     popup._waitingForConnectionContainer = &waiting.Owner();
 
-    engine::RectTransform& connected = engine::UiFactory::CreateElement(panel.Owner(), "Connected", {860, 560});
+    engine::RectTransform& connected =
+        engine::UiFactory::CreateElement(panel.Owner(), "Connected", {860, 560});
     connected.Stretch();
     UiParts::Icon(connected.Owner(), "Icon", "alert_success", {150, 150})
         .GetRectTransform()
@@ -87,8 +91,8 @@ ConnectionManager& ServicePanels::BuildConnection(engine::Scene& scene) {
 namespace {
 
 // One switch: a round button with the feature's icon (tinted by the controller) and its name under it.
-engine::UiImage& Switch(engine::GameObject& panel, const char* name, const char* icon, const char* key, float x,
-                        std::function<void()> click) {
+engine::UiImage& Switch(engine::GameObject& panel, const char* name, const char* icon, const char* key,
+                        float x, std::function<void()> click) {
     engine::Button& button = UiParts::SpriteButton(panel, name, "round_white", {200, 200});
     UiParts::Rect(button).Place({0.5f, 1.0f}, {200, 200}, {x, -250});
     engine::UiImage& image = UiParts::Icon(button.Owner(), "Icon", icon, {120, 120});
@@ -121,7 +125,8 @@ void BuildCredits(SettingsController& settings, engine::GameObject& root) {
     glm::vec2 view{840, 1040};
     engine::RectTransform& scrollRoot = engine::UiFactory::CreateElement(panel.Owner(), "Scroll", view);
     scrollRoot.Place({0.5f, 1.0f}, view, {0, -170});
-    scrollRoot.Owner().AddComponent<engine::UiImage>().SetColor(glm::vec4(0.0f)); // catches drags between lines
+    scrollRoot.Owner().AddComponent<engine::UiImage>().SetColor(
+        glm::vec4(0.0f)); // catches drags between lines
     engine::RectTransform& viewport = engine::UiFactory::CreateElement(scrollRoot.Owner(), "Viewport", view);
     viewport.Stretch();
     viewport.Owner().AddComponent<engine::RectMask>();
@@ -132,8 +137,8 @@ void BuildCredits(SettingsController& settings, engine::GameObject& root) {
     content.SetSizeDelta(glm::vec2(0.0f, view.y));
     content.SetAnchoredPosition(glm::vec2(0.0f));
     std::string text = Credits::Text(engine::Paths::AssetsDir()).value_or("-");
-    engine::Label& label = engine::UiFactory::CreateLabel(content.Owner(), "Text", text, 30, view,
-                                                          engine::TextAlign::Left, engine::TextVerticalAlign::Top);
+    engine::Label& label = engine::UiFactory::CreateLabel(
+        content.Owner(), "Text", text, 30, view, engine::TextAlign::Left, engine::TextVerticalAlign::Top);
     label.SetColor(UiParts::INK);
     label.SetWrap(true);
     label.SetRichTextEnabled(false);
@@ -175,14 +180,14 @@ SettingsController& ServicePanels::BuildSettings() {
                                         [&settings] { settings.HandleSfxClick(); });
     settings.settingImages[1] = &Switch(panel.Owner(), "Music", "icon_music", "settings_music", 0,
                                         [&settings] { settings.HandleMusicClick(); });
-    settings.settingImages[2] = &Switch(panel.Owner(), "Vibration", "icon_vibration", "settings_vibration", 280,
-                                        [&settings] { settings.HandleHapticClick(); });
+    settings.settingImages[2] = &Switch(panel.Owner(), "Vibration", "icon_vibration", "settings_vibration",
+                                        280, [&settings] { settings.HandleHapticClick(); });
 
-    engine::Button& privacy = WideButton(panel.Owner(), "Privacy", "button_blue", "settings_privacy", {760, 140},
-                                         {0.5f, 0.0f}, {0, 400});
+    engine::Button& privacy = WideButton(panel.Owner(), "Privacy", "button_blue", "settings_privacy",
+                                         {760, 140}, {0.5f, 0.0f}, {0, 400});
     privacy.AddClickListener([&settings] { settings.OpenPrivacyPolicy(); });
-    engine::Button& credits = WideButton(panel.Owner(), "Credits", "button_purple", "settings_credits", {760, 140},
-                                         {0.5f, 0.0f}, {0, 240});
+    engine::Button& credits = WideButton(panel.Owner(), "Credits", "button_purple", "settings_credits",
+                                         {760, 140}, {0.5f, 0.0f}, {0, 240});
     credits.AddClickListener([&settings] { settings.ToggleCredits(); });
     engine::Button& close = WideButton(panel.Owner(), "Close", "button_orange", "common_close", {420, 140},
                                        {0.5f, 0.0f}, {0, 70});
@@ -222,8 +227,8 @@ FeedbackManager& ServicePanels::BuildRatingPrompt() {
         slot.AddClickListener([&prompt, rating] { prompt.SetRating(rating); });
         prompt._stars[i] = &slot.Owner();
     }
-    engine::Button& rate = WideButton(panel.Owner(), "Rate", "button_green", "rate_button", {520, 160},
-                                      {0.5f, 0.0f}, {0, 140});
+    engine::Button& rate =
+        WideButton(panel.Owner(), "Rate", "button_green", "rate_button", {520, 160}, {0.5f, 0.0f}, {0, 140});
     rate.AddClickListener([&prompt] { prompt.Rate(); });
     prompt._rateButton = &rate;
     root.Owner().SetActive(false);

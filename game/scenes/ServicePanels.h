@@ -1,14 +1,15 @@
 // Builders of the panels of the services and settings, in the game's style:
 //
 //   ConnectionCanvas      canvas over everything but ads (CONNECTION_SORT_ORDER), survives scene loads
-//     Popup               ConnectionPopup (inactive while connected): Backdrop, Panel/Waiting, Panel/Connected
+//     Popup               ConnectionPopup (inactive while connected): Backdrop, Panel/Waiting,
+//     Panel/Connected
 //   ConnectionManager     the watchdog, probing the setting "connectivityProbe"
 //
 //   SettingsCanvas        canvas over the home screen
 //     Settings            SettingsController (inactive while closed)
 //       Backdrop          full-screen dim; a tap closes the panel
-//       Panel             Title, Sound, Music, Vibration (each a button with its Icon), Privacy, Credits, Close
-//       CreditsPanel      the credits text in a scroll view, and its Close
+//       Panel             Title, Sound, Music, Vibration (each a button with its Icon), Privacy, Credits,
+//       Close CreditsPanel      the credits text in a scroll view, and its Close
 //
 //   RateCanvas            canvas over the home screen
 //     Prompt              FeedbackManager (inactive until shown)

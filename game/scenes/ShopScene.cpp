@@ -1,14 +1,12 @@
 // The Shop scene: the selected character turning on a stand in the top half, the gem balance and the back and
-// earn-gems buttons, and two tabs over one scrolling grid each (characters, hats). Cells are made from the cell
-// template below as the controller asks for them.
+// earn-gems buttons, and two tabs over one scrolling grid each (characters, hats). Cells are made from the
+// cell template below as the controller asks for them.
 //
 //   ShopCanvas
 //     Back, Gems (Gem, Label), EarnGems (Icon, Label)
 //     Tabs/Characters, Tabs/Hats             the tab buttons (the active one is lit)
 //     CharactersGrid, HatsGrid               scroll grids; Viewport/Content holds the cells
 //       <item name>                          cell: Picture, Selected, Unlock (Icon, Label, Lock)
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -30,6 +28,8 @@
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/UiParts.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace game {
 
 namespace {
@@ -49,8 +49,8 @@ ShopCell* MakeCell(GameObject& parent, const std::string& name) {
     picture.SetPreserveAspect(true);
     picture.SetRaycastTarget(false);
     cell.previewImage = &picture;
-    engine::UiImage& frame = UiFactory::CreateImage(self.Owner(), "Selected", UiSprites::Load("Sprites/ui/frame_selected"),
-                                                    CELL + glm::vec2(16.0f));
+    engine::UiImage& frame = UiFactory::CreateImage(
+        self.Owner(), "Selected", UiSprites::Load("Sprites/ui/frame_selected"), CELL + glm::vec2(16.0f));
     frame.GetRectTransform().Place({0.5f, 0.5f}, CELL + glm::vec2(16.0f));
     frame.SetRaycastTarget(false);
     frame.SetAlpha(0.0f);
@@ -72,9 +72,10 @@ ShopCell* MakeCell(GameObject& parent, const std::string& name) {
 }
 
 engine::ScrollRect& Grid(GameObject& parent, const std::string& name) {
-    engine::ScrollRect& grid = UiFactory::CreateScrollGrid(parent, name, {1020.0f, 960.0f}, CELL, 3, {30.0f, 30.0f});
+    engine::ScrollRect& grid =
+        UiFactory::CreateScrollGrid(parent, name, {1020.0f, 960.0f}, CELL, 3, {30.0f, 30.0f});
     grid.GetTransform().Owner().GetComponent<engine::RectTransform>()->Place({0.5f, 0.0f}, {1020.0f, 960.0f},
-                                                                            {0.0f, 30.0f});
+                                                                             {0.0f, 30.0f});
     return grid;
 }
 
@@ -120,7 +121,8 @@ void SceneBuilders::BuildShop(engine::Scene& scene) {
     UiParts::Rect(back).Place({0.0f, 1.0f}, {144.0f, 144.0f}, {40.0f, -60.0f});
     back.AddClickListener([&shop] { shop.HandleBackClick(); });
 
-    engine::UiImage& counter = UiFactory::CreateImage(root, "Gems", UiSprites::Load("Sprites/ui/panel_dark"), {300.0f, 104.0f});
+    engine::UiImage& counter =
+        UiFactory::CreateImage(root, "Gems", UiSprites::Load("Sprites/ui/panel_dark"), {300.0f, 104.0f});
     counter.GetRectTransform().Place({1.0f, 1.0f}, {300.0f, 104.0f}, {-40.0f, -80.0f});
     engine::UiImage& counterGem = UiParts::Icon(counter.Owner(), "Gem", "gem", {90.0f, 90.0f});
     counterGem.GetRectTransform().Place({0.0f, 0.5f}, {90.0f, 90.0f}, {24.0f, 0.0f});

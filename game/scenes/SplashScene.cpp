@@ -1,16 +1,16 @@
 // The splash scene: the app-wide managers (save record, levels, cloud services, content download) and the
-// loading bar that the scene loader fills while the home scene loads in the background; the texts, the sound and
-// the app-wide alert dialog, which survive as well.
+// loading bar that the scene loader fills while the home scene loads in the background; the texts, the sound
+// and the app-wide alert dialog, which survive as well.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
 #include "game/content/CloudServicesManager.h"
 #include "game/content/LevelManager.h"
@@ -86,17 +86,17 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     logoImage.GetTransform().SetLocalScale(glm::vec3(1.6f));
 
     // The bar: a track and a fill whose right edge the loader moves from -310 (empty) to 0 (full).
-    engine::UiImage& track = engine::UiFactory::CreateImage(root, "LoadingBar", engine::UiSprites::Load(
-                                                                                  "Sprites/ui/progress_back"),
-                                                          {SceneLoader::BAR_WIDTH + 40, 64});
+    engine::UiImage& track = engine::UiFactory::CreateImage(
+        root, "LoadingBar", engine::UiSprites::Load("Sprites/ui/progress_back"),
+        {SceneLoader::BAR_WIDTH + 40, 64});
     track.GetRectTransform().Place({0.5f, 0.25f}, {SceneLoader::BAR_WIDTH + 40, 64});
     // The fill's geometry is in the bar's own 310-unit space; the whole bar is shown larger.
     track.GetTransform().SetLocalScale(glm::vec3(2.4f));
     engine::RectTransform& fillArea = engine::UiFactory::CreateElement(track.Owner(), "FillArea");
     fillArea.Stretch({20, 10, 20, 10});
-    engine::UiImage& fill = engine::UiFactory::CreateImage(fillArea.Owner(), "Fill",
-                                                         engine::UiSprites::Load("Sprites/ui/progress_fill"),
-                                                         {SceneLoader::BAR_WIDTH, 44});
+    engine::UiImage& fill = engine::UiFactory::CreateImage(
+        fillArea.Owner(), "Fill", engine::UiSprites::Load("Sprites/ui/progress_fill"),
+        {SceneLoader::BAR_WIDTH, 44});
     engine::RectTransform& fillRect = fill.GetRectTransform();
     fillRect.Stretch();
     fillRect.SetPivot({0.0f, 0.5f});

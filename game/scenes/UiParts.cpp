@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontMaterial.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -55,8 +55,8 @@ engine::Label& UiParts::Localized(engine::GameObject& parent, const std::string&
     return label;
 }
 
-engine::Button& UiParts::SpriteButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
-                                      glm::vec2 size) {
+engine::Button& UiParts::SpriteButton(engine::GameObject& parent, const std::string& name,
+                                      const std::string& sprite, glm::vec2 size) {
     engine::Button& button =
         engine::UiFactory::CreateButton(parent, name, engine::UiSprites::Load("Sprites/ui/" + sprite), size);
     button.Owner().AddComponent<ButtonTweener>();

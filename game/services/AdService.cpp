@@ -1,17 +1,17 @@
 #include "game/services/AdService.h"
 
-#include <charconv>
-
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/audio/AudioSource.h"
 #include "game/services/AttributionManager.h"
 #include "game/ui/AudioManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/analytics/EventAnalytics.h"
 #include "sdk/analytics/PlayAnalytics.h"
 #include "sdk/config/SdkConfig.h"
+
+#include <charconv>
 
 namespace game {
 namespace {
@@ -60,11 +60,12 @@ void AdService::OnCreate() {
             self->HandleAdHidden(info);
         }
     });
-    listenerIds[4] = sdk.RewardedAdRevenuePaid.AddListener([self](const std::string&, const sdk::AdInfo& info) {
-        if (self) {
-            self->HandleRevenuePaid(info);
-        }
-    });
+    listenerIds[4] =
+        sdk.RewardedAdRevenuePaid.AddListener([self](const std::string&, const sdk::AdInfo& info) {
+            if (self) {
+                self->HandleRevenuePaid(info);
+            }
+        });
     subscribed = true;
 }
 
@@ -83,7 +84,9 @@ void AdService::OnDestroy() {
     }
 }
 
-void AdService::OnUpdate() { PollForAd(engine::Time::FrameCount()); }
+void AdService::OnUpdate() {
+    PollForAd(engine::Time::FrameCount());
+}
 
 void AdService::PollForAd(unsigned long long frame) {
     if (frame % POLL_FRAMES == 0 && !IsRewardedVideoAvailable()) {
@@ -112,7 +115,9 @@ void AdService::ShowRewardedAd(std::function<void(bool)> callback, const std::st
     ShowRewardedAd(std::move(callback));
 }
 
-void AdService::RequestRewardedAd() { sdk::AdMediation::Instance().LoadRewardedAd(rewardedAndroid); }
+void AdService::RequestRewardedAd() {
+    sdk::AdMediation::Instance().LoadRewardedAd(rewardedAndroid);
+}
 
 bool AdService::IsGDPR() const {
     return sdk::AdMediation::Instance().UserGeography() == sdk::ConsentFlowUserGeography::Gdpr;
@@ -164,8 +169,8 @@ void AdService::HandleAdHidden(const sdk::AdInfo& /*info*/) {
 }
 
 void AdService::HandleRevenuePaid(const sdk::AdInfo& info) {
-    engine::Log::Info("Adrev: " + Number(info.Revenue) + " - " + info.NetworkName + " - " + info.AdUnitIdentifier +
-                      " - " + info.Placement);
+    engine::Log::Info("Adrev: " + Number(info.Revenue) + " - " + info.NetworkName + " - " +
+                      info.AdUnitIdentifier + " - " + info.Placement);
     sdk::EventAnalytics::Instance().LogEvent(
         "ad_impression", {{"ad_platform", sdk::SdkConfig::Instance().GetString("adPlatformName")},
                           {"ad_source", info.NetworkName},

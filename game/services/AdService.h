@@ -1,27 +1,28 @@
-// The rewarded-video service: it starts the mediation SDK, keeps a rewarded ad loaded (a check every 60th frame),
-// shows one on request and tells the requester once whether the reward was earned. It reports each impression's
-// revenue to analytics and attribution, stops the music while an ad is on screen and tells the match HUD when an
-// ad opens and closes.
+// The rewarded-video service: it starts the mediation SDK, keeps a rewarded ad loaded (a check every 60th
+// frame), shows one on request and tells the requester once whether the reward was earned. It reports each
+// impression's revenue to analytics and attribution, stops the music while an ad is on screen and tells the
+// match HUD when an ad opens and closes.
 //
-// The contract every caller relies on: for an ad that was shown, the callback is called once on the main thread,
-// with true when the reward was earned, or with false when the ad closed without it. When no ad is loaded,
-// ShowRewardedAd does nothing (the callback is never called) and a load starts. Callers that must tell the
-// player check IsRewardedVideoAvailable() first. The placement label is written by the caller just before
-// ShowRewardedAd; it is kept and sent nowhere.
+// The contract every caller relies on: for an ad that was shown, the callback is called once on the main
+// thread, with true when the reward was earned, or with false when the ad closed without it. When no ad is
+// loaded, ShowRewardedAd does nothing (the callback is never called) and a load starts. Callers that must
+// tell the player check IsRewardedVideoAvailable() first. The placement label is written by the caller just
+// before ShowRewardedAd; it is kept and sent nowhere.
 //
-// A component of the splash scene; the first copy is Instance() and survives scene loads, later copies destroy
-// themselves on creation. The mediation SDK (sdk::AdMediation) is the world's; this service only listens to it.
+// A component of the splash scene; the first copy is Instance() and survives scene loads, later copies
+// destroy themselves on creation. The mediation SDK (sdk::AdMediation) is the world's; this service only
+// listens to it.
 #pragma once
-
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/UiEvent.h"
 #include "sdk/ads/AdInfo.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace game {
 

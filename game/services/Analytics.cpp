@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Analytics::LogAdEvent(const std::string& eventName) { sdk::EventAnalytics::Instance().LogEvent(eventName); }
+void Analytics::LogAdEvent(const std::string& eventName) {
+    sdk::EventAnalytics::Instance().LogEvent(eventName);
+}
 
 std::string Analytics::RewardAdNetwork() {
     return sdk::SdkConfig::Instance().GetString("playAnalyticsAdNetwork", "ads");

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void AnalyticsSdkInitter::OnStart() { sdk::PlayAnalytics::Instance().Initialize(); }
+void AnalyticsSdkInitter::OnStart() {
+    sdk::PlayAnalytics::Instance().Initialize();
+}
 
 } // namespace game

@@ -1,20 +1,20 @@
-// The connectivity watchdog. Every 5 s of real time after the last probe ended it sends a GET to the probe address
-// (5 s timeout). The first failed probe after a good one freezes the game (time scale 0, the audio paused) behind
-// the ConnectionPopup; the first good probe after a failure switches the popup to its connected view, and 1.5 s
-// of real time later the game runs on (time scale 1, audio back) and the popup goes. Probes of the same result in a
-// row change nothing. A probe fails on no connection, a timeout or an error status.
-// The address is the setting "connectivityProbe" (`--probe URL`); empty means the game is offline by design and
-// the watchdog never probes, so it never freezes anyone. Only http(s) addresses are probed.
-// Placed in the splash scene with its popup; both survive scene loads. The builder sets `_popup` (may be absent:
-// the freeze still happens, unseen) and `probeAddress`.
+// The connectivity watchdog. Every 5 s of real time after the last probe ended it sends a GET to the probe
+// address (5 s timeout). The first failed probe after a good one freezes the game (time scale 0, the audio
+// paused) behind the ConnectionPopup; the first good probe after a failure switches the popup to its
+// connected view, and 1.5 s of real time later the game runs on (time scale 1, audio back) and the popup
+// goes. Probes of the same result in a row change nothing. A probe fails on no connection, a timeout or an
+// error status. The address is the setting "connectivityProbe" (`--probe URL`); empty means the game is
+// offline by design and the watchdog never probes, so it never freezes anyone. Only http(s) addresses are
+// probed. Placed in the splash scene with its popup; both survive scene loads. The builder sets `_popup` (may
+// be absent: the freeze still happens, unseen) and `probeAddress`.
 #pragma once
-
-#include <functional>
-#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+
+#include <functional>
+#include <string>
 
 namespace game {
 

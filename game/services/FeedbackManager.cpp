@@ -5,8 +5,8 @@
 #include "engine/io/Settings.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/services/ReviewService.h"
@@ -68,7 +68,10 @@ void FeedbackManager::UpdateStars() {
         bool lit = i < _rating;
         tweens.CompleteAll(&filled.GetTransform());
         if (!filled.ActiveSelf()) {
-            tweens.Scale(filled.GetTransform(), 1.0f, 0.2f).From(0.0f).SetEase(engine::Ease::OutBack).SetRealTime();
+            tweens.Scale(filled.GetTransform(), 1.0f, 0.2f)
+                .From(0.0f)
+                .SetEase(engine::Ease::OutBack)
+                .SetRealTime();
             filled.SetActive(lit);
         } else if (!lit) {
             engine::Handle<engine::GameObject> image = &filled;

@@ -1,23 +1,22 @@
-// The rating prompt: five stars and a rate button on a panel that rises from below the screen. The home screen
-// shows it once per installation (after the third match started); a tap on star k chooses k stars (the last tap
-// counts), the rate button (off until a star is chosen) closes the prompt: 4 or 5 stars store "review" = 2 and
-// start the store's review flow through the ReviewService, fewer store "review" = 1 and only close.
-// The component sits on the prompt's root object, inactive until Show. The builder sets the star slots (the first
-// child of each slot is its filled star), the rate button and the panel rectangle.
+// The rating prompt: five stars and a rate button on a panel that rises from below the screen. The home
+// screen shows it once per installation (after the third match started); a tap on star k chooses k stars (the
+// last tap counts), the rate button (off until a star is chosen) closes the prompt: 4 or 5 stars store
+// "review" = 2 and start the store's review flow through the ReviewService, fewer store "review" = 1 and only
+// close. The component sits on the prompt's root object, inactive until Show. The builder sets the star slots
+// (the first child of each slot is its filled star), the rate button and the panel rectangle.
 #pragma once
-
-#include <array>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <array>
+#include <glm/glm.hpp>
 
 namespace engine {
 class Button;
 class GameObject;
 class RectTransform;
-}
+} // namespace engine
 
 namespace game {
 

@@ -16,9 +16,8 @@ void PushNotifications::OnStart() {
         instance = this;
         Owner().SurviveSceneLoads();
         // The token is the device's address for pushes: it stays out of the log.
-        tokenHandler = push.AddTokenReceived([](const std::string&) {
-            engine::Log::Info("Received Registration Token: (not logged)");
-        });
+        tokenHandler = push.AddTokenReceived(
+            [](const std::string&) { engine::Log::Info("Received Registration Token: (not logged)"); });
         messageHandler = push.AddMessageReceived([](const sdk::PushMessage& message) {
             engine::Log::Info("Received a new message from: " + message.from);
         });
@@ -41,7 +40,8 @@ void PushNotifications::OnDestroy() {
     }
 }
 
-void PushNotifications::SubscribeLanguageTopic(const std::string& newLanguage, const std::string& oldLanguage) {
+void PushNotifications::SubscribeLanguageTopic(const std::string& newLanguage,
+                                               const std::string& oldLanguage) {
     auto& push = sdk::PushMessaging::Instance();
     if (oldLanguage != "none") {
         push.Unsubscribe(TOPIC_PREFIX + oldLanguage);

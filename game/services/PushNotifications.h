@@ -1,15 +1,15 @@
-// The push topics of this device. On its first frame the first copy becomes Instance(), survives scene loads and
-// registers the token and message handlers with the push-messaging service; every copy then subscribes to
-// "/topic_en" (the start topic is always English, whatever language is stored). A later copy destroys its object.
-// When the player picks another language, the picker's LanguageChanged(new, old) reaches SubscribeLanguageTopic:
-// the old stored code's topic is left (unless it is "none") and the new one joined. Subscriptions are kept by the service.
-// Placed in the splash scene's content.
+// The push topics of this device. On its first frame the first copy becomes Instance(), survives scene loads
+// and registers the token and message handlers with the push-messaging service; every copy then subscribes to
+// "/topic_en" (the start topic is always English, whatever language is stored). A later copy destroys its
+// object. When the player picks another language, the picker's LanguageChanged(new, old) reaches
+// SubscribeLanguageTopic: the old stored code's topic is left (unless it is "none") and the new one joined.
+// Subscriptions are kept by the service. Placed in the splash scene's content.
 #pragma once
-
-#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <string>
 
 namespace game {
 

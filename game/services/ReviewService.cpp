@@ -1,8 +1,8 @@
 #include "game/services/ReviewService.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
+
+#include <memory>
 
 namespace game {
 namespace {
@@ -23,11 +23,13 @@ void ReviewService::ShowReviewModal() {
 
 engine::Routine ReviewService::RequestReview() {
     busy = true;
-    auto request = std::make_shared<Pending<std::pair<sdk::ReviewErrorCode, std::optional<sdk::ReviewInfo>>>>();
-    reviewManager->RequestReviewFlow([request](sdk::ReviewErrorCode code, std::optional<sdk::ReviewInfo> info) {
-        request->result = {code, std::move(info)};
-        request->done = true;
-    });
+    auto request =
+        std::make_shared<Pending<std::pair<sdk::ReviewErrorCode, std::optional<sdk::ReviewInfo>>>>();
+    reviewManager->RequestReviewFlow(
+        [request](sdk::ReviewErrorCode code, std::optional<sdk::ReviewInfo> info) {
+            request->result = {code, std::move(info)};
+            request->done = true;
+        });
     co_await engine::WaitUntil{[request] { return request->done; }};
     if (request->result.first != sdk::ReviewErrorCode::NoError || !request->result.second) {
         engine::Log::Error("[REVIEW ERROR] " + sdk::StoreReview::Name(request->result.first));

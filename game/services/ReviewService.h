@@ -4,11 +4,11 @@
 // A component of the home scene.
 #pragma once
 
-#include <optional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "sdk/review/StoreReview.h"
+
+#include <optional>
 
 namespace game {
 

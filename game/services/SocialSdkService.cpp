@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SocialSdkService::LogEvent(const std::string& eventName) { sdk::SocialSdk::Instance().LogAppEvent(eventName); }
+void SocialSdkService::LogEvent(const std::string& eventName) {
+    sdk::SocialSdk::Instance().LogAppEvent(eventName);
+}
 
 void SocialSdkService::OnCreate() {
     instance = this;

@@ -5,10 +5,10 @@
 // survives scene loads.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <string>
 
 namespace game {
 

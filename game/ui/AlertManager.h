@@ -1,25 +1,25 @@
 // The one app-wide alert dialog: a title, a message and either an icon (success, error, reward) or a busy
-// indicator. It lives in the splash scene's content (UiKit::BuildAlert) and, being a Singleton, survives every
-// later scene load; a copy made when the splash scene is entered again destroys itself.
-// There is at most one alert: a new ShowAlert while one is open replaces its texts and shows it again.
-// A busy alert cannot be closed with Dismiss, only with ForceDismiss or by hiding `modal` directly (callers that
-// show a temporary alert close it that way after a delay).
+// indicator. It lives in the splash scene's content (UiKit::BuildAlert) and, being a Singleton, survives
+// every later scene load; a copy made when the splash scene is entered again destroys itself. There is at
+// most one alert: a new ShowAlert while one is open replaces its texts and shows it again. A busy alert
+// cannot be closed with Dismiss, only with ForceDismiss or by hiding `modal` directly (callers that show a
+// temporary alert close it that way after a delay).
 #pragma once
-
-#include <array>
-#include <memory>
-#include <string>
 
 #include "engine/core/Handle.h"
 #include "game/core/Singleton.h"
 #include "game/ui/AlertIcon.h"
+
+#include <array>
+#include <memory>
+#include <string>
 
 namespace engine {
 class GameObject;
 class Label;
 class Sprite;
 class UiImage;
-}
+} // namespace engine
 
 namespace game {
 

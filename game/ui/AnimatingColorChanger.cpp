@@ -1,10 +1,10 @@
 #include "game/ui/AnimatingColorChanger.h"
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderable.h"
+
+#include <cmath>
 
 namespace game {
 

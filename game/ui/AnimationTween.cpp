@@ -5,7 +5,9 @@
 
 namespace game {
 
-void AnimationTween::OnStart() { Pulse(FIRST_STEP, 0.0f); }
+void AnimationTween::OnStart() {
+    Pulse(FIRST_STEP, 0.0f);
+}
 
 void AnimationTween::Pulse(float step, float delay) {
     engine::Handle<AnimationTween> self(this);

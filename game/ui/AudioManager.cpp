@@ -13,17 +13,33 @@
 namespace game {
 namespace {
 
-bool ReadSwitch(std::string_view key, int fallback) { return engine::Settings::GetInt(key, fallback) == 1; }
-void WriteSwitch(std::string_view key, bool value) { engine::Settings::SetInt(key, value ? 1 : 0); }
+bool ReadSwitch(std::string_view key, int fallback) {
+    return engine::Settings::GetInt(key, fallback) == 1;
+}
+void WriteSwitch(std::string_view key, bool value) {
+    engine::Settings::SetInt(key, value ? 1 : 0);
+}
 
 } // namespace
 
-bool AudioManager::MuteSfx() { return ReadSwitch("muteSfx", 0); }
-void AudioManager::SetMuteSfx(bool value) { WriteSwitch("muteSfx", value); }
-bool AudioManager::MuteMusic() { return ReadSwitch("muteMusic", 0); }
-void AudioManager::SetMuteMusic(bool value) { WriteSwitch("muteMusic", value); }
-bool AudioManager::Vibration() { return ReadSwitch("vibration", 1); }
-void AudioManager::SetVibration(bool value) { WriteSwitch("vibration", value); }
+bool AudioManager::MuteSfx() {
+    return ReadSwitch("muteSfx", 0);
+}
+void AudioManager::SetMuteSfx(bool value) {
+    WriteSwitch("muteSfx", value);
+}
+bool AudioManager::MuteMusic() {
+    return ReadSwitch("muteMusic", 0);
+}
+void AudioManager::SetMuteMusic(bool value) {
+    WriteSwitch("muteMusic", value);
+}
+bool AudioManager::Vibration() {
+    return ReadSwitch("vibration", 1);
+}
+void AudioManager::SetVibration(bool value) {
+    WriteSwitch("vibration", value);
+}
 
 void AudioManager::OnCreate() {
     if (instance && instance.Get() != this) {

@@ -5,24 +5,24 @@
 //
 // Placed in the splash scene's content with its two sources; the first copy is the live instance (Instance())
 // and survives scene loads, a later copy destroys itself on creation.
-// Effects are thinned to one per 0.2 s of game time, the first winning: while the game is frozen (time scale 0)
-// only the first request plays. A name without a sound plays nothing; its empty result is cached (logged once by
-// the audio system). The rewarded-ad flow stops and starts `musicSource` itself around an ad.
+// Effects are thinned to one per 0.2 s of game time, the first winning: while the game is frozen (time scale
+// 0) only the first request plays. A name without a sound plays nothing; its empty result is cached (logged
+// once by the audio system). The rewarded-ad flow stops and starts `musicSource` itself around an ad.
 #pragma once
-
-#include <map>
-#include <memory>
-#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/ui/VibrationType.h"
 
+#include <map>
+#include <memory>
+#include <string>
+
 namespace engine {
 class AudioClip;
 class AudioSource;
 class Scene;
-}
+} // namespace engine
 
 namespace game {
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void AutoRotate::OnUpdate() { Turn(GetTransform(), axis, speed, engine::Time::DeltaTime()); }
+void AutoRotate::OnUpdate() {
+    Turn(GetTransform(), axis, speed, engine::Time::DeltaTime());
+}
 
 void AutoRotate::Turn(engine::Transform& transform, const glm::vec3& axis, float speed, float seconds) {
     glm::vec3 degrees = axis * speed * seconds * DEGREES_PER_UNIT;

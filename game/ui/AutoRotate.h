@@ -1,11 +1,11 @@
 // Constant spinning on game time: every frame the object turns about its own axes by
-// axis x speed x frame time x 50 degrees, so it stops while the game is frozen. AutoRotateSpinner is the same on
-// real time (a busy indicator that keeps turning over a frozen game).
+// axis x speed x frame time x 50 degrees, so it stops while the game is frozen. AutoRotateSpinner is the same
+// on real time (a busy indicator that keeps turning over a frozen game).
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class Transform;

@@ -5,6 +5,8 @@
 
 namespace game {
 
-void AutoRotateSpinner::OnUpdate() { AutoRotate::Turn(GetTransform(), axis, speed, engine::Time::UnscaledDeltaTime()); }
+void AutoRotateSpinner::OnUpdate() {
+    AutoRotate::Turn(GetTransform(), axis, speed, engine::Time::UnscaledDeltaTime());
+}
 
 } // namespace game

@@ -1,11 +1,11 @@
-// Constant spinning on real time: AutoRotate's turn (axis x speed x frame time x 50 degrees about the object's own
-// axes) with the unscaled frame time, so it keeps turning while the game is frozen (the busy indicator of an
-// alert, a popup over a lost connection).
+// Constant spinning on real time: AutoRotate's turn (axis x speed x frame time x 50 degrees about the
+// object's own axes) with the unscaled frame time, so it keeps turning while the game is frozen (the busy
+// indicator of an alert, a popup over a lost connection).
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
 
 namespace game {
 

@@ -48,11 +48,15 @@ void BasicModal::Hide() {
             }
         });
     } else {
-        tweens.DelayedCall(SLIDE_DURATION, [self] {
-                  if (self) {
-                      self->FinishHiding();
-                  }
-              }, true)
+        tweens
+            .DelayedCall(
+                SLIDE_DURATION,
+                [self] {
+                    if (self) {
+                        self->FinishHiding();
+                    }
+                },
+                true)
             .SetLink(*this);
     }
     if (OnToggle) {
@@ -60,7 +64,9 @@ void BasicModal::Hide() {
     }
 }
 
-bool BasicModal::IsActive() const { return Owner().ActiveSelf(); }
+bool BasicModal::IsActive() const {
+    return Owner().ActiveSelf();
+}
 
 void BasicModal::FinishHiding() {
     Owner().SetActive(false);

@@ -7,15 +7,15 @@
 // game is frozen.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <functional>
 
 namespace engine {
 class Graphic;
 class RectTransform;
-}
+} // namespace engine
 
 namespace game {
 

@@ -4,15 +4,17 @@
 // so screens turn it off to keep a button still (the tutorial, the chest room).
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/PointerEvents.h"
 
+#include <glm/glm.hpp>
+
 namespace game {
 
-class ButtonTweener : public engine::Component, public engine::PointerDownHandler, public engine::PointerUpHandler {
+class ButtonTweener : public engine::Component,
+                      public engine::PointerDownHandler,
+                      public engine::PointerUpHandler {
 public:
     engine::Ease downEase = engine::Ease::OutQuart;
     engine::Ease upEase = engine::Ease::OutBack;

@@ -24,7 +24,9 @@ void CanvasController::Hide() {
     }
 }
 
-bool CanvasController::Enabled() const { return canvas && canvas->engine::Component::Enabled(); }
+bool CanvasController::Enabled() const {
+    return canvas && canvas->engine::Component::Enabled();
+}
 
 engine::Canvas* CanvasController::OwnCanvas() {
     if (!canvas) {
@@ -45,6 +47,8 @@ void CanvasController::OnDestroy() {
     }
 }
 
-void CanvasController::OnQuit() { isQuitting = true; }
+void CanvasController::OnQuit() {
+    isQuitting = true;
+}
 
 } // namespace game

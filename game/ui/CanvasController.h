@@ -1,16 +1,17 @@
 // Base of the newer screens: a screen is a canvas switched on and off as a whole. It registers with the
-// UIManager when it is created, so other code finds it with UIManager::Instance().GetCanvas<T>(), and leaves it
-// when its scene goes away (but not while the app quits, when the order of destruction is arbitrary).
+// UIManager when it is created, so other code finds it with UIManager::Instance().GetCanvas<T>(), and leaves
+// it when its scene goes away (but not while the app quits, when the order of destruction is arbitrary).
 // Subclasses that override OnCreate, OnDestroy or OnQuit call these versions too.
 //
 // `canvas` is the Canvas on the same object; a builder may set it, else it is found on creation.
-// Note: Enabled() here is whether the screen's canvas is on; Component::Enabled() is the component's own state.
+// Note: Enabled() here is whether the screen's canvas is on; Component::Enabled() is the component's own
+// state.
 #pragma once
-
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <functional>
 
 namespace engine {
 class Canvas;

@@ -1,11 +1,11 @@
 #include "game/ui/GemParticle.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/ui/AudioManager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -27,7 +27,8 @@ glm::vec3 GemParticle::Slerp(const glm::vec3& from, const glm::vec3& to, float t
         // Turn in the plane of a and b; opposite vectors turn about any perpendicular.
         glm::vec3 axisPart = b - a * cosine;
         if (glm::length(axisPart) < 1e-6f) {
-            axisPart = glm::abs(a.x) < 0.9f ? glm::cross(a, glm::vec3(1, 0, 0)) : glm::cross(a, glm::vec3(0, 1, 0));
+            axisPart =
+                glm::abs(a.x) < 0.9f ? glm::cross(a, glm::vec3(1, 0, 0)) : glm::cross(a, glm::vec3(0, 1, 0));
         }
         axisPart = glm::normalize(axisPart);
         direction = a * std::cos(angle * t) + axisPart * std::sin(angle * t);

@@ -1,16 +1,16 @@
-// Gems of a 3D particle burst that fly to a point: half a second after the object starts, the live particles are
-// captured; each then gets a light haptic pulse, 0.05 s apart; and every frame, when at least 15 were captured,
-// each is pulled along a spherical path towards `target` and, from half a second after the capture, shrinks
-// away. With 14 or fewer the burst is left to itself (the pulses still come).
-// The captured particles are written back every frame, so the system shows the steered copies.
+// Gems of a 3D particle burst that fly to a point: half a second after the object starts, the live particles
+// are captured; each then gets a light haptic pulse, 0.05 s apart; and every frame, when at least 15 were
+// captured, each is pulled along a spherical path towards `target` and, from half a second after the capture,
+// shrinks away. With 14 or fewer the burst is left to itself (the pulses still come). The captured particles
+// are written back every frame, so the system shows the steered copies.
 #pragma once
-
-#include <glm/glm.hpp>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/ParticleSystem.h"
+
+#include <glm/glm.hpp>
+#include <vector>
 
 namespace game {
 

@@ -64,7 +64,8 @@ void LanguageModal::ToggleModal() {
 
 void LanguageModal::SelectLanguage(int language) {
     if (language < 0 || language >= static_cast<int>(languageMap.size())) {
-        engine::Log::Warning("Failed to select language " + std::to_string(language) + ": there is no such tile.");
+        engine::Log::Warning("Failed to select language " + std::to_string(language) +
+                             ": there is no such tile.");
         return;
     }
     GameManager::SetLanguage(languageMap[static_cast<size_t>(language)].first);
@@ -82,7 +83,8 @@ void LanguageModal::UpdateTiles() {
 
 void LanguageModal::Restart() {
     std::string language = GameManager::Language();
-    engine::Log::Info("Language changed from '" + latestSelectedLang + "' to '" + language + "': restarting.");
+    engine::Log::Info("Language changed from '" + latestSelectedLang + "' to '" + language +
+                      "': restarting.");
     SceneMaster::LoadScene(GameScene::Splash);
     // The splash scene builds a fresh level manager, which reads the content again.
     if (LevelManager* levels = LevelManager::Instance()) {

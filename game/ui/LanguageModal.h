@@ -1,25 +1,26 @@
 // The language picker: one tile per language, the stored one marked. Choosing a tile stores its code as the
-// player's language ("language": "EN", "TR", "DE", "FR", "ES", "NL"); closing the picker with a language other
-// than the one stored when it was first opened restarts the game into the splash scene, which reloads the texts
-// in the new language. The comparison is exact: a first start stores "en", so choosing "EN" restarts too.
+// player's language ("language": "EN", "TR", "DE", "FR", "ES", "NL"); closing the picker with a language
+// other than the one stored when it was first opened restarts the game into the splash scene, which reloads
+// the texts in the new language. The comparison is exact: a first start stores "en", so choosing "EN"
+// restarts too.
 //
 // The component sits on the picker's root object, inactive until the first ToggleModal, so its creation step
-// (reading the stored language) runs when it is first opened. UiKit::BuildLanguagePicker makes it; the screen's
-// language button, the close control and the backdrop call ToggleModal, the tiles SelectLanguage.
+// (reading the stored language) runs when it is first opened. UiKit::BuildLanguagePicker makes it; the
+// screen's language button, the close control and the backdrop call ToggleModal, the tiles SelectLanguage.
 #pragma once
-
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/UiEvent.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace engine {
 class GameObject;
 class Graphic;
-}
+} // namespace engine
 
 namespace game {
 

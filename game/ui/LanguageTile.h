@@ -1,16 +1,16 @@
-// One language of the picker: a flag and a name in a frame whose outline turns green and whose check mark pops
-// in when it is the chosen language.
+// One language of the picker: a flag and a name in a frame whose outline turns green and whose check mark
+// pops in when it is the chosen language.
 #pragma once
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class GameObject;
 class Graphic;
-}
+} // namespace engine
 
 namespace game {
 

@@ -1,10 +1,5 @@
 #include "game/ui/Localization.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cstdlib>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,6 +7,11 @@
 #include "engine/io/Resources.h"
 #include "game/core/GameManager.h"
 #include "game/ui/BuiltinLocalization.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
 
 namespace game {
 namespace {
@@ -24,8 +24,8 @@ std::string Lower(std::string_view text) {
 }
 
 // The sections of a parsed table; false (with the reason) when it is not an object of objects of strings.
-bool ReadTable(const nlohmann::json& document, std::map<std::string, Localization::Section, std::less<>>& table,
-               std::string& reason) {
+bool ReadTable(const nlohmann::json& document,
+               std::map<std::string, Localization::Section, std::less<>>& table, std::string& reason) {
     if (!document.is_object()) {
         reason = "the table is not a JSON object";
         return false;
@@ -95,7 +95,8 @@ void Localization::UseLanguage(std::string_view code) {
         language = lower;
         return;
     }
-    engine::Log::Warning("Language '" + std::string(code) + "' is not in the localization table; using 'en'.");
+    engine::Log::Warning("Language '" + std::string(code) +
+                         "' is not in the localization table; using 'en'.");
     language = std::string(FALLBACK_LANGUAGE);
 }
 
@@ -176,8 +177,9 @@ std::string Localization::Format(std::string_view text, const std::vector<std::s
         }
         std::string_view item = text.substr(i + 1, close - i - 1);
         std::string_view indexPart = item.substr(0, item.find_first_of(",:"));
-        if (indexPart.empty() || !std::all_of(indexPart.begin(), indexPart.end(),
-                                              [](char d) { return std::isdigit(static_cast<unsigned char>(d)); })) {
+        if (indexPart.empty() || !std::all_of(indexPart.begin(), indexPart.end(), [](char d) {
+                return std::isdigit(static_cast<unsigned char>(d));
+            })) {
             return fail("'{" + std::string(item) + "}' is no placeholder");
         }
         size_t index = 0;

@@ -1,8 +1,8 @@
 // The table of interface texts: language code -> key -> text, read from a JSON document
 // ({"en": {"game_round": "ROUND {0}", ...}, "tr": {...}, ...}). Screens never hold texts of their own: labels
 // carry keys (LocalizedLabel) and code asks GetLine. Texts may hold "{0}", "{1}" ... filled by GetLine with
-// parameters (composite format: "{{" and "}}" are literal braces, "{0,5}" pads to 5 characters), and the rich-text
-// label's inline tags.
+// parameters (composite format: "{{" and "}}" are literal braces, "{0,5}" pads to 5 characters), and the
+// rich-text label's inline tags.
 //
 // Which section is read: the player's stored language ("language", upper-case codes from the picker, "en" by
 // default), matched to the table's codes without regard to case; a language the table lacks reads "en". A key
@@ -11,17 +11,17 @@
 // English table (BuiltinLocalization), with a log line.
 //
 // The table is class-wide and lives for the rest of the run. The Localization component in the splash scene
-// (re)loads it on creation, that is on every start and restart; a lookup before any load reads the shipped table.
-// Main thread only.
+// (re)loads it on creation, that is on every start and restart; a lookup before any load reads the shipped
+// table. Main thread only.
 #pragma once
+
+#include "engine/core/Component.h"
 
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/Component.h"
 
 namespace game {
 
@@ -42,8 +42,8 @@ public:
     static std::string GetLine(std::string_view key);
     static std::string GetLine(std::string_view key, const std::vector<std::string>& parameters);
 
-    // Replaces the table with the parsed text (or the built-in one when it does not parse; `source` names it in
-    // the log line) and picks the section of the stored language. Returns whether the text parsed.
+    // Replaces the table with the parsed text (or the built-in one when it does not parse; `source` names it
+    // in the log line) and picks the section of the stored language. Returns whether the text parsed.
     static bool Load(std::string_view text, std::string_view source);
     // Load of the shipped table.
     static bool LoadShipped();

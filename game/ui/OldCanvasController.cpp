@@ -5,9 +5,15 @@
 
 namespace game {
 
-void OldCanvasController::Show() { SetCanvasEnabled(true); }
-void OldCanvasController::Hide() { SetCanvasEnabled(false); }
-void OldCanvasController::HideInstantly() { SetCanvasEnabled(false); }
+void OldCanvasController::Show() {
+    SetCanvasEnabled(true);
+}
+void OldCanvasController::Hide() {
+    SetCanvasEnabled(false);
+}
+void OldCanvasController::HideInstantly() {
+    SetCanvasEnabled(false);
+}
 
 void OldCanvasController::OnCreate() {
     if (!canvas) {

@@ -1,13 +1,13 @@
 #include "game/ui/ParticleAttractSystem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiParticleAttractor.h"
 #include "engine/ui/UiParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 

@@ -1,20 +1,20 @@
 // Gems that burst in the interface and fly to the gem counter: Emit(amount) lets `amount` particles out over
 // about half a second (at least one a frame) from `particleSystem`, and `attractor` pulls them home, running
-// every subscribed OnAttract once per arrival. Each Emit subscribes the OnAttract set at that moment and nothing
-// unsubscribes it, so a second Emit with another OnAttract runs both for each of its particles: callers count a
-// label up by arrivals and rely on it (win screen, shop reward).
+// every subscribed OnAttract once per arrival. Each Emit subscribes the OnAttract set at that moment and
+// nothing unsubscribes it, so a second Emit with another OnAttract runs both for each of its particles:
+// callers count a label up by arrivals and rely on it (win screen, shop reward).
 #pragma once
-
-#include <functional>
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <functional>
+#include <glm/glm.hpp>
+
 namespace engine {
 class UiParticleAttractor;
 class UiParticleSystem;
-}
+} // namespace engine
 
 namespace game {
 

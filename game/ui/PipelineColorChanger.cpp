@@ -12,10 +12,10 @@ void PipelineColorChanger::OnUpdate() {
     for (size_t i = 0; i < Owner().ChildCount(); ++i) {
         engine::GameObject* block = Owner().Child(i);
         choosenChild = block;
-        glm::vec4 color =
-            AnimatingColorChanger::Wave(*block, time, verticalMultiplier, movementSpeed, StartColor, EndColor);
-        if (auto* renderer = block->GetComponent<engine::Renderable>(); renderer != nullptr &&
-                                                                        renderer->MaterialCount() > 0) {
+        glm::vec4 color = AnimatingColorChanger::Wave(*block, time, verticalMultiplier, movementSpeed,
+                                                      StartColor, EndColor);
+        if (auto* renderer = block->GetComponent<engine::Renderable>();
+            renderer != nullptr && renderer->MaterialCount() > 0) {
             renderer->GetMaterial().SetColor(color);
         }
     }

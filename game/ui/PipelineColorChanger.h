@@ -2,10 +2,10 @@
 // block gets a copy of the shared material on the first frame) instead of a property override.
 #pragma once
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class GameObject;

@@ -21,7 +21,8 @@ void ProgressBar::SetValue(float fraction) {
     }
     engine::RectTransform& rect = fill->GetRectTransform();
     engine::TweenManager::Current().KillAll(&rect);
-    engine::UiTweens::AnchoredPositionX(rect, (1.0f - value) * endValue, SLIDE_DURATION).SetEase(engine::Ease::OutQuad);
+    engine::UiTweens::AnchoredPositionX(rect, (1.0f - value) * endValue, SLIDE_DURATION)
+        .SetEase(engine::Ease::OutQuad);
 }
 
 void ProgressBar::OnUpdate() {

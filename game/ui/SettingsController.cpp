@@ -21,7 +21,9 @@ void Play(const char* sound) {
 
 } // namespace
 
-void SettingsController::OnCreate() { Initialize(); }
+void SettingsController::OnCreate() {
+    Initialize();
+}
 
 void SettingsController::Initialize() {
     const bool on[3] = {!AudioManager::MuteSfx(), !AudioManager::MuteMusic(), AudioManager::Vibration()};
@@ -32,7 +34,9 @@ void SettingsController::Initialize() {
     }
 }
 
-bool SettingsController::IsOpen() const { return Owner().ActiveSelf(); }
+bool SettingsController::IsOpen() const {
+    return Owner().ActiveSelf();
+}
 
 void SettingsController::ToggleSettings() {
     bool open = !Owner().ActiveSelf();
@@ -45,8 +49,10 @@ void SettingsController::ToggleSettings() {
         creditsPanel->SetActive(false);
     }
     if (modal) {
-        engine::TweenManager::Current().Scale(modal->GetTransform(), 1.0f, 0.35f).From(0.0f).SetEase(
-            engine::Ease::OutBack);
+        engine::TweenManager::Current()
+            .Scale(modal->GetTransform(), 1.0f, 0.35f)
+            .From(0.0f)
+            .SetEase(engine::Ease::OutBack);
     }
     if (backdrop) {
         glm::vec4 color = backdrop->Color();
@@ -67,24 +73,27 @@ void SettingsController::HandleSfxClick() {
     // The click plays before the switch, so it is heard when effects come on and cut when they go off.
     Play("Button");
     AudioManager* audio = AudioManager::Instance();
-    bool muted = audio != nullptr ? audio->ToggleMuteSfx() : (AudioManager::SetMuteSfx(!AudioManager::MuteSfx()),
-                                                              AudioManager::MuteSfx());
+    bool muted = audio != nullptr
+                     ? audio->ToggleMuteSfx()
+                     : (AudioManager::SetMuteSfx(!AudioManager::MuteSfx()), AudioManager::MuteSfx());
     Tint(0, !muted);
 }
 
 void SettingsController::HandleMusicClick() {
     Play("Button");
     AudioManager* audio = AudioManager::Instance();
-    bool muted = audio != nullptr ? audio->ToggleMuteMusic()
-                                  : (AudioManager::SetMuteMusic(!AudioManager::MuteMusic()), AudioManager::MuteMusic());
+    bool muted = audio != nullptr
+                     ? audio->ToggleMuteMusic()
+                     : (AudioManager::SetMuteMusic(!AudioManager::MuteMusic()), AudioManager::MuteMusic());
     Tint(1, !muted);
 }
 
 void SettingsController::HandleHapticClick() {
     Play("Button");
     AudioManager* audio = AudioManager::Instance();
-    bool allowed = audio != nullptr ? audio->ToggleVibration()
-                                    : (AudioManager::SetVibration(!AudioManager::Vibration()), AudioManager::Vibration());
+    bool allowed = audio != nullptr
+                       ? audio->ToggleVibration()
+                       : (AudioManager::SetVibration(!AudioManager::Vibration()), AudioManager::Vibration());
     Tint(2, allowed);
 }
 

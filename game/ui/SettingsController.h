@@ -1,22 +1,21 @@
-// The settings panel: three switches (sound effects, music, vibration), the privacy policy and the credits. The
-// switches are AudioManager's stored ones, so a flip is heard and felt at once everywhere; the panel only shows
-// them by tinting one image each (on: `colorEnabled`, off: `colorDisabled`). The privacy policy opens the
-// setting "privacyPolicy" in the system browser; the credits open `creditsPanel` over the panel.
-// The component sits on the panel's root object, inactive while closed; the builder sets every field.
+// The settings panel: three switches (sound effects, music, vibration), the privacy policy and the credits.
+// The switches are AudioManager's stored ones, so a flip is heard and felt at once everywhere; the panel only
+// shows them by tinting one image each (on: `colorEnabled`, off: `colorDisabled`). The privacy policy opens
+// the setting "privacyPolicy" in the system browser; the credits open `creditsPanel` over the panel. The
+// component sits on the panel's root object, inactive while closed; the builder sets every field.
 #pragma once
-
-#include <array>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+
+#include <array>
+#include <glm/glm.hpp>
 
 namespace engine {
 class GameObject;
 class Graphic;
 class UiImage;
-}
+} // namespace engine
 
 namespace game {
 

@@ -8,7 +8,8 @@
 namespace game {
 namespace {
 
-void FadeTo(const std::vector<engine::Handle<engine::Graphic>>& list, size_t index, float alpha, float duration) {
+void FadeTo(const std::vector<engine::Handle<engine::Graphic>>& list, size_t index, float alpha,
+            float duration) {
     if (index < list.size() && list[index]) {
         engine::TweenManager::Current().KillAll(list[index].Get());
         engine::UiTweens::Alpha(*list[index], alpha, duration);

@@ -1,21 +1,22 @@
 // A strip of tabs over panels: the selected tab's panel is shown and usable, the others are invisible and let
-// touches through; the selected tab's highlight fades in and its icon brightens, the others' fade out and dim.
-// The tab buttons call OnTabClick with their index (wired by the builder). The four lists are parallel: entry i
-// of each belongs to tab i. Listeners of onTabChange run before `tab` changes, so they still see the old index.
+// touches through; the selected tab's highlight fades in and its icon brightens, the others' fade out and
+// dim. The tab buttons call OnTabClick with their index (wired by the builder). The four lists are parallel:
+// entry i of each belongs to tab i. Listeners of onTabChange run before `tab` changes, so they still see the
+// old index.
 #pragma once
-
-#include <glm/glm.hpp>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/UiEvent.h"
 
+#include <glm/glm.hpp>
+#include <vector>
+
 namespace engine {
 class Button;
 class CanvasGroup;
 class Graphic;
-}
+} // namespace engine
 
 namespace game {
 

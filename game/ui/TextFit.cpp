@@ -1,15 +1,15 @@
 #include "game/ui/TextFit.h"
 
-#include <algorithm>
-
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
 // Measuring and rounding slack in canvas units: a text exactly as wide as its box fits.
 constexpr float SLACK = 0.5f;
-}
+} // namespace
 
 bool TextFit::Overflows(engine::Label& label) {
     glm::vec2 box = label.GetRectTransform().Size();

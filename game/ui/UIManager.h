@@ -4,11 +4,11 @@
 // which their scenes own, so an entry of a screen that is gone reads as empty.
 #pragma once
 
-#include <typeinfo>
-#include <vector>
-
 #include "engine/core/Handle.h"
 #include "game/core/Singleton.h"
+
+#include <typeinfo>
+#include <vector>
 
 namespace game {
 
@@ -51,6 +51,8 @@ template <class T> T* UIManager::GetCanvas() const {
     return found;
 }
 
-template <class T> void UIManager::TryGetCanvas(T*& canvas) const { canvas = Find<T>(); }
+template <class T> void UIManager::TryGetCanvas(T*& canvas) const {
+    canvas = Find<T>();
+}
 
 } // namespace game

@@ -1,8 +1,5 @@
 #include "game/ui/UiDump.h"
 
-#include <cmath>
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,13 +17,18 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ui/LocalizedLabel.h"
 
+#include <cmath>
+#include <string>
+
 namespace game {
 namespace {
 
 // Alpha at or below this counts as invisible (a faded-out backdrop, a hidden tab panel).
 constexpr float INVISIBLE_ALPHA = 0.001f;
 
-double Round(float value) { return std::round(static_cast<double>(value) * 10.0) / 10.0; }
+double Round(float value) {
+    return std::round(static_cast<double>(value) * 10.0) / 10.0;
+}
 
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.Name();
@@ -65,8 +67,9 @@ bool HandlesTaps(const engine::GameObject& object) {
 const engine::GameObject* TapReceiver(const engine::GameObject* hit) {
     for (const engine::GameObject* at = hit; at != nullptr; at = at->Parent()) {
         for (const auto& component : at->Components()) {
-            if (component->Enabled() && (dynamic_cast<engine::PointerClickHandler*>(component.get()) != nullptr ||
-                                         dynamic_cast<engine::PointerDownHandler*>(component.get()) != nullptr)) {
+            if (component->Enabled() &&
+                (dynamic_cast<engine::PointerClickHandler*>(component.get()) != nullptr ||
+                 dynamic_cast<engine::PointerDownHandler*>(component.get()) != nullptr)) {
                 return at;
             }
         }
@@ -89,8 +92,8 @@ private:
         if (!object.ActiveInHierarchy()) {
             return;
         }
-        if (auto* nested = object.GetComponent<engine::Canvas>(); nested != nullptr && nested != root &&
-                                                                  !nested->engine::Component::Enabled()) {
+        if (auto* nested = object.GetComponent<engine::Canvas>();
+            nested != nullptr && nested != root && !nested->engine::Component::Enabled()) {
             return;
         }
         Describe(object);
@@ -108,13 +111,17 @@ private:
         auto* button = object.GetComponent<engine::Button>();
         auto* label = object.GetComponent<engine::Label>();
         auto* image = object.GetComponent<engine::UiImage>();
-        const char* kind = field != nullptr ? "input" : button != nullptr ? "button" : label != nullptr ? "label"
-                                                       : image != nullptr ? "image" : nullptr;
+        const char* kind = field != nullptr    ? "input"
+                           : button != nullptr ? "button"
+                           : label != nullptr  ? "label"
+                           : image != nullptr  ? "image"
+                                               : nullptr;
         if (kind == nullptr) {
             return;
         }
         engine::Graphic* graphic = label != nullptr ? static_cast<engine::Graphic*>(label) : image;
-        float alpha = engine::CanvasGroup::Resolve(object).alpha * (graphic != nullptr ? graphic->Alpha() : 1.0f);
+        float alpha =
+            engine::CanvasGroup::Resolve(object).alpha * (graphic != nullptr ? graphic->Alpha() : 1.0f);
         if ((graphic != nullptr && !graphic->Enabled()) || alpha <= INVISIBLE_ALPHA) {
             return;
         }
@@ -142,8 +149,8 @@ private:
             element["text"] = field->Text();
         } else if (label != nullptr) {
             element["text"] = label->Text();
-            if (auto* localized = object.GetComponent<LocalizedLabel>(); localized != nullptr &&
-                                                                         !localized->key.empty()) {
+            if (auto* localized = object.GetComponent<LocalizedLabel>();
+                localized != nullptr && !localized->key.empty()) {
                 element["key"] = localized->key;
             }
         }

@@ -6,10 +6,10 @@
 // As a world service it writes the file from OnQuit, while every object still exists.
 #pragma once
 
+#include "engine/core/WorldService.h"
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
-
-#include "engine/core/WorldService.h"
 
 namespace game {
 

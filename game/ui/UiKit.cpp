@@ -1,9 +1,5 @@
 #include "game/ui/UiKit.h"
 
-#include <cctype>
-#include <cmath>
-#include <glm/gtc/constants.hpp>
-
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,10 +19,16 @@
 #include "game/ui/LanguageTile.h"
 #include "game/ui/LocalizedLabel.h"
 
+#include <cctype>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
 namespace game {
 namespace {
 
-std::shared_ptr<engine::Sprite> Ui(const std::string& name) { return engine::UiSprites::Load("Sprites/ui/" + name); }
+std::shared_ptr<engine::Sprite> Ui(const std::string& name) {
+    return engine::UiSprites::Load("Sprites/ui/" + name);
+}
 
 } // namespace
 
@@ -39,8 +41,8 @@ AlertManager& UiKit::BuildAlert(engine::Scene&) {
     dialog.Stretch();
     auto& modal = dialog.Owner().AddComponent<BasicModal>();
 
-    engine::UiImage& backdrop = engine::UiFactory::CreateImage(dialog.Owner(), "Backdrop", nullptr, {1080, 1920},
-                                                               {0.02f, 0.03f, 0.10f, 0.0f});
+    engine::UiImage& backdrop = engine::UiFactory::CreateImage(dialog.Owner(), "Backdrop", nullptr,
+                                                               {1080, 1920}, {0.02f, 0.03f, 0.10f, 0.0f});
     backdrop.GetRectTransform().Stretch({-200, -400, -200, -400}); // past the edges of any screen shape
     engine::Handle<AlertManager> self(&alert);
     backdrop.Owner().AddComponent<engine::Button>().AddClickListener([self] {
@@ -53,7 +55,8 @@ AlertManager& UiKit::BuildAlert(engine::Scene&) {
     engine::UiImage& panel = engine::UiFactory::CreateImage(dialog.Owner(), "Panel", Ui("panel"), panelSize);
     panel.GetRectTransform().Place({0.5f, 0.5f}, panelSize, {0, 40});
 
-    engine::UiImage& icon = engine::UiFactory::CreateImage(panel.Owner(), "Icon", Ui("alert_success"), {200, 200});
+    engine::UiImage& icon =
+        engine::UiFactory::CreateImage(panel.Owner(), "Icon", Ui("alert_success"), {200, 200});
     icon.GetRectTransform().Place({0.5f, 1.0f}, {200, 200}, {0, -50});
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
@@ -67,9 +70,10 @@ AlertManager& UiKit::BuildAlert(engine::Scene&) {
         float size = 22.0f + 14.0f * static_cast<float>(i) / dots;
         glm::vec4 color = SceneStyle::TEXT_DARK;
         color.w = 0.15f + 0.85f * static_cast<float>(i) / (dots - 1);
-        engine::UiImage& dot = engine::UiFactory::CreateImage(loading.Owner(), "Dot", Ui("particle_dot"),
-                                                              {size, size}, color);
-        dot.GetRectTransform().Place({0.5f, 0.5f}, {size, size}, {std::sin(angle) * 62.0f, std::cos(angle) * 62.0f});
+        engine::UiImage& dot =
+            engine::UiFactory::CreateImage(loading.Owner(), "Dot", Ui("particle_dot"), {size, size}, color);
+        dot.GetRectTransform().Place({0.5f, 0.5f}, {size, size},
+                                     {std::sin(angle) * 62.0f, std::cos(angle) * 62.0f});
         dot.SetRaycastTarget(false);
     }
     auto& spinner = loading.Owner().AddComponent<AutoRotateSpinner>();
@@ -83,15 +87,17 @@ AlertManager& UiKit::BuildAlert(engine::Scene&) {
     title.SetAutoSize(true, 36, 76);
     title.SetRaycastTarget(false);
 
-    engine::Label& message = engine::UiFactory::CreateLabel(panel.Owner(), "Message", "", 50, {760, 260},
-                                                            engine::TextAlign::Center, engine::TextVerticalAlign::Middle);
+    engine::Label& message =
+        engine::UiFactory::CreateLabel(panel.Owner(), "Message", "", 50, {760, 260},
+                                       engine::TextAlign::Center, engine::TextVerticalAlign::Middle);
     message.GetRectTransform().Place({0.5f, 1.0f}, {760, 260}, {0, -410});
     message.SetColor(SceneStyle::TEXT_DARK);
     message.SetWrap(true);
     message.SetAutoSize(true, 28, 50);
     message.SetRaycastTarget(false);
 
-    engine::Button& close = engine::UiFactory::CreateButton(panel.Owner(), "Close", Ui("round_close"), {130, 130});
+    engine::Button& close =
+        engine::UiFactory::CreateButton(panel.Owner(), "Close", Ui("round_close"), {130, 130});
     close.Owner().GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {130, 130}, {-30, -30});
     close.Owner().AddComponent<ButtonTweener>();
     close.AddClickListener([self] {
@@ -125,8 +131,8 @@ LanguageModal& UiKit::BuildLanguagePicker(engine::GameObject& canvasRoot) {
         }
     };
 
-    engine::UiImage& backdrop = engine::UiFactory::CreateImage(root.Owner(), "Backdrop", nullptr, {1080, 1920},
-                                                               {0.0f, 0.0f, 0.0f, 0.0f});
+    engine::UiImage& backdrop = engine::UiFactory::CreateImage(root.Owner(), "Backdrop", nullptr,
+                                                               {1080, 1920}, {0.0f, 0.0f, 0.0f, 0.0f});
     backdrop.GetRectTransform().Stretch({-200, -400, -200, -400});
     backdrop.Owner().AddComponent<engine::Button>().AddClickListener(toggle);
 
@@ -134,7 +140,8 @@ LanguageModal& UiKit::BuildLanguagePicker(engine::GameObject& canvasRoot) {
     engine::UiImage& panel = engine::UiFactory::CreateImage(root.Owner(), "Panel", Ui("panel"), panelSize);
     panel.GetRectTransform().Place({0.5f, 0.5f}, panelSize);
 
-    engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "Title", "language_title", 80, {700, 130});
+    engine::Label& title =
+        engine::UiFactory::CreateLabel(panel.Owner(), "Title", "language_title", 80, {700, 130});
     title.GetRectTransform().Place({0.5f, 1.0f}, {700, 130}, {0, -70});
     title.SetFont(engine::Font::Named("display"));
     title.SetColor(SceneStyle::TEXT_DARK);
@@ -147,7 +154,8 @@ LanguageModal& UiKit::BuildLanguagePicker(engine::GameObject& canvasRoot) {
     for (const auto& [code, index] : picker.languageMap) {
         int column = index % 2;
         int row = index / 2;
-        engine::Button& tileButton = engine::UiFactory::CreateButton(grid.Owner(), code, Ui("cell"), tileSize);
+        engine::Button& tileButton =
+            engine::UiFactory::CreateButton(grid.Owner(), code, Ui("cell"), tileSize);
         auto& tileRect = *tileButton.Owner().GetComponent<engine::RectTransform>();
         tileRect.Place({0.0f, 1.0f}, tileSize, {column * 430.0f, -row * 350.0f}); // pivot: top left
         tileButton.Owner().AddComponent<ButtonTweener>();
@@ -159,26 +167,27 @@ LanguageModal& UiKit::BuildLanguagePicker(engine::GameObject& canvasRoot) {
         });
         auto& tile = tileButton.Owner().AddComponent<LanguageTile>();
 
-        engine::UiImage& flag = engine::UiFactory::CreateImage(tileButton.Owner(), "Flag",
-                                                               engine::UiSprites::Load("Language/" + code), {216, 162});
+        engine::UiImage& flag = engine::UiFactory::CreateImage(
+            tileButton.Owner(), "Flag", engine::UiSprites::Load("Language/" + code), {216, 162});
         flag.GetRectTransform().Place({0.5f, 1.0f}, {216, 162}, {0, -40});
         flag.SetRaycastTarget(false);
         std::string lower = code;
         for (char& c : lower) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
-        engine::Label& name = engine::UiFactory::CreateLabel(tileButton.Owner(), "Name", "language_" + lower, 52,
-                                                             {350, 80});
+        engine::Label& name =
+            engine::UiFactory::CreateLabel(tileButton.Owner(), "Name", "language_" + lower, 52, {350, 80});
         name.GetRectTransform().Place({0.5f, 0.0f}, {350, 80}, {0, 36});
         name.SetColor(SceneStyle::TEXT_DARK);
         name.SetRaycastTarget(false);
         name.Owner().AddComponent<LocalizedLabel>();
 
-        engine::UiImage& outline = engine::UiFactory::CreateImage(tileButton.Owner(), "Outline", Ui("frame_outline"),
-                                                                  tileSize, LanguageTile::NORMAL_COLOR);
+        engine::UiImage& outline = engine::UiFactory::CreateImage(
+            tileButton.Owner(), "Outline", Ui("frame_outline"), tileSize, LanguageTile::NORMAL_COLOR);
         outline.GetRectTransform().Stretch({-6, -6, -6, -6});
         outline.SetRaycastTarget(false);
-        engine::UiImage& check = engine::UiFactory::CreateImage(tileButton.Owner(), "Check", Ui("check"), {96, 96});
+        engine::UiImage& check =
+            engine::UiFactory::CreateImage(tileButton.Owner(), "Check", Ui("check"), {96, 96});
         check.GetRectTransform().Place({1.0f, 1.0f}, {96, 96}, {-14, -14});
         check.SetRaycastTarget(false);
         check.GetTransform().SetLocalScale(glm::vec3(0.0f));
@@ -188,7 +197,8 @@ LanguageModal& UiKit::BuildLanguagePicker(engine::GameObject& canvasRoot) {
         picker.tiles.emplace_back(&tile);
     }
 
-    engine::Button& close = engine::UiFactory::CreateButton(panel.Owner(), "Close", Ui("round_close"), {130, 130});
+    engine::Button& close =
+        engine::UiFactory::CreateButton(panel.Owner(), "Close", Ui("round_close"), {130, 130});
     close.Owner().GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {130, 130}, {-30, -30});
     close.Owner().AddComponent<ButtonTweener>();
     close.AddClickListener(toggle);

@@ -1,6 +1,6 @@
-// Builders of the framework's own dialogs, in the game's style, for the scene builders: the app-wide alert (made
-// once, in the splash scene) and the language picker (made by the screens that offer it). Each returns the
-// component that drives what it built; every reference the component needs is set before its hooks run
+// Builders of the framework's own dialogs, in the game's style, for the scene builders: the app-wide alert
+// (made once, in the splash scene) and the language picker (made by the screens that offer it). Each returns
+// the component that drives what it built; every reference the component needs is set before its hooks run
 // (call them inside the scene builder's build scope).
 //
 //   AlertCanvas                    canvas, sort order ALERT_SORT_ORDER, AlertManager
@@ -10,7 +10,8 @@
 //
 //   <parent>/LanguageModal         LanguageModal (inactive until opened), full-screen
 //     Backdrop                     dim, taps close
-//     Panel                        scales in: Title, Tiles/EN ... Tiles/NL (flag, name, outline, check), Close
+//     Panel                        scales in: Title, Tiles/EN ... Tiles/NL (flag, name, outline, check),
+//     Close
 #pragma once
 
 #include "engine/core/GameObject.h"

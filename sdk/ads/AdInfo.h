@@ -1,5 +1,5 @@
-// What the mediation SDK tells about one ad with each of its events: which network filled it, the placement it
-// was shown for, the ad unit, the format and what the impression paid (US dollars).
+// What the mediation SDK tells about one ad with each of its events: which network filled it, the placement
+// it was shown for, the ad unit, the format and what the impression paid (US dollars).
 #pragma once
 
 #include <string>

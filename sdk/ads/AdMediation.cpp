@@ -6,7 +6,9 @@
 
 namespace sdk {
 
-AdMediation& AdMediation::Instance() { return SdkServices::Current().Get<AdMediation>(); }
+AdMediation& AdMediation::Instance() {
+    return SdkServices::Current().Get<AdMediation>();
+}
 
 void NullAdMediation::ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) {
     if (done) {

@@ -1,22 +1,23 @@
 // The ad mediation SDK, rewarded video only: key and test devices, start-up with the ad units, loading,
-// readiness and showing of a rewarded ad, the ad events, and the consent flow. The game's AdService is its one
-// user. Events are always delivered on the main thread, inside the frame loop, never inside the call that
-// caused them; for one shown ad they come as displayed, revenue paid, reward received (only when earned), hidden.
+// readiness and showing of a rewarded ad, the ad events, and the consent flow. The game's AdService is its
+// one user. Events are always delivered on the main thread, inside the frame loop, never inside the call that
+// caused them; for one shown ad they come as displayed, revenue paid, reward received (only when earned),
+// hidden.
 //
 // Implementations: DesktopAdMediation (the test-ad network), NullAdMediation (never initialises, never has an
 // ad). Instance() is the current world's (SdkServices). Listeners belong to whoever added them and must be
 // removed by them (RemoveListener with the id AddListener gave).
 #pragma once
 
+#include "engine/ui/UiEvent.h"
+#include "sdk/ads/AdInfo.h"
+#include "sdk/core/SdkService.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/ui/UiEvent.h"
-#include "sdk/ads/AdInfo.h"
-#include "sdk/core/SdkService.h"
 
 namespace sdk {
 

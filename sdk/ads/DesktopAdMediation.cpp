@@ -1,14 +1,14 @@
 #include "sdk/ads/DesktopAdMediation.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "sdk/ads/TestAdOverlay.h"
 #include "sdk/config/SdkConfig.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sdk {
 namespace {
@@ -74,7 +74,7 @@ bool DesktopAdMediation::IsRewardedAdReady(const std::string& adUnitId) const {
 }
 
 void DesktopAdMediation::ShowRewardedAd(const std::string& adUnitId, const std::string& placement,
-                                   const std::string& /*customData*/) {
+                                        const std::string& /*customData*/) {
     auto it = units.find(adUnitId);
     if (it == units.end() || overlay) {
         return;
@@ -89,8 +89,9 @@ void DesktopAdMediation::ShowRewardedAd(const std::string& adUnitId, const std::
 
 ConsentFlowUserGeography DesktopAdMediation::UserGeography() const {
     std::string value = SdkConfig::Instance().GetString("adConsentGeography", "other");
-    return value == "gdpr" ? ConsentFlowUserGeography::Gdpr
-                           : (value == "unknown" ? ConsentFlowUserGeography::Unknown : ConsentFlowUserGeography::Other);
+    return value == "gdpr"
+               ? ConsentFlowUserGeography::Gdpr
+               : (value == "unknown" ? ConsentFlowUserGeography::Unknown : ConsentFlowUserGeography::Other);
 }
 
 void DesktopAdMediation::ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) {
@@ -118,7 +119,9 @@ void DesktopAdMediation::Settle(const std::string& adUnitId, Unit& unit) const {
     }
 }
 
-TestAdOverlay* DesktopAdMediation::Showing() const { return overlay.Get(); }
+TestAdOverlay* DesktopAdMediation::Showing() const {
+    return overlay.Get();
+}
 
 void DesktopAdMediation::OverlayDisplayed(const std::string& adUnitId, const AdInfo& info) {
     RewardedAdDisplayed.Invoke(adUnitId, info);
@@ -135,7 +138,9 @@ void DesktopAdMediation::OverlayClosed(const std::string& adUnitId, const AdInfo
     RewardedAdHidden.Invoke(adUnitId, info);
 }
 
-double DesktopAdMediation::Draw01() const { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+double DesktopAdMediation::Draw01() const {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random);
+}
 
 AdInfo DesktopAdMediation::DrawAd(const std::string& adUnitId, const std::string& placement) {
     std::vector<std::string> networks = SdkConfig::Instance().GetList("adTestNetworks");
@@ -145,8 +150,8 @@ AdInfo DesktopAdMediation::DrawAd(const std::string& adUnitId, const std::string
     double low = std::max(0.0, SdkConfig::Instance().GetNumber("adTestRevenueMin", 0.002));
     double high = std::max(low, SdkConfig::Instance().GetNumber("adTestRevenueMax", 0.03));
     AdInfo info;
-    info.NetworkName = networks[static_cast<size_t>(Draw01() * static_cast<double>(networks.size())) %
-                                networks.size()];
+    info.NetworkName =
+        networks[static_cast<size_t>(Draw01() * static_cast<double>(networks.size())) % networks.size()];
     info.Placement = placement;
     info.AdUnitIdentifier = adUnitId;
     info.AdFormat = "REWARDED";

@@ -2,13 +2,16 @@
 // setting "adLoadDelaySeconds" (real time; --ads-delay SECONDS) and is filled with the chance "adFillRate"
 // (0..1; --ads-fill F); an unfilled load leaves no ad, and the next load request tries again. A shown ad is a
 // full-screen TestAdOverlay over everything: closing it before its countdown ends earns no reward. Each shown
-// ad pays a small test revenue, drawn between "adTestRevenueMin" and "adTestRevenueMax" US dollars, from one of
-// the networks of "adTestNetworks", so the revenue path of the game runs like with real ads.
+// ad pays a small test revenue, drawn between "adTestRevenueMin" and "adTestRevenueMax" US dollars, from one
+// of the networks of "adTestNetworks", so the revenue path of the game runs like with real ads.
 //
-// One per world (SdkServices); its overlay objects belong to the world. A load's outcome is settled when it is
-// next looked at after its delay. The draws come from a generator of its own seeded from the game's seed, so ads
-// never shift the game's random stream. Main thread only.
+// One per world (SdkServices); its overlay objects belong to the world. A load's outcome is settled when it
+// is next looked at after its delay. The draws come from a generator of its own seeded from the game's seed,
+// so ads never shift the game's random stream. Main thread only.
 #pragma once
+
+#include "engine/core/Handle.h"
+#include "sdk/ads/AdMediation.h"
 
 #include <cstdint>
 #include <map>
@@ -16,9 +19,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "engine/core/Handle.h"
-#include "sdk/ads/AdMediation.h"
 
 namespace sdk {
 
@@ -39,7 +39,8 @@ public:
     void ShowCmpForExistingUser(std::function<void(std::optional<std::string>)> done) override;
 
     bool IsInitialized() const { return initialized; }
-    // Load requests that started a load (not those that found one running or an ad ready), for tests and logs.
+    // Load requests that started a load (not those that found one running or an ad ready), for tests and
+    // logs.
     int LoadsStarted() const { return loadsStarted; }
     // The overlay of the ad on screen, or null.
     TestAdOverlay* Showing() const;
@@ -53,7 +54,7 @@ private:
     enum class LoadState { Idle, Loading, Ready };
     struct Unit {
         LoadState state = LoadState::Idle;
-        double readyAt = 0.0; // real time
+        double readyAt = 0.0;      // real time
         bool noFillLogged = false; // one log line per run of unfilled loads
     };
 

@@ -1,5 +1,5 @@
-// The mediation SDK switched off ("sdkBackends": {"ads": "null"}): it never initialises and never has an ad, so
-// the game behaves as if no ad ever loaded: ad buttons find nothing to show and no ad event comes.
+// The mediation SDK switched off ("sdkBackends": {"ads": "null"}): it never initialises and never has an ad,
+// so the game behaves as if no ad ever loaded: ad buttons find nothing to show and no ad event comes.
 #pragma once
 
 #include "sdk/ads/AdMediation.h"

@@ -1,9 +1,5 @@
 #include "sdk/ads/TestAdOverlay.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,6 +12,10 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
 #include "sdk/ads/DesktopAdMediation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace sdk {
 namespace {
@@ -44,15 +44,19 @@ TestAdOverlay& TestAdOverlay::Open(DesktopAdMediation& network, std::string adUn
     return overlay;
 }
 
-TestAdOverlay* TestAdOverlay::Showing() { return showing.Get(); }
+TestAdOverlay* TestAdOverlay::Showing() {
+    return showing.Get();
+}
 
-double TestAdOverlay::SecondsLeft() const { return std::max(0.0, AD_SECONDS - elapsed); }
+double TestAdOverlay::SecondsLeft() const {
+    return std::max(0.0, AD_SECONDS - elapsed);
+}
 
 void TestAdOverlay::Build() {
     engine::GameObject& root = Owner();
     // A backdrop over the whole screen that takes every touch, so nothing below reacts while the ad runs.
-    engine::UiImage& backdrop = engine::UiFactory::CreateImage(root, "Backdrop", nullptr, {1080, 1920},
-                                                               {0.05f, 0.06f, 0.1f, 1.0f});
+    engine::UiImage& backdrop =
+        engine::UiFactory::CreateImage(root, "Backdrop", nullptr, {1080, 1920}, {0.05f, 0.06f, 0.1f, 1.0f});
     backdrop.GetRectTransform().Stretch();
     backdrop.SetRaycastTarget(true);
 
@@ -70,8 +74,8 @@ void TestAdOverlay::Build() {
     constexpr int bars = static_cast<int>(std::size(BARS));
     for (int i = 0; i < bars; ++i) {
         float width = 960.0f / bars;
-        engine::UiImage& bar = engine::UiFactory::CreateImage(video.Owner(), "Bar" + std::to_string(i), nullptr,
-                                                              {width, 540}, BARS[i]);
+        engine::UiImage& bar = engine::UiFactory::CreateImage(video.Owner(), "Bar" + std::to_string(i),
+                                                              nullptr, {width, 540}, BARS[i]);
         bar.GetRectTransform().Place({0.0f, 0.5f}, {width, 540}, {width * static_cast<float>(i), 0});
     }
     engine::Label& caption =
@@ -83,20 +87,17 @@ void TestAdOverlay::Build() {
     secondsLabel.GetRectTransform().Place({0.5f, 0.33f}, {1000, 110});
     countdown = &secondsLabel;
 
-    engine::UiImage& track = engine::UiFactory::CreateImage(root, "Progress",
-                                                            engine::UiSprites::Load("Sprites/ui/progress_back"),
-                                                            {900, 64});
+    engine::UiImage& track = engine::UiFactory::CreateImage(
+        root, "Progress", engine::UiSprites::Load("Sprites/ui/progress_back"), {900, 64});
     track.GetRectTransform().Place({0.5f, 0.27f}, {900, 64});
     // A sliced fill that grows from the left, so its rounded ends keep their shape at every length.
-    engine::UiImage& bar = engine::UiFactory::CreateImage(track.Owner(), "Fill",
-                                                          engine::UiSprites::Load("Sprites/ui/progress_fill"),
-                                                          {BAR_WIDTH, BAR_HEIGHT});
+    engine::UiImage& bar = engine::UiFactory::CreateImage(
+        track.Owner(), "Fill", engine::UiSprites::Load("Sprites/ui/progress_fill"), {BAR_WIDTH, BAR_HEIGHT});
     bar.GetRectTransform().Place({0.0f, 0.5f}, {0, BAR_HEIGHT}, {10, 0});
     fill = &bar;
 
-    engine::Button& close = engine::UiFactory::CreateButton(root, "Close",
-                                                            engine::UiSprites::Load("Sprites/ui/round_close"),
-                                                            {150, 150});
+    engine::Button& close = engine::UiFactory::CreateButton(
+        root, "Close", engine::UiSprites::Load("Sprites/ui/round_close"), {150, 150});
     close.Owner().GetComponent<engine::RectTransform>()->Place({1.0f, 1.0f}, {150, 150}, {-110, -110});
     engine::Handle<TestAdOverlay> self(this);
     close.AddClickListener([self] {

@@ -1,24 +1,24 @@
 // The screen of one test ad: a full-screen canvas above every other ("TestAdCanvas", sort order 30000) with a
 // "Test ad" title, the network and unit, a test picture, a 5-second countdown with a progress bar and a close
-// button ("TestAdCanvas/Close"). It blocks every touch to the game below and survives scene loads while shown.
-// The countdown runs on real time, so a frozen game (time scale 0) still finishes its ad. When it reaches 0 the
-// reward is reported; closing reports the hide, with or without the reward before it. Headless runs build the
-// same objects and run the same countdown; there is just nothing that draws them.
+// button ("TestAdCanvas/Close"). It blocks every touch to the game below and survives scene loads while
+// shown. The countdown runs on real time, so a frozen game (time scale 0) still finishes its ad. When it
+// reaches 0 the reward is reported; closing reports the hide, with or without the reward before it. Headless
+// runs build the same objects and run the same countdown; there is just nothing that draws them.
 //
 // Made and owned by the DesktopAdMediation (its object, destroyed on close). The autoplay of the game reads
 // Showing(), waits for RewardGiven() or not, and calls Close(), the same path as a tap on the close button.
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "sdk/ads/AdInfo.h"
 
+#include <string>
+
 namespace engine {
 class Label;
 class UiImage;
-}
+} // namespace engine
 
 namespace sdk {
 

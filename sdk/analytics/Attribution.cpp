@@ -4,6 +4,8 @@
 
 namespace sdk {
 
-Attribution& Attribution::Instance() { return SdkServices::Current().Get<Attribution>(); }
+Attribution& Attribution::Instance() {
+    return SdkServices::Current().Get<Attribution>();
+}
 
 } // namespace sdk

@@ -2,10 +2,10 @@
 // Implementations: DesktopAttribution (the EventRecorder, service name "attribution"), NullAttribution.
 #pragma once
 
+#include "sdk/core/SdkService.h"
+
 #include <memory>
 #include <string>
-
-#include "sdk/core/SdkService.h"
 
 namespace sdk {
 

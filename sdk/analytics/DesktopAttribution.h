@@ -1,6 +1,6 @@
 // Attribution on the desktop: lines of the EventRecorder under the service name "attribution": "start" (app
-// token and environment, once) and "ad_revenue" (source, revenue, currency, network, unit, placement). A record
-// before the start is dropped with a log line, as the SDK would drop it.
+// token and environment, once) and "ad_revenue" (source, revenue, currency, network, unit, placement). A
+// record before the start is dropped with a log line, as the SDK would drop it.
 #pragma once
 
 #include "sdk/analytics/Attribution.h"

@@ -3,9 +3,9 @@
 // and parameters).
 #pragma once
 
-#include <memory>
-
 #include "sdk/analytics/SocialSdk.h"
+
+#include <memory>
 
 namespace sdk {
 

@@ -15,9 +15,12 @@ EventRecorder& EventRecorder::Instance() {
     return engine::World::Current().Service<EventRecorder>();
 }
 
-std::string EventRecorder::FilePath() const { return (engine::Paths::DataDir() / "events.jsonl").string(); }
+std::string EventRecorder::FilePath() const {
+    return (engine::Paths::DataDir() / "events.jsonl").string();
+}
 
-void EventRecorder::Record(const std::string& service, const std::string& kind, nlohmann::ordered_json fields) {
+void EventRecorder::Record(const std::string& service, const std::string& kind,
+                           nlohmann::ordered_json fields) {
     nlohmann::ordered_json line;
     line["t"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch())

@@ -1,8 +1,8 @@
 // The desktop stand-in for every analytics, attribution and social service: each event, property and report
 // becomes one JSON line in <data>/events.jsonl ({"t":<unix ms>,"service":...,"kind":...,...}). Sending is
-// fire-and-forget: a failed write loses the line and is logged once, nothing waits for it. When a collector is
-// set ("analytics.collector"), every line is also handed to the EventUploader. Main thread only.
-// One per world (a world service); Instance() is the current world's.
+// fire-and-forget: a failed write loses the line and is logged once, nothing waits for it. When a collector
+// is set ("analytics.collector"), every line is also handed to the EventUploader. Main thread only. One per
+// world (a world service); Instance() is the current world's.
 #pragma once
 
 #include "engine/core/WorldService.h"

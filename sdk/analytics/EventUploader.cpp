@@ -1,9 +1,5 @@
 #include "sdk/analytics/EventUploader.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <random>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -11,10 +7,16 @@
 #include "sdk/analytics/PendingEvents.h"
 #include "sdk/config/SdkConfig.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
 namespace sdk {
 namespace {
 
-std::string Collector() { return SdkConfig::Instance().GetString("analytics.collector"); }
+std::string Collector() {
+    return SdkConfig::Instance().GetString("analytics.collector");
+}
 
 double Setting(const char* key, double fallback, double low) {
     return std::max(low, SdkConfig::Instance().GetNumber(key, fallback));
@@ -22,7 +24,8 @@ double Setting(const char* key, double fallback, double low) {
 
 } // namespace
 
-EventUploader::EventUploader() : nextAt(engine::Time::RealTime() + Setting("analytics.uploadSeconds", 30, 0.1)) {
+EventUploader::EventUploader()
+    : nextAt(engine::Time::RealTime() + Setting("analytics.uploadSeconds", 30, 0.1)) {
     std::random_device device;
     char text[17];
     std::snprintf(text, sizeof text, "%08x%08x", device(), device());
@@ -34,7 +37,9 @@ EventUploader::~EventUploader() {
     request.Cancel();
 }
 
-bool EventUploader::Enabled() { return !Collector().empty(); }
+bool EventUploader::Enabled() {
+    return !Collector().empty();
+}
 
 void EventUploader::Offer(const std::string& line) {
     if (!Enabled()) {
@@ -86,13 +91,14 @@ void EventUploader::SendNow() {
     size_t count = lines.size();
     size_t droppedBefore = pending.Dropped();
     std::weak_ptr<bool> token = alive;
-    request = engine::WebRequest::Post(collector, std::move(body), "application/x-ndjson",
-                                       engine::WebRequestOptions().Timeout(Setting("analytics.timeoutSeconds", 15, 0.1)),
-                                       [this, token, count, droppedBefore](const engine::WebResponse& response) {
-                                           if (auto live = token.lock(); live && *live) {
-                                               Finish(response, count, droppedBefore);
-                                           }
-                                       });
+    request = engine::WebRequest::Post(
+        collector, std::move(body), "application/x-ndjson",
+        engine::WebRequestOptions().Timeout(Setting("analytics.timeoutSeconds", 15, 0.1)),
+        [this, token, count, droppedBefore](const engine::WebResponse& response) {
+            if (auto live = token.lock(); live && *live) {
+                Finish(response, count, droppedBefore);
+            }
+        });
 }
 
 void EventUploader::Finish(const engine::WebResponse& response, size_t lines, size_t droppedBefore) {
@@ -100,8 +106,8 @@ void EventUploader::Finish(const engine::WebResponse& response, size_t lines, si
     if (!response.Succeeded()) {
         if (!failing) {
             failing = true;
-            engine::Log::Warning("Failed to upload analytics events to '" + Collector() + "': " + response.errorText +
-                                 ". They are kept for the next try.");
+            engine::Log::Warning("Failed to upload analytics events to '" + Collector() +
+                                 "': " + response.errorText + ". They are kept for the next try.");
         }
         return; // the timer tries again
     }

@@ -1,25 +1,26 @@
 // Sends the recorded analytics lines to a collector when the setting "analytics.collector" holds an http(s)
-// address (empty, the default: nothing is sent and nothing is kept for it). Every recorded line is also queued in
-// PendingEvents; batches of up to "analytics.batchLines" lines go out as one HTTP POST of JSON lines
-// ("application/x-ndjson") every "analytics.uploadSeconds" of real time and when the app goes to the background.
-// A batch leaves the queue only when the collector answered 2xx, so a collector that fails, hangs (the request
-// times out after "analytics.timeoutSeconds") or is away keeps the lines for the next try, and a line that was
-// taken is never sent again. One batch is in flight at a time; after a success the next one follows at once.
-// The queue is capped at "analytics.pendingMaxBytes" (oldest dropped, logged). Each queued line carries a "uid"
-// (this run's id and a counter): when an answer is lost on the way (a timeout after the collector took the
-// batch), the batch is sent again and the collector can tell the copy by it.
+// address (empty, the default: nothing is sent and nothing is kept for it). Every recorded line is also
+// queued in PendingEvents; batches of up to "analytics.batchLines" lines go out as one HTTP POST of JSON
+// lines
+// ("application/x-ndjson") every "analytics.uploadSeconds" of real time and when the app goes to the
+// background. A batch leaves the queue only when the collector answered 2xx, so a collector that fails, hangs
+// (the request times out after "analytics.timeoutSeconds") or is away keeps the lines for the next try, and a
+// line that was taken is never sent again. One batch is in flight at a time; after a success the next one
+// follows at once. The queue is capped at "analytics.pendingMaxBytes" (oldest dropped, logged). Each queued
+// line carries a "uid" (this run's id and a counter): when an answer is lost on the way (a timeout after the
+// collector took the batch), the batch is sent again and the collector can tell the copy by it.
 //
 // One per world (World::Service), made by Offer when the first line is queued; the EventRecorder offers every
 // line it writes. Main thread only.
 #pragma once
 
-#include <cstddef>
-#include <memory>
-#include <string>
-
 #include "engine/core/WorldService.h"
 #include "engine/net/WebRequest.h"
 #include "sdk/analytics/PendingEvents.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
 
 namespace sdk {
 

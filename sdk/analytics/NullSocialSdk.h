@@ -1,10 +1,10 @@
 // The social SDK switched off: it initialises (on the next frame, like the real one) and sends nothing.
 #pragma once
 
-#include <memory>
-
 #include "engine/core/World.h"
 #include "sdk/analytics/SocialSdk.h"
+
+#include <memory>
 
 namespace sdk {
 
@@ -24,7 +24,8 @@ public:
         });
     }
     void ActivateApp() override {}
-    void LogAppEvent(const std::string&, std::optional<double>, const std::map<std::string, std::string>&) override {}
+    void LogAppEvent(const std::string&, std::optional<double>,
+                     const std::map<std::string, std::string>&) override {}
 
 private:
     bool initialized = false;

@@ -1,15 +1,17 @@
 #include "sdk/analytics/PendingEvents.h"
 
-#include <fstream>
-#include <system_error>
-
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
+#include <fstream>
+#include <system_error>
+
 namespace sdk {
 
-std::filesystem::path PendingEvents::FilePath() const { return engine::Paths::DataDir() / "events-pending.jsonl"; }
+std::filesystem::path PendingEvents::FilePath() const {
+    return engine::Paths::DataDir() / "events-pending.jsonl";
+}
 
 std::vector<std::string> PendingEvents::ReadAll() const {
     std::vector<std::string> lines;
@@ -52,8 +54,8 @@ void PendingEvents::Append(const std::string& line, size_t maxBytes) {
         }
         if (line.size() + 1 > maxBytes) {
             engine::Log::Warning("Dropped an analytics event of " + std::to_string(line.size()) +
-                                 " bytes: it is larger than the pending upload limit of " + std::to_string(maxBytes) +
-                                 " bytes.");
+                                 " bytes: it is larger than the pending upload limit of " +
+                                 std::to_string(maxBytes) + " bytes.");
             return;
         }
         if (from > 0) {
@@ -61,9 +63,11 @@ void PendingEvents::Append(const std::string& line, size_t maxBytes) {
                 return; // logged by Files; the next line tries again
             }
             dropped += from;
-            engine::Log::Warning("Dropped the " + std::to_string(from) +
-                                 " oldest analytics events waiting for upload: the pending file reached its limit "
-                                 "of " + std::to_string(maxBytes) + " bytes.");
+            engine::Log::Warning(
+                "Dropped the " + std::to_string(from) +
+                " oldest analytics events waiting for upload: the pending file reached its limit "
+                "of " +
+                std::to_string(maxBytes) + " bytes.");
         }
     }
     std::ofstream out(FilePath(), std::ios::app);
@@ -86,6 +90,8 @@ void PendingEvents::RemoveFront(size_t count) {
     WriteAll(lines, std::min(count, lines.size()));
 }
 
-size_t PendingEvents::Count() const { return ReadAll().size(); }
+size_t PendingEvents::Count() const {
+    return ReadAll().size();
+}
 
 } // namespace sdk

@@ -1,9 +1,9 @@
-// The recorded lines still to be uploaded to the collector: <data>/events-pending.jsonl, one JSON line each, the
-// oldest first. Lines stay in the file until the collector took them (RemoveFront after a 2xx answer), so a
-// collector that is down or slow loses nothing, also across runs. The file is capped: a line that would take it
-// past the cap first drops the oldest lines, down to three quarters of the cap, with a log line saying how many.
-// Owned by the world's EventUploader; the file is the state, so a later run picks up where this one stopped.
-// Main thread only.
+// The recorded lines still to be uploaded to the collector: <data>/events-pending.jsonl, one JSON line each,
+// the oldest first. Lines stay in the file until the collector took them (RemoveFront after a 2xx answer), so
+// a collector that is down or slow loses nothing, also across runs. The file is capped: a line that would
+// take it past the cap first drops the oldest lines, down to three quarters of the cap, with a log line
+// saying how many. Owned by the world's EventUploader; the file is the state, so a later run picks up where
+// this one stopped. Main thread only.
 #pragma once
 
 #include <cstddef>

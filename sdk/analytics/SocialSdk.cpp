@@ -4,6 +4,8 @@
 
 namespace sdk {
 
-SocialSdk& SocialSdk::Instance() { return SdkServices::Current().Get<SocialSdk>(); }
+SocialSdk& SocialSdk::Instance() {
+    return SdkServices::Current().Get<SocialSdk>();
+}
 
 } // namespace sdk

@@ -3,13 +3,13 @@
 // completes on a later frame, on the main thread, never inside Init.
 #pragma once
 
+#include "sdk/core/SdkService.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "sdk/core/SdkService.h"
 
 namespace sdk {
 

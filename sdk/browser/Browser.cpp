@@ -4,7 +4,9 @@
 
 namespace sdk {
 
-Browser& Browser::Instance() { return SdkServices::Current().Get<Browser>(); }
+Browser& Browser::Instance() {
+    return SdkServices::Current().Get<Browser>();
+}
 
 bool Browser::IsOpenable(const std::string& url) {
     std::string rest;

@@ -1,14 +1,14 @@
 // The system's web browser: opens an address outside the game (the privacy policy). Only http and https
 // addresses without spaces or control characters are opened; anything else is refused with a log line, so a
 // setting can never turn into a command. Implementations: DesktopBrowser (records the address and starts the
-// desktop's opener, "browserCommand", as a program of its own, never through a shell), NullBrowser (opens nothing
-// and says so). Main thread only.
+// desktop's opener, "browserCommand", as a program of its own, never through a shell), NullBrowser (opens
+// nothing and says so). Main thread only.
 #pragma once
+
+#include "sdk/core/SdkService.h"
 
 #include <memory>
 #include <string>
-
-#include "sdk/core/SdkService.h"
 
 namespace sdk {
 

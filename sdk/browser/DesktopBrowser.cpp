@@ -1,5 +1,9 @@
 #include "sdk/browser/DesktopBrowser.h"
 
+#include "engine/core/Log.h"
+#include "sdk/analytics/EventRecorder.h"
+#include "sdk/config/SdkConfig.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,15 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/core/Log.h"
-#include "sdk/analytics/EventRecorder.h"
-#include "sdk/config/SdkConfig.h"
-
 extern char** environ;
 
 namespace sdk {
 
-DesktopBrowser::~DesktopBrowser() { Reap(false); }
+DesktopBrowser::~DesktopBrowser() {
+    Reap(false);
+}
 
 void DesktopBrowser::Reap(bool wait) {
     std::erase_if(children, [wait](pid_t pid) {

@@ -4,10 +4,10 @@
 // runs, tests) only records. Finished openers are reaped on the next call and on destruction.
 #pragma once
 
+#include "sdk/browser/Browser.h"
+
 #include <sys/types.h>
 #include <vector>
-
-#include "sdk/browser/Browser.h"
 
 namespace sdk {
 

@@ -10,9 +10,12 @@ RemoteConfig& RemoteConfig::Instance() {
 
 const char* RemoteConfig::StatusName(FetchStatus status) {
     switch (status) {
-    case FetchStatus::Success: return "Success";
-    case FetchStatus::Failure: return "Failure";
-    case FetchStatus::Pending: return "Pending";
+    case FetchStatus::Success:
+        return "Success";
+    case FetchStatus::Failure:
+        return "Failure";
+    case FetchStatus::Pending:
+        return "Pending";
     }
     return "Unknown";
 }

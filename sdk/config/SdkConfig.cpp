@@ -1,12 +1,12 @@
 #include "sdk/config/SdkConfig.h"
 
-#include <cstdlib>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "sdk/core/SdkServices.h"
+
+#include <cstdlib>
 
 namespace sdk {
 namespace {
@@ -21,8 +21,8 @@ void Merge(nlohmann::json& into, const nlohmann::json& from) {
 
 } // namespace
 
-void SdkConfig::ApplyNumberOption(const engine::AppOptions& options, const char* option, const char* key, double low,
-                                  double high) {
+void SdkConfig::ApplyNumberOption(const engine::AppOptions& options, const char* option, const char* key,
+                                  double low, double high) {
     std::string text = options.Extra(option);
     if (text.empty()) {
         return;
@@ -114,7 +114,8 @@ void SdkConfig::Set(const std::string& key, nlohmann::json value) {
 std::string SdkConfig::CloudBase() const {
     std::string address = GetString("cloudAddress", "Cloud");
     if (address.find("://") == std::string::npos) {
-        address = "file://" + std::filesystem::absolute(engine::Paths::AssetsDir() / address).lexically_normal().string();
+        address = "file://" +
+                  std::filesystem::absolute(engine::Paths::AssetsDir() / address).lexically_normal().string();
     }
     if (address.back() != '/') {
         address += '/';

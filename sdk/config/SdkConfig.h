@@ -1,8 +1,8 @@
 // The settings of the outside services: cloud address, tokens, ad unit ids, probe and privacy addresses.
 // Read from the built-in assets/config/sdk.json, then the file given with --config, then single values from
 // the command line (--cloud URL, --reachability online|offline|auto, --ads-fill F, --ads-delay SECONDS).
-// Nothing of this is written into code. Each world has its own, owned by its SdkServices (which also picks the
-// services' implementations from it); Instance() is the current world's.
+// Nothing of this is written into code. Each world has its own, owned by its SdkServices (which also picks
+// the services' implementations from it); Instance() is the current world's.
 #pragma once
 
 #include <nlohmann/json.hpp>

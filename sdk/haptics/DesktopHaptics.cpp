@@ -1,9 +1,9 @@
 #include "sdk/haptics/DesktopHaptics.h"
 
-#include <string>
-
 #include "engine/input/Rumble.h"
 #include "sdk/analytics/EventRecorder.h"
+
+#include <string>
 
 namespace sdk {
 

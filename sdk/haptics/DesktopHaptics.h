@@ -1,6 +1,7 @@
-// Haptics on a desktop: a rumble of the first game controller that can rumble (stronger and longer for heavier
-// impacts); where there is none (no controller, or a headless run), a line in the event recorder
-// ({"service":"haptics","kind":"impact","strength":"light"}) so tests and tools see what a phone would have felt.
+// Haptics on a desktop: a rumble of the first game controller that can rumble (stronger and longer for
+// heavier impacts); where there is none (no controller, or a headless run), a line in the event recorder
+// ({"service":"haptics","kind":"impact","strength":"light"}) so tests and tools see what a phone would have
+// felt.
 #pragma once
 
 #include "sdk/haptics/Haptics.h"

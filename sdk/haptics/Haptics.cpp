@@ -4,7 +4,9 @@
 
 namespace sdk {
 
-Haptics& Haptics::Instance() { return SdkServices::Current().Get<Haptics>(); }
+Haptics& Haptics::Instance() {
+    return SdkServices::Current().Get<Haptics>();
+}
 
 std::string_view Haptics::Name(HapticImpact strength) {
     switch (strength) {

@@ -3,10 +3,10 @@
 // NullHaptics (nothing). The player's vibration switch is the game's to honour (AudioManager::Vibrate).
 #pragma once
 
+#include "sdk/core/SdkService.h"
+
 #include <memory>
 #include <string_view>
-
-#include "sdk/core/SdkService.h"
 
 namespace sdk {
 

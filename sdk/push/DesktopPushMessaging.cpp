@@ -1,20 +1,22 @@
 #include "sdk/push/DesktopPushMessaging.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Paths.h"
+#include "sdk/analytics/EventRecorder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <random>
 
-#include "engine/core/World.h"
-#include "engine/io/Json.h"
-#include "engine/io/Paths.h"
-#include "engine/core/Log.h"
-#include "engine/io/Files.h"
-#include "sdk/analytics/EventRecorder.h"
-
 namespace sdk {
 namespace {
 
-std::filesystem::path StoreFile() { return engine::Paths::DataDir() / "push.json"; }
+std::filesystem::path StoreFile() {
+    return engine::Paths::DataDir() / "push.json";
+}
 
 std::string NewToken() {
     std::random_device device;
@@ -74,9 +76,13 @@ void DesktopPushMessaging::RemoveHandlers(int id) {
     messageHandlers.erase(id);
 }
 
-void DesktopPushMessaging::Subscribe(const std::string& topic) { Change(topic, true); }
+void DesktopPushMessaging::Subscribe(const std::string& topic) {
+    Change(topic, true);
+}
 
-void DesktopPushMessaging::Unsubscribe(const std::string& topic) { Change(topic, false); }
+void DesktopPushMessaging::Unsubscribe(const std::string& topic) {
+    Change(topic, false);
+}
 
 void DesktopPushMessaging::Change(const std::string& topic, bool subscribe) {
     engine::World::Current().MainThread().Post([this, topic, subscribe] {
@@ -107,7 +113,8 @@ void DesktopPushMessaging::Store() const {
     stored["token"] = token;
     stored["topics"] = topics;
     if (!engine::Json::WriteFileAtomic(StoreFile(), stored, 1)) {
-        engine::Log::Error("Failed to write push topics '" + StoreFile().string() + "': the file cannot be written.");
+        engine::Log::Error("Failed to write push topics '" + StoreFile().string() +
+                           "': the file cannot be written.");
     }
 }
 

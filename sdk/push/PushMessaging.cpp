@@ -4,6 +4,8 @@
 
 namespace sdk {
 
-PushMessaging& PushMessaging::Instance() { return SdkServices::Current().Get<PushMessaging>(); }
+PushMessaging& PushMessaging::Instance() {
+    return SdkServices::Current().Get<PushMessaging>();
+}
 
 } // namespace sdk

@@ -7,12 +7,12 @@
 // Main thread only.
 #pragma once
 
+#include "sdk/core/SdkService.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "sdk/core/SdkService.h"
 
 namespace sdk {
 

@@ -38,7 +38,8 @@ void DesktopStoreReview::LaunchReviewFlow(const ReviewInfo& info, LaunchDone don
     if (error == ReviewErrorCode::NoError && openTickets.erase(info.ticket) == 0) {
         error = ReviewErrorCode::InternalError;
     }
-    EventRecorder::Instance().Record("store_review", "launch_flow", {{"ticket", info.ticket}, {"error", Name(error)}});
+    EventRecorder::Instance().Record("store_review", "launch_flow",
+                                     {{"ticket", info.ticket}, {"error", Name(error)}});
     engine::World::Current().MainThread().Post([done = std::move(done), error] {
         if (done) {
             done(error);

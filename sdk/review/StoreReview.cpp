@@ -1,9 +1,9 @@
 #include "sdk/review/StoreReview.h"
 
+#include "sdk/core/SdkServices.h"
+
 #include <array>
 #include <utility>
-
-#include "sdk/core/SdkServices.h"
 
 namespace sdk {
 namespace {
@@ -16,7 +16,9 @@ constexpr std::array<std::pair<ReviewErrorCode, const char*>, 5> NAMES{{
 }};
 } // namespace
 
-StoreReview& StoreReview::Instance() { return SdkServices::Current().Get<StoreReview>(); }
+StoreReview& StoreReview::Instance() {
+    return SdkServices::Current().Get<StoreReview>();
+}
 
 std::string StoreReview::Name(ReviewErrorCode code) {
     for (const auto& [value, name] : NAMES) {

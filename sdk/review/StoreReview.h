@@ -1,22 +1,28 @@
 // The store's in-app review, in its two steps: request the review flow (ends with an error code and, on
-// success, a review ticket), then launch the flow with that ticket (ends with an error code). Whether the store
-// shows anything is its own decision; the game learns nothing of the rating. Completions arrive on the main
-// thread on a later frame, never inside the call.
-// Implementations: DesktopStoreReview (a stand-in that records both steps in the EventRecorder, service
-// "store_review"; the settings "storeReviewRequestError" / "storeReviewLaunchError" name an error code to end a
-// step with), NullStoreReview (no store: the request ends with PlayStoreNotFound).
+// success, a review ticket), then launch the flow with that ticket (ends with an error code). Whether the
+// store shows anything is its own decision; the game learns nothing of the rating. Completions arrive on the
+// main thread on a later frame, never inside the call. Implementations: DesktopStoreReview (a stand-in that
+// records both steps in the EventRecorder, service "store_review"; the settings "storeReviewRequestError" /
+// "storeReviewLaunchError" name an error code to end a step with), NullStoreReview (no store: the request
+// ends with PlayStoreNotFound).
 #pragma once
+
+#include "sdk/core/SdkService.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "sdk/core/SdkService.h"
-
 namespace sdk {
 
-enum class ReviewErrorCode { NoError, PlayStoreNotFound, NetworkError, PlayStoreVersionOutdated, InternalError };
+enum class ReviewErrorCode {
+    NoError,
+    PlayStoreNotFound,
+    NetworkError,
+    PlayStoreVersionOutdated,
+    InternalError
+};
 
 // The store's ticket for one review flow; it is only good for one launch.
 struct ReviewInfo {

@@ -5,10 +5,12 @@
 namespace sdk {
 namespace {
 
-EM_JS(int, BrowserOnline, (), { return (typeof navigator === "undefined" || navigator.onLine) ? 1 : 0; });
+EM_JS(int, BrowserOnline, (), { return (typeof navigator == = "undefined" || navigator.onLine) ? 1 : 0; });
 
 } // namespace
 
-bool WebReachability::NetworkUp() const { return BrowserOnline() != 0; }
+bool WebReachability::NetworkUp() const {
+    return BrowserOnline() != 0;
+}
 
 } // namespace sdk

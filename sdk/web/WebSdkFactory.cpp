@@ -1,7 +1,8 @@
-// The implementations of every outside service for the web build, compiled in place of sdk/core/SdkFactory.cpp
-// (the list is cmake/web/Web.cmake's): the desktop one where it works in a browser too (files in the data folder,
-// web requests through the browser's fetch), the web one where the desktop's cannot (sdk/web), the null one each.
-// A new service adds its Create here as well as in sdk/core/SdkFactory.cpp; the web build fails to link without.
+// The implementations of every outside service for the web build, compiled in place of
+// sdk/core/SdkFactory.cpp (the list is cmake/web/Web.cmake's): the desktop one where it works in a browser
+// too (files in the data folder, web requests through the browser's fetch), the web one where the desktop's
+// cannot (sdk/web), the null one each. A new service adds its Create here as well as in
+// sdk/core/SdkFactory.cpp; the web build fails to link without.
 #include "sdk/ads/DesktopAdMediation.h"
 #include "sdk/ads/NullAdMediation.h"
 #include "sdk/analytics/DesktopAttribution.h"
@@ -92,7 +93,9 @@ std::unique_ptr<Reachability> Reachability::Create(SdkBackend backend) {
 }
 
 // browser/: a page cannot start a program; the null browser says it opens nothing.
-std::unique_ptr<Browser> Browser::Create(SdkBackend) { return std::make_unique<NullBrowser>(); }
+std::unique_ptr<Browser> Browser::Create(SdkBackend) {
+    return std::make_unique<NullBrowser>();
+}
 
 // push/, review/: the stand-ins keep their files in the data folder, which a page has too.
 std::unique_ptr<PushMessaging> PushMessaging::Create(SdkBackend backend) {

@@ -1,10 +1,6 @@
-// The game played by its autoplay from a fresh install, headless, as `./run` does without a display: boot, Home's
-// Play, the first level's tutorial and its tournament to the finish screen, with the match story on file.
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-
+// The game played by its autoplay from a fresh install, headless, as `./run` does without a display: boot,
+// Home's Play, the first level's tutorial and its tournament to the finish screen, with the match story on
+// file.
 #include "engine/app/AppOptions.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -17,6 +13,10 @@
 #include "game/scenes/GameBoot.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using testing_support::LocalHttpServer;
 using testing_support::TestWorld;
@@ -32,8 +32,8 @@ protected:
         engine::Random::Seed(3);
         story = (world.DataDir() / "story.jsonl").string();
         std::string error;
-        auto options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--autoplay", policy,
-                                                  "--autoplay-matches", "1", "--story", story},
+        auto options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--autoplay",
+                                                  policy, "--autoplay-matches", "1", "--story", story},
                                                  game::GameOptions::Layers(), error);
         ASSERT_EQ(error, "");
         game::GameBoot::Start(world.World(), options);
@@ -83,7 +83,8 @@ TEST_F(AutoplayRun, NoneWaitsAtTheTutorialsAnswerStepAsAPlayerWould) {
     ASSERT_TRUE(world.StepUntil(
         [] {
             auto* controller = game::GameManager::GameController();
-            return controller != nullptr && controller->TutorialManager && controller->TutorialManager->Step() == 3;
+            return controller != nullptr && controller->TutorialManager &&
+                   controller->TutorialManager->Step() == 3;
         },
         60 * 60));
     world.Step(60 * 20);

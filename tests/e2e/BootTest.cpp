@@ -1,7 +1,5 @@
-// Whole-game boot, headless: from an empty data folder through the splash (save record, levels, remote config,
-// content download) to the home scene, then a second run that loads what the first one stored.
-#include <gtest/gtest.h>
-
+// Whole-game boot, headless: from an empty data folder through the splash (save record, levels, remote
+// config, content download) to the home scene, then a second run that loads what the first one stored.
 #include "engine/app/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -20,6 +18,8 @@
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZipWriter.h"
 
+#include <gtest/gtest.h>
+
 using testing_support::LocalHttpServer;
 using testing_support::LogCapture;
 using testing_support::TestWorld;
@@ -35,13 +35,14 @@ const char* QUESTIONS = R"({"questions":[{"id":1,"title":"Q","image":"","answers
 // One run of the app: a fresh world over the same data folder, as after a restart.
 class AppRun {
 public:
-    AppRun(const std::string& name, LocalHttpServer& server, std::string reachability = "online", bool restart = false)
+    AppRun(const std::string& name, LocalHttpServer& server, std::string reachability = "online",
+           bool restart = false)
         : world(name, restart) {
         game::GameManager::ResetForTesting();
         std::string error;
-        options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--reachability",
-                                             reachability},
-                                            game::GameOptions::Layers(), error);
+        options = engine::AppOptions::Parse(
+            {"--headless", "--cloud", server.Url("/cloud"), "--reachability", reachability},
+            game::GameOptions::Layers(), error);
         game::GameBoot::Start(world.World(), options);
     }
     ~AppRun() { game::GameManager::ResetForTesting(); }
@@ -57,11 +58,10 @@ class BootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"5\"}"));
-        server.Serve("/cloud/brello_country_en.zip",
-                     Route::Body(testing_support::ZipWriter()
-                                     .File("levels.json", LEVELS)
-                                     .File("questions1.json", QUESTIONS)
-                                     .Text()));
+        server.Serve("/cloud/brello_country_en.zip", Route::Body(testing_support::ZipWriter()
+                                                                     .File("levels.json", LEVELS)
+                                                                     .File("questions1.json", QUESTIONS)
+                                                                     .Text()));
     }
     LocalHttpServer server;
 };
@@ -122,7 +122,7 @@ TEST_F(BootTest, ASilentCloudHoldsTheSplashForTheDeadlineThenOneSecond) {
     auto* loader = engine::GameObject::Find("SceneLoader")->GetComponent<game::SceneLoader>();
     EXPECT_NEAR(loader->LoadingProgress(), 0.6f, 1e-4f); // the home scene is ready, the download is not
     EXPECT_EQ(run.Scene(), static_cast<int>(game::GameScene::Splash));
-    ASSERT_TRUE(run.world.RunRealTimeUntil([&] { return run.Scene() == static_cast<int>(game::GameScene::Home); },
-                                           8.0));
+    ASSERT_TRUE(run.world.RunRealTimeUntil(
+        [&] { return run.Scene() == static_cast<int>(game::GameScene::Home); }, 8.0));
     EXPECT_GE(engine::Time::WallTime() - start, 8.9); // the deadline, then the loader's second
 }

@@ -1,19 +1,17 @@
 // The home scene in whole runs, headless: what a fresh installation shows, the level-up celebration and the
-// rating prompt once each (also across a restart), the rating's outcomes with the store review's stand-in, the
-// settings panel's switches and privacy link, the name taken into the match, the push topics, and an autoplayed
-// run from a fresh data folder through Home into a match and back.
-#include <gtest/gtest.h>
-
+// rating prompt once each (also across a restart), the rating's outcomes with the store review's stand-in,
+// the settings panel's switches and privacy link, the name taken into the match, the push topics, and an
+// autoplayed run from a fresh data folder through Home into a match and back.
 #include "engine/app/AppOptions.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameOptions.h"
@@ -29,6 +27,8 @@
 #include "sdk/push/PushMessaging.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using testing_support::LocalHttpServer;
 using testing_support::LogCapture;
@@ -163,7 +163,9 @@ TEST_F(HomeFlowTest, RatingsOfFourAndFiveGoToTheStoreReviewAndLowerOnesAreKept) 
         }
         int lit = 0;
         for (int i = 1; i <= 5; ++i) {
-            lit += run.Active(("RateCanvas/Prompt/Panel/Stars/Star" + std::to_string(i) + "/Fill").c_str()) ? 1 : 0;
+            lit += run.Active(("RateCanvas/Prompt/Panel/Stars/Star" + std::to_string(i) + "/Fill").c_str())
+                       ? 1
+                       : 0;
         }
         EXPECT_EQ(lit, c.stars.back()[4] - '0') << "the stars past the choice shrink away";
         LogCapture log;
@@ -204,7 +206,8 @@ TEST_F(HomeFlowTest, TheSettingsSwitchesAreStoredAndHonouredAndThePrivacyLinkOpe
     ASSERT_TRUE(run.Boot());
     ASSERT_TRUE(run.Tap("HomeCanvas/Settings"));
     run.world.Run(0.6);
-    auto* settings = engine::GameObject::Find("SettingsCanvas/Settings")->GetComponent<game::SettingsController>();
+    auto* settings =
+        engine::GameObject::Find("SettingsCanvas/Settings")->GetComponent<game::SettingsController>();
     for (const auto& image : settings->settingImages) {
         EXPECT_EQ(image->Color(), settings->colorEnabled) << "a fresh install has every switch on";
     }
@@ -249,7 +252,8 @@ TEST_F(HomeFlowTest, TheSettingsSwitchesAreStoredAndHonouredAndThePrivacyLinkOpe
 
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/Panel/Credits"));
     EXPECT_TRUE(run.Active("SettingsCanvas/Settings/CreditsPanel"));
-    auto* text = engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel/Scroll/Viewport/Content/Text");
+    auto* text =
+        engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel/Scroll/Viewport/Content/Text");
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->GetComponent<engine::Label>()->Text().find("Licenses/"), std::string::npos);
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/CreditsPanel/Panel/Close"));
@@ -278,8 +282,9 @@ TEST_F(HomeFlowTest, PlayStoresTheTypedName) {
     run.world.Step(3);
     EXPECT_EQ(run.Scene(), GAME);
     auto social = run.Recorded("social");
-    EXPECT_TRUE(std::any_of(social.begin(), social.end(),
-                            [](const auto& line) { return line.value("name", "") == "android_button_click"; }));
+    EXPECT_TRUE(std::any_of(social.begin(), social.end(), [](const auto& line) {
+        return line.value("name", "") == "android_button_click";
+    }));
 }
 
 TEST_F(HomeFlowTest, PushTopicsStartInEnglishAndFollowALanguageChangeAcrossARestart) {
@@ -294,9 +299,11 @@ TEST_F(HomeFlowTest, PushTopicsStartInEnglishAndFollowALanguageChangeAcrossARest
         ASSERT_TRUE(run.Tap("HomeCanvas/LanguageModal/Panel/Tiles/TR"));
         run.world.Run(0.3);
         ASSERT_TRUE(run.Tap("HomeCanvas/LanguageModal/Panel/Close"));
-        ASSERT_TRUE(run.world.StepUntil([&] { return run.Scene() == static_cast<int>(game::GameScene::Splash); }, 5));
+        ASSERT_TRUE(
+            run.world.StepUntil([&] { return run.Scene() == static_cast<int>(game::GameScene::Splash); }, 5));
         ASSERT_TRUE(run.ReachHome());
-        EXPECT_EQ(sdk::PushMessaging::Instance().Topics(), (std::vector<std::string>{"/topic_TR", "/topic_en"}));
+        EXPECT_EQ(sdk::PushMessaging::Instance().Topics(),
+                  (std::vector<std::string>{"/topic_TR", "/topic_en"}));
         auto lines = run.Recorded("push");
         ASSERT_EQ(lines.size(), 4u);
         EXPECT_EQ(lines[1]["kind"], "unsubscribe");

@@ -1,12 +1,7 @@
-// One autoplayed run from an empty data folder, headless, as a player's first sessions: the tutorial match, won
-// tournaments with their finish screens, the chest room after each win (its fourth visit opens the chest by
-// video and claims the reward), the shop after each win (the cheapest gem item it can pay is bought), the
+// One autoplayed run from an empty data folder, headless, as a player's first sessions: the tutorial match,
+// won tournaments with their finish screens, the chest room after each win (its fourth visit opens the chest
+// by video and claims the reward), the shop after each win (the cheapest gem item it can pay is bought), the
 // completed level's map walk and the next country's first match.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
-
 #include "engine/app/AppOptions.h"
 #include "engine/io/Files.h"
 #include "game/core/GameManager.h"
@@ -16,6 +11,10 @@
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
 namespace {
 
 using game::GameScene;
@@ -24,10 +23,10 @@ TEST(JourneyTest, AutoplayGoesThroughTournamentsChestRoomShopAndMap) {
     testing_support::TestWorld world("journey");
     game::GameManager::ResetForTesting();
     std::string error;
-    engine::AppOptions options = engine::AppOptions::Parse(
-        {"--headless", "--reachability", "online", "--autoplay", "right-fast", "--autoplay-shop", "on",
-         "--ads-delay", "0"},
-        game::GameOptions::Layers(), error);
+    engine::AppOptions options =
+        engine::AppOptions::Parse({"--headless", "--reachability", "online", "--autoplay", "right-fast",
+                                   "--autoplay-shop", "on", "--ads-delay", "0"},
+                                  game::GameOptions::Layers(), error);
     ASSERT_TRUE(error.empty()) << error;
     game::GameBoot::Start(world.World(), options);
 

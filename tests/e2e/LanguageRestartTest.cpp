@@ -1,7 +1,5 @@
-// Choosing another language on the home screen restarts the game into the splash scene, and every label of the
-// screens that follow is in the new language.
-#include <gtest/gtest.h>
-
+// Choosing another language on the home screen restarts the game into the splash scene, and every label of
+// the screens that follow is in the new language.
 #include "engine/app/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
@@ -16,6 +14,8 @@
 #include "game/ui/UiDump.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using testing_support::LocalHttpServer;
 using testing_support::TestWorld;

@@ -1,7 +1,5 @@
-// A whole run with --ui-dump: the game boots headless to the home scene and writes what the player sees when the
-// run ends, its texts in the stored language.
-#include <gtest/gtest.h>
-
+// A whole run with --ui-dump: the game boots headless to the home scene and writes what the player sees when
+// the run ends, its texts in the stored language.
 #include "engine/app/AppOptions.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
@@ -13,6 +11,8 @@
 #include "game/ui/Localization.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using testing_support::LocalHttpServer;
 using testing_support::TestWorld;
@@ -29,13 +29,14 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     engine::Settings::SetString("language", language);
     auto file = world.DataDir() / "ui.json";
     std::string error;
-    auto options = engine::AppOptions::Parse(
-        {"--headless", "--cloud", server.Url("/cloud"), "--ui-dump", file.string()}, game::GameOptions::Layers(),
-        error);
+    auto options =
+        engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--ui-dump", file.string()},
+                                  game::GameOptions::Layers(), error);
     EXPECT_EQ(error, "");
     game::GameBoot::Start(world.World(), options);
     bool home = world.RunRealTimeUntil(
-        [&] { return world.World().Scenes().ActiveSceneIndex() == static_cast<int>(game::GameScene::Home); }, 15.0);
+        [&] { return world.World().Scenes().ActiveSceneIndex() == static_cast<int>(game::GameScene::Home); },
+        15.0);
     EXPECT_TRUE(home);
     world.Step(5);
     world.World().BroadcastQuit();

@@ -1,14 +1,9 @@
-// Fuzz target for every loader of outside input: the save record, the level and question files, the catalogue,
-// the themes and the content package's zip reading. The first byte picks the loader. Whatever the input, the
-// loaders must return a result or nothing, never crash, hang or leak; a parsed save record must write back to
-// text that parses to the same record.
+// Fuzz target for every loader of outside input: the save record, the level and question files, the
+// catalogue, the themes and the content package's zip reading. The first byte picks the loader. Whatever the
+// input, the loaders must return a result or nothing, never crash, hang or leak; a parsed save record must
+// write back to text that parses to the same record.
 //
 //   ./test runs it for a fixed number of inputs; by hand: build/test/tests/content_fuzz -max_total_time=600
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/io/ZipArchive.h"
 #include "game/content/Levels.h"
@@ -17,6 +12,11 @@
 #include "game/content/ThemeObject.h"
 #include "game/core/GameData.h"
 #include "game/meta/ShopData.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {

@@ -1,22 +1,21 @@
-// Fuzz target for the content package: the zip reading (open, integrity test, entry reads) and the whole check and
-// unpack of a downloaded package into a scratch data folder, then the move into place. Whatever the bytes, nothing
-// may crash, hang or leak; nothing may be written outside the data folder; a refused package leaves no staging
-// folder, and an accepted one moves in only plain file names.
+// Fuzz target for the content package: the zip reading (open, integrity test, entry reads) and the whole
+// check and unpack of a downloaded package into a scratch data folder, then the move into place. Whatever the
+// bytes, nothing may crash, hang or leak; nothing may be written outside the data folder; a refused package
+// leaves no staging folder, and an accepted one moves in only plain file names.
 //
 // Seeds: tests/fuzz/corpus-contentpackage (made by make_zip_seeds.py); dictionary: contentpackage.dict.
 //   ./test runs it for a fixed number of inputs; scripts/long-check --fuzz-minutes M runs it on every core.
-#include <unistd.h>
+#include "engine/core/Log.h"
+#include "engine/io/ZipArchive.h"
+#include "game/content/ContentPackage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/io/ZipArchive.h"
-#include "game/content/ContentPackage.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
-// The match arena drawn offscreen at phone shapes: each elimination device in the middle of its show, and judged
-// rounds with 2 and 4 areas. The pictures land in render-output/ to be looked at; the checks are what a player
-// would see: the right area green, a wrong one red, the device on screen, the contestants in view.
-#include <gtest/gtest.h>
-
+// The match arena drawn offscreen at phone shapes: each elimination device in the middle of its show, and
+// judged rounds with 2 and 4 areas. The pictures land in render-output/ to be looked at; the checks are what
+// a player would see: the right area green, a wrong one red, the device on screen, the contestants in view.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -13,6 +11,8 @@
 #include "game/scenes/ArenaDemo.h"
 #include "game/scenes/ArenaSample.h"
 #include "tests/render/RenderFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace render_tests {
 namespace {
@@ -56,7 +56,8 @@ protected:
 TEST_P(ArenaRender, ShowsTheRoundAsAPlayerSeesIt) {
     const ShowCase& c = GetParam();
     game::ArenaDemo& demo = Play(c);
-    const std::string name = std::string(c.label) + "-" + (std::string(c.window) == "540x960" ? "9x16" : "9x19.5");
+    const std::string name =
+        std::string(c.label) + "-" + (std::string(c.window) == "540x960" ? "9x16" : "9x19.5");
     engine::Image frame = Capture(name);
     game::BaseObject* base = demo.QuestionBase();
     ASSERT_NE(base, nullptr);
@@ -91,10 +92,10 @@ TEST_P(ArenaRender, ShowsTheRoundAsAPlayerSeesIt) {
 }
 
 const ShowCase CASES[] = {
-    {"press", "540x960", 0, 2, 5, 2.1f},    {"press", "540x1170", 0, 4, 8, 2.1f},
-    {"ufo", "540x960", 1, 2, 6, 2.6f},      {"ufo", "540x1170", 1, 4, 9, 2.6f},
-    {"pad", "540x960", 2, 2, 7, 0.5f},      {"pad", "540x1170", 2, 3, 4, 0.5f},
-    {"judged2", "540x960", 1, 2, 11, 0.9f}, {"judged4", "540x960", 0, 4, 12, 0.9f},
+    {"press", "540x960", 0, 2, 5, 2.1f},     {"press", "540x1170", 0, 4, 8, 2.1f},
+    {"ufo", "540x960", 1, 2, 6, 2.6f},       {"ufo", "540x1170", 1, 4, 9, 2.6f},
+    {"pad", "540x960", 2, 2, 7, 0.5f},       {"pad", "540x1170", 2, 3, 4, 0.5f},
+    {"judged2", "540x960", 1, 2, 11, 0.9f},  {"judged4", "540x960", 0, 4, 12, 0.9f},
     {"judged4", "540x1170", 2, 4, 13, 0.9f},
 };
 INSTANTIATE_TEST_SUITE_P(Arena, ArenaRender, ::testing::ValuesIn(CASES), [](const auto& info) {

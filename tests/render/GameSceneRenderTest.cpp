@@ -1,12 +1,7 @@
 // The real game as a player starts it: boot through the splash scene (which makes the app-wide managers, the
-// asset manager among them), the home screen, then the Game scene up to its first question. Every contestant's
-// body must be on screen: the picture with the models and the same moment with them hidden differ where each
-// contestant stands.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
+// asset manager among them), the home screen, then the Game scene up to its first question. Every
+// contestant's body must be on screen: the picture with the models and the same moment with them hidden
+// differ where each contestant stands.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -21,6 +16,10 @@
 #include "game/match/PlayerController.h"
 #include "game/scenes/GameBoot.h"
 #include "tests/render/RenderFixture.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 namespace render_tests {
 namespace {
@@ -60,8 +59,8 @@ TEST_F(GameSceneRender, EveryContestantsBodyIsDrawnInTheMatch) {
     game::GameManager::ResetForTesting();
     game::GameBoot::Start(app->GetWorld(), app->Options());
     engine::World& world = app->GetWorld();
-    ASSERT_TRUE(StepUntil([&] { return world.Scenes().ActiveSceneIndex() == static_cast<int>(game::GameScene::Home); },
-                          30.0))
+    ASSERT_TRUE(StepUntil(
+        [&] { return world.Scenes().ActiveSceneIndex() == static_cast<int>(game::GameScene::Home); }, 30.0))
         << "the home screen did not open";
     game::SceneMaster::LoadScene(game::GameScene::Game);
     ASSERT_TRUE(StepUntil(

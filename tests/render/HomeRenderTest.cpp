@@ -1,12 +1,7 @@
-// The home scene drawn offscreen at phone shapes, in English and Turkish: the home screen on each theme (with the
-// level-up banner on one of them), the settings panel and the rating prompt. The pictures land in render-output/
-// to be looked at; the checks are what a player relies on: the character stands in the middle of the picture
-// and every button of the screen lies inside it.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
+// The home scene drawn offscreen at phone shapes, in English and Turkish: the home screen on each theme (with
+// the level-up banner on one of them), the settings panel and the rating prompt. The pictures land in
+// render-output/ to be looked at; the checks are what a player relies on: the character stands in the middle
+// of the picture and every button of the screen lies inside it.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Settings.h"
@@ -20,6 +15,10 @@
 #include "game/ui/UiDump.h"
 #include "tests/render/RenderFixture.h"
 
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
 namespace render_tests {
 namespace {
 
@@ -27,14 +26,17 @@ struct HomeCase {
     const char* window;
     const char* language;
 };
-void PrintTo(const HomeCase& c, std::ostream* out) { *out << c.window << " " << c.language; }
+void PrintTo(const HomeCase& c, std::ostream* out) {
+    *out << c.window << " " << c.language;
+}
 
 class HomeRender : public RenderFixture, public ::testing::WithParamInterface<HomeCase> {
 protected:
     HomeRender() { windowSize = GetParam().window; }
 
     std::string Name(const std::string& what) const {
-        return what + "-" + GetParam().language + "-" + (std::string(GetParam().window) == "540x960" ? "9x16" : "9x19.5");
+        return what + "-" + GetParam().language + "-" +
+               (std::string(GetParam().window) == "540x960" ? "9x16" : "9x19.5");
     }
 
     bool StepUntilHome() {

@@ -1,22 +1,17 @@
-// Pictures of the match on a 9:16 and a 9:19.5 phone: a question with its picture, a judged round, the tutorial,
-// the finish and the game-over screens, and the texts of the HUD and the end screens in all six languages.
-// Each picture is written to render-output/ to be looked at; the checks are what anyone would see: the question
-// and the answers are on screen, the right area turns green, the end screens cover the arena.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
+// Pictures of the match on a 9:16 and a 9:19.5 phone: a question with its picture, a judged round, the
+// tutorial, the finish and the game-over screens, and the texts of the HUD and the end screens in all six
+// languages. Each picture is written to render-output/ to be looked at; the checks are what anyone would see:
+// the question and the answers are on screen, the right area turns green, the end screens cover the arena.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/io/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/io/Settings.h"
 #include "game/content/LevelManager.h"
 #include "game/content/ThemeObject.h"
 #include "game/core/GameManager.h"
@@ -34,6 +29,10 @@
 #include "game/services/AdService.h"
 #include "game/ui/Localization.h"
 #include "tests/render/RenderFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace render_tests {
 namespace {
@@ -98,7 +97,8 @@ protected:
     }
     std::string Label(const std::string& what) { return std::string(GetParam().name) + "-" + what; }
 
-    static game::Question Q(std::string title, std::vector<std::string> answers, int right, std::string image = "") {
+    static game::Question Q(std::string title, std::vector<std::string> answers, int right,
+                            std::string image = "") {
         game::Question q;
         q.id = 1;
         q.title = std::move(title);
@@ -111,8 +111,8 @@ protected:
         return q;
     }
     static std::vector<game::Question> Match() {
-        return {Q("Which famous tower in Paris was finished in 1889 for a world's fair?", {"Eiffel Tower", "Big Ben"}, 0,
-                  "emoji_15ff0495.png"),
+        return {Q("Which famous tower in Paris was finished in 1889 for a world's fair?",
+                  {"Eiffel Tower", "Big Ben"}, 0, "emoji_15ff0495.png"),
                 Q("What is the capital of France?", {"Lyon", "Paris"}, 1)};
     }
 };
@@ -128,7 +128,7 @@ TEST_P(MatchRender, AQuestionWithItsPictureThenTheJudgedRound) {
     auto& hud = *C()._gameOldCanvas;
     EXPECT_FALSE(hud.questionLabel->Text().empty());
     app->GetWorld().GetClock().SetTimeScale(1.0f); // the judging at its own pace: the floor is green for 2 s
-    C().SelectAnswer(1); // wrong: the player is pressed flat with the losers
+    C().SelectAnswer(1);                           // wrong: the player is pressed flat with the losers
     ASSERT_TRUE(Until([&] { return C().stopTimer && !C().AcceptsAnswers(); }));
     ASSERT_TRUE(Until([&] { return game::PlayerController::Current()->Eliminated(); }, 8.0));
     Wait(0.8);
@@ -139,7 +139,8 @@ TEST_P(MatchRender, AQuestionWithItsPictureThenTheJudgedRound) {
     int green = 0;
     for (float dx = -1.0f; dx <= 1.01f; dx += 0.25f) {
         for (float dz = -0.8f; dz <= 0.81f; dz += 0.4f) {
-            glm::vec3 c = PixelAt(judged, Project(areas[0]->GetTransform().Position() + glm::vec3(dx, 0.0f, dz)));
+            glm::vec3 c =
+                PixelAt(judged, Project(areas[0]->GetTransform().Position() + glm::vec3(dx, 0.0f, dz)));
             green += c.y > c.x + 0.3f && c.y > c.z + 0.3f ? 1 : 0;
         }
     }
@@ -211,7 +212,9 @@ TEST_P(MatchRender, ThreeAndFourAnswersStandUnderTheirAreas) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, MatchRender,
                          ::testing::Values(Phone{"9x16", "540x960"}, Phone{"9x19.5", "540x1170"}),
-                         [](const auto& info) { return std::string(info.param.name) == "9x16" ? "Tall16" : "Tall19"; });
+                         [](const auto& info) {
+                             return std::string(info.param.name) == "9x16" ? "Tall16" : "Tall19";
+                         });
 
 // The texts of the HUD and the end screens in every language, on the narrow phone: nothing cut off.
 class MatchTextsRender : public MatchRender {};

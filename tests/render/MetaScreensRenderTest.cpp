@@ -2,11 +2,6 @@
 // from a booted game. The pictures land in render-output/ to be looked at; the checks are what a player would
 // see: the preview character and the grid on screen, the opened chest under its reward card, the character on
 // the map between two countries.
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
 #include "engine/app/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -25,12 +20,17 @@
 #include "game/scenes/GameBoot.h"
 #include "tests/render/RenderFixture.h"
 
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
 namespace render_tests {
 namespace {
 
 template <class T> T* FindComponent() {
-    for (engine::GameObject* root : {engine::GameObject::Find("ShopCanvas"), engine::GameObject::Find("ChestCanvas"),
-                                     engine::GameObject::Find("MapController")}) {
+    for (engine::GameObject* root :
+         {engine::GameObject::Find("ShopCanvas"), engine::GameObject::Find("ChestCanvas"),
+          engine::GameObject::Find("MapController")}) {
         if (root != nullptr) {
             if (T* found = root->GetComponent<T>()) {
                 return found;
@@ -51,8 +51,12 @@ protected:
         std::string error;
         options = engine::AppOptions::Parse({"--reachability", "online"}, game::GameOptions::Layers(), error);
         game::GameBoot::Start(app->GetWorld(), options);
-        ASSERT_TRUE(StepUntil([] { return game::SceneMaster::ActiveScene().BuildIndex() ==
-                                          static_cast<int>(game::GameScene::Home); }, 60 * 30));
+        ASSERT_TRUE(StepUntil(
+            [] {
+                return game::SceneMaster::ActiveScene().BuildIndex() ==
+                       static_cast<int>(game::GameScene::Home);
+            },
+            60 * 30));
     }
     void TearDown() override {
         RenderFixture::TearDown();
@@ -70,8 +74,9 @@ protected:
     }
     void Open(game::GameScene scene) {
         game::SceneMaster::LoadScene(scene);
-        ASSERT_TRUE(StepUntil([scene] { return game::SceneMaster::ActiveScene().BuildIndex() == static_cast<int>(scene); },
-                              30));
+        ASSERT_TRUE(StepUntil(
+            [scene] { return game::SceneMaster::ActiveScene().BuildIndex() == static_cast<int>(scene); },
+            30));
     }
     void Seconds(double seconds) { RunFrames(static_cast<int>(seconds * 60.0)); }
 
@@ -95,7 +100,8 @@ TEST_P(MetaScreensRender, ShopShowsBothTabs) {
     glm::vec2 at = Project(shop->currentCharacter->GetTransform().Position() + glm::vec3(0.0f, 0.6f, 0.0f));
     EXPECT_GT(at.y, characters.height * 0.45f) << "the preview stands above the grid";
     EXPECT_LT(at.y, characters.height * 0.95f);
-    EXPECT_GT(Distance(PixelAt(characters, at), glm::vec3(0.52f, 0.80f, 0.99f)), 0.1f) << "the preview is drawn";
+    EXPECT_GT(Distance(PixelAt(characters, at), glm::vec3(0.52f, 0.80f, 0.99f)), 0.1f)
+        << "the preview is drawn";
 
     ASSERT_TRUE(engine::EventSystem::Current().TapPath("ShopCanvas/Tabs/Hats"));
     Seconds(1.0);

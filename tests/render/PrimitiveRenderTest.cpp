@@ -13,7 +13,8 @@ namespace {
 
 class PrimitiveRender : public RenderFixture {
 protected:
-    void Place(const char* name, std::shared_ptr<engine::Mesh> mesh, const glm::vec3& position, const glm::vec4& color) {
+    void Place(const char* name, std::shared_ptr<engine::Mesh> mesh, const glm::vec3& position,
+               const glm::vec4& color) {
         engine::GameObject& object = engine::GameObject::Create(name);
         object.GetTransform().SetPosition(position);
         auto& renderer = object.AddComponent<engine::MeshRenderer>();
@@ -32,10 +33,12 @@ TEST_F(PrimitiveRender, EveryShapeShowsItsOutsideFromAbove) {
         camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
         cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -6.0f));
         cameraObject.GetTransform().LookAt(glm::vec3(0.0f, 0.0f, 0.0f));
-        Place("Plane", engine::Mesh::Plane(glm::vec2(1.2f)), glm::vec3(-1.0f, 0.0f, 1.0f), glm::vec4(1, 0, 0, 1));
+        Place("Plane", engine::Mesh::Plane(glm::vec2(1.2f)), glm::vec3(-1.0f, 0.0f, 1.0f),
+              glm::vec4(1, 0, 0, 1));
         Place("Box", engine::Mesh::Box(glm::vec3(1.0f)), glm::vec3(1.0f, 0.0f, 1.0f), glm::vec4(0, 1, 0, 1));
         Place("Sphere", engine::Mesh::Sphere(0.6f), glm::vec3(-1.0f, 0.0f, -1.0f), glm::vec4(0, 0, 1, 1));
-        Place("Cylinder", engine::Mesh::Cylinder(0.5f, 1.0f), glm::vec3(1.0f, 0.0f, -1.0f), glm::vec4(1, 1, 0, 1));
+        Place("Cylinder", engine::Mesh::Cylinder(0.5f, 1.0f), glm::vec3(1.0f, 0.0f, -1.0f),
+              glm::vec4(1, 1, 0, 1));
     }
     engine::Image frame = Capture("shapes");
     struct Expect {
@@ -48,7 +51,8 @@ TEST_F(PrimitiveRender, EveryShapeShowsItsOutsideFromAbove) {
                    {"Cylinder", {1.0f, 0.5f, -1.0f}, {1, 1, 0}}};
     for (const Expect& e : expects) {
         glm::vec3 seen = PixelAt(frame, Project(e.top));
-        EXPECT_LT(Distance(seen, e.color), 0.05f) << e.name << " shows " << seen.x << " " << seen.y << " " << seen.z;
+        EXPECT_LT(Distance(seen, e.color), 0.05f)
+            << e.name << " shows " << seen.x << " " << seen.y << " " << seen.z;
     }
     // +X is on the right of a camera looking along +Z.
     EXPECT_GT(Project(glm::vec3(1.0f, 0.0f, 0.0f)).x, Project(glm::vec3(-1.0f, 0.0f, 0.0f)).x);

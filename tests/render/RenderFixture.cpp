@@ -1,14 +1,14 @@
 #include "tests/render/RenderFixture.h"
 
-#include <algorithm>
-#include <climits>
-#include <dlfcn.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "samples/Sample3d.h"
 #include "tests/support/TestWorld.h"
+
+#include <algorithm>
+#include <climits>
+#include <dlfcn.h>
 
 namespace render_tests {
 namespace {
@@ -46,7 +46,8 @@ std::string TestName() {
 void RenderFixture::SetUp() {
     KeepDriversResident();
     outputDir = std::filesystem::path(BRELLO_BINARY_DIR) / "render-output";
-    std::filesystem::path dataDir = std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / "render" / TestName();
+    std::filesystem::path dataDir =
+        std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / "render" / TestName();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     std::filesystem::create_directories(outputDir, ec);

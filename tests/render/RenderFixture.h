@@ -1,18 +1,17 @@
-// Render tests: a real app with a window on SDL's offscreen video driver (Mesa's EGL, no display), the renderer
-// installed, and helpers to build a sample, run frames, grab the drawn frame and write it as a PNG under
-// <build>/render-output/. A machine that cannot give a GL context fails these tests, naming the reason.
+// Render tests: a real app with a window on SDL's offscreen video driver (Mesa's EGL, no display), the
+// renderer installed, and helpers to build a sample, run frames, grab the drawn frame and write it as a PNG
+// under <build>/render-output/. A machine that cannot give a GL context fails these tests, naming the reason.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <glm/glm.hpp>
-#include <memory>
-#include <string>
 
 #include "engine/app/App.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace render_tests {
 
@@ -31,7 +30,9 @@ protected:
     static glm::vec3 PixelAt(const engine::Image& image, glm::vec2 screen);
     // Where a world point lands on screen through the main camera.
     static glm::vec2 Project(const glm::vec3& world);
-    static float Luminance(const glm::vec3& color) { return glm::dot(color, glm::vec3(0.299f, 0.587f, 0.114f)); }
+    static float Luminance(const glm::vec3& color) {
+        return glm::dot(color, glm::vec3(0.299f, 0.587f, 0.114f));
+    }
     static float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
     // The window the next SetUp opens, "WxH"; a test sets it before SetUp (in its constructor).

@@ -12,7 +12,9 @@ namespace {
 
 using samples::Sample3d;
 
-glm::vec3 Rgb(const glm::vec4& color) { return glm::vec3(color); }
+glm::vec3 Rgb(const glm::vec4& color) {
+    return glm::vec3(color);
+}
 
 engine::GameObject& Find(const char* name) {
     engine::GameObject* object = engine::GameObject::Find(name);
@@ -70,7 +72,8 @@ TEST_F(Sample3dRender, FogFadesTheFarPillarTowardsTheFogColour) {
     glm::vec3 farClear = PixelAt(clear, Project(farCenter));
 
     glm::vec3 fog = Rgb(Sample3d::FOG);
-    // Without fog both pillars show their own pale colour; with it the far one is mostly fog, darker than near.
+    // Without fog both pillars show their own pale colour; with it the far one is mostly fog, darker than
+    // near.
     EXPECT_LT(Distance(farClear, nearColor), 0.15f);
     EXPECT_LT(Distance(farColor, fog), 0.5f * Distance(nearColor, fog));
     EXPECT_LT(Luminance(farColor), Luminance(nearColor) - 0.15f);

@@ -1,11 +1,6 @@
 // Every screen of the game drawn in each of the six languages: the splash, the home screen, the alert, every
 // other scene of the build list and the language picker. No label may need more room than its box (the texts
 // shrink or wrap to fit). The pictures go to render-output/ScreensRender.* for a person to look at.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -21,6 +16,10 @@
 #include "game/ui/LanguageModal.h"
 #include "game/ui/Localization.h"
 #include "tests/render/RenderFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace render_tests {
 namespace {
@@ -91,8 +90,8 @@ protected:
     }
 };
 
-// One run through every language: each is chosen in the picker, which restarts the game into the splash scene,
-// as a player does it.
+// One run through every language: each is chosen in the picker, which restarts the game into the splash
+// scene, as a player does it.
 TEST_F(ScreensRender, EveryLabelFitsItsBoxInEveryLanguage) {
     game::GameManager::ResetForTesting();
     game::Localization::ResetForTesting();
@@ -115,7 +114,8 @@ TEST_F(ScreensRender, EveryLabelFitsItsBoxInEveryLanguage) {
                         game::Localization::GetLine("connection_waiting"), game::AlertIcon::Error);
         RunSeconds(0.6);
         Check(language, "alert");
-        alert.ShowAlert(game::Localization::GetLine("rate_title"), game::Localization::GetLine("chest_hint"), true);
+        alert.ShowAlert(game::Localization::GetLine("rate_title"), game::Localization::GetLine("chest_hint"),
+                        true);
         RunSeconds(0.6);
         Check(language, "alert-busy");
         alert.ForceDismiss();

@@ -1,9 +1,7 @@
 // The test ad's overlay through the real renderer, mid-countdown, over the UI sample: the backdrop covers the
 // whole screen (nothing of the screen below shows), the title and countdown have their letters, the test card
-// shows its bars, the progress bar is filled to the share of the countdown gone, and the close button is there.
-// The picture is kept under render-output/ for a person to look at.
-#include <cmath>
-
+// shows its bars, the progress bar is filled to the share of the countdown gone, and the close button is
+// there. The picture is kept under render-output/ for a person to look at.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
@@ -13,6 +11,8 @@
 #include "sdk/ads/TestAdOverlay.h"
 #include "sdk/config/SdkConfig.h"
 #include "tests/render/RenderFixture.h"
+
+#include <cmath>
 
 namespace render_tests {
 namespace {
@@ -63,7 +63,8 @@ TEST_F(TestAdRender, OverlayMidCountdownCoversTheScreen) {
 
     // The backdrop in every corner: the sample's screen is hidden.
     for (glm::vec2 corner : {glm::vec2(4, 4), glm::vec2(535, 4), glm::vec2(4, 955), glm::vec2(535, 955)}) {
-        EXPECT_LT(Distance(PixelAt(frame, corner), glm::vec3(0.05f, 0.06f, 0.1f)), 0.05f) << corner.x << "," << corner.y;
+        EXPECT_LT(Distance(PixelAt(frame, corner), glm::vec3(0.05f, 0.06f, 0.1f)), 0.05f)
+            << corner.x << "," << corner.y;
     }
     auto countBright = [&](const glm::vec4& box) {
         int bright = 0;
@@ -77,7 +78,8 @@ TEST_F(TestAdRender, OverlayMidCountdownCoversTheScreen) {
     EXPECT_GT(countBright(ScreenBox("TestAdCanvas/Title")), 200) << "the title's letters";
     EXPECT_GT(countBright(ScreenBox("TestAdCanvas/Countdown")), 100) << "the countdown's letters";
     auto* countdown = engine::GameObject::Find("TestAdCanvas/Countdown")->GetComponent<engine::Label>();
-    EXPECT_EQ(countdown->Text(), "Reward in " + std::to_string(static_cast<int>(std::ceil(overlay->SecondsLeft()))));
+    EXPECT_EQ(countdown->Text(),
+              "Reward in " + std::to_string(static_cast<int>(std::ceil(overlay->SecondsLeft()))));
 
     // The test card: its first and last bars in their colours.
     glm::vec4 video = ScreenBox("TestAdCanvas/Video");

@@ -1,7 +1,8 @@
-// The "ui" sample through the real renderer (see RenderFixture) and read back: the shop button shows its orange,
-// the rich-text line has its letters, coloured number and inline sprite inside its rectangle, the level bar is
-// green for its share of the width, the gem counter counted every gem that flew in, and the screen goes out in
-// a handful of draw calls. The picture is kept under render-output/ for a person to look at.
+// The "ui" sample through the real renderer (see RenderFixture) and read back: the shop button shows its
+// orange, the rich-text line has its letters, coloured number and inline sprite inside its rectangle, the
+// level bar is green for its share of the width, the gem counter counted every gem that flew in, and the
+// screen goes out in a handful of draw calls. The picture is kept under render-output/ for a person to look
+// at.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
@@ -57,7 +58,8 @@ TEST_F(UiSampleRender, ShopButtonShowsItsOrange) {
     glm::vec4 box = ScreenBox(SampleUi::SHOP_BUTTON);
     // Left of the label, above the button's darker lip.
     glm::vec3 body = PixelAt(frame, {box.x + (box.z - box.x) * 0.15f, box.y + (box.w - box.y) * 0.45f});
-    EXPECT_LT(Distance(body, glm::vec3(SampleUi::SHOP_COLOR)), 0.08f) << body.x << " " << body.y << " " << body.z;
+    EXPECT_LT(Distance(body, glm::vec3(SampleUi::SHOP_COLOR)), 0.08f)
+        << body.x << " " << body.y << " " << body.z;
 }
 
 TEST_F(UiSampleRender, RichTextLineHasItsLettersColourAndSprite) {

@@ -3,10 +3,13 @@
 namespace testing_support {
 
 DiskFaults::DiskFaults() {
-    engine::Files::SetFaultHookForTesting([this](Step step, const std::filesystem::path& file) { return Ask(step, file); });
+    engine::Files::SetFaultHookForTesting(
+        [this](Step step, const std::filesystem::path& file) { return Ask(step, file); });
 }
 
-DiskFaults::~DiskFaults() { engine::Files::SetFaultHookForTesting({}); }
+DiskFaults::~DiskFaults() {
+    engine::Files::SetFaultHookForTesting({});
+}
 
 void DiskFaults::FailFrom(Step step, int from, int error, std::string pathPart) {
     std::lock_guard lock(mutex);

@@ -1,16 +1,16 @@
 // Fault injection over engine::Files for tests: fail chosen steps of the game's writes on command (what
-// `strace -e inject=rename:error=EIO:when=3+` does to the real process), or simulate a kill just before the Nth
-// step by copying the folder as it stands at that moment and failing every step after it. The copy is what a
-// later boot would find; a test boots from it and checks what the player gets. One instance at a time; the hook
-// is removed when it goes.
+// `strace -e inject=rename:error=EIO:when=3+` does to the real process), or simulate a kill just before the
+// Nth step by copying the folder as it stands at that moment and failing every step after it. The copy is
+// what a later boot would find; a test boots from it and checks what the player gets. One instance at a time;
+// the hook is removed when it goes.
 #pragma once
+
+#include "engine/io/Files.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <string>
-
-#include "engine/io/Files.h"
 
 namespace testing_support {
 
@@ -23,11 +23,11 @@ public:
     DiskFaults(const DiskFaults&) = delete;
     DiskFaults& operator=(const DiskFaults&) = delete;
 
-    // Fails every `step` from its `from`th occurrence on (1 = the first) with `error`; with `pathPart`, only the
-    // steps for files whose path contains it count and fail.
+    // Fails every `step` from its `from`th occurrence on (1 = the first) with `error`; with `pathPart`, only
+    // the steps for files whose path contains it count and fail.
     void FailFrom(Step step, int from, int error = EIO, std::string pathPart = "");
-    // Before the `n`th step of any kind (1 = the first): copies `folder` to `snapshot` (replacing it), then fails
-    // that step and every later one, as a dead process would do nothing more.
+    // Before the `n`th step of any kind (1 = the first): copies `folder` to `snapshot` (replacing it), then
+    // fails that step and every later one, as a dead process would do nothing more.
     void KillBefore(int n, std::filesystem::path folder, std::filesystem::path snapshot);
 
     bool Killed() const;
@@ -43,7 +43,7 @@ private:
     int failError = EIO;
     std::string failPathPart;
     int failCount = 0;
-    int killAt = 0;   // 0: no kill
+    int killAt = 0; // 0: no kill
     bool killed = false;
     std::filesystem::path killFolder;
     std::filesystem::path killSnapshot;

@@ -1,33 +1,42 @@
 #include "tests/support/LocalHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace testing_support {
 namespace {
 
 const char* Reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -46,7 +55,8 @@ bool SendAll(int fd, const std::string& data) {
 // The Content-Length of a request head, 0 when it has none.
 size_t ContentLength(const std::string& head) {
     std::string lower(head);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     size_t at = lower.find("\r\ncontent-length:");
     return at == std::string::npos ? 0 : std::strtoull(lower.c_str() + at + 17, nullptr, 10);
 }
@@ -68,7 +78,8 @@ LocalHttpServer::LocalHttpServer() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0; // the system picks a free port
-    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd, 64) != 0) {
+    if (::bind(listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd, 64) != 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1");
     }
     socklen_t length = sizeof address;
@@ -137,7 +148,8 @@ void LocalHttpServer::Accept() {
 bool LocalHttpServer::WaitForStop(int fd, double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (seconds >= 0 && left.count() <= 0) {
             return false;
         }
@@ -183,8 +195,9 @@ void LocalHttpServer::ServeConnection(int fd) {
         // The body, by its length, before anything else reads from the connection.
         size_t headEnd = request.find("\r\n\r\n");
         std::string body = headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4);
-        size_t length = headEnd == std::string::npos ? 0 : std::min<size_t>(ContentLength(request.substr(0, headEnd)),
-                                                                            64u << 20);
+        size_t length = headEnd == std::string::npos
+                            ? 0
+                            : std::min<size_t>(ContentLength(request.substr(0, headEnd)), 64u << 20);
         while (body.size() < length) {
             pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
             if (::poll(fds, 2, 10000) <= 0 || fds[1].revents != 0) {

@@ -1,8 +1,9 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the network paths: it listens on a free port, answers GET
-// and POST requests (a POST's body is read by its Content-Length and kept) from a table of routes (status, body, a delay before answering, never answering, chunked bodies,
-// extra headers such as a redirect's Location) and counts what it was asked. Every connection gets its own
-// thread and is closed after one answer. Stopping (the destructor) ends delayed and never-answering routes at
-// once and joins every thread. Unknown paths answer 404.
+// and POST requests (a POST's body is read by its Content-Length and kept) from a table of routes (status,
+// body, a delay before answering, never answering, chunked bodies, extra headers such as a redirect's
+// Location) and counts what it was asked. Every connection gets its own thread and is closed after one
+// answer. Stopping (the destructor) ends delayed and never-answering routes at once and joins every thread.
+// Unknown paths answer 404.
 #pragma once
 
 #include <atomic>
@@ -82,7 +83,7 @@ private:
     void Accept();
     void ServeConnection(int fd);
     bool WaitForStop(int fd, double seconds); // true when stopping or the client left
-    bool Answer(int fd, const Route& route); // false when the client was gone
+    bool Answer(int fd, const Route& route);  // false when the client was gone
 
     int listenFd = -1;
     int wakeRead = -1;

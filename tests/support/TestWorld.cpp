@@ -1,11 +1,10 @@
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
+#include "engine/io/Paths.h"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "engine/io/Paths.h"
 
 namespace testing_support {
 namespace {
@@ -31,7 +30,9 @@ TestWorld::TestWorld(const std::string& name, bool keepData) : dataDir(FolderFor
     world = std::make_unique<engine::World>();
 }
 
-TestWorld::~TestWorld() { world.reset(); }
+TestWorld::~TestWorld() {
+    world.reset();
+}
 
 void TestWorld::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -75,12 +76,17 @@ bool TestWorld::RunRealTimeUntil(const std::function<bool()>& condition, double 
 }
 
 LogCapture::LogCapture() {
-    id = engine::Log::AddListener([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    id = engine::Log::AddListener(
+        [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { engine::Log::RemoveListener(id); }
+LogCapture::~LogCapture() {
+    engine::Log::RemoveListener(id);
+}
 
-bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
+bool LogCapture::Contains(const std::string& text) const {
+    return Count(text) > 0;
+}
 
 int LogCapture::Count(const std::string& text) const {
     int count = 0;

@@ -2,14 +2,14 @@
 // to run frames and capture log lines.
 #pragma once
 
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
 
 namespace testing_support {
 
@@ -28,8 +28,9 @@ public:
     void Run(double seconds);
     // Steps until the condition holds, at most `maxFrames`; returns whether it held.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames = 600);
-    // Steps frames as long as they really take (sleeping a little between them) until the condition holds, at most
-    // `maxSeconds` of real time: for waits on other threads (a local server), with the game clock keeping pace.
+    // Steps frames as long as they really take (sleeping a little between them) until the condition holds, at
+    // most `maxSeconds` of real time: for waits on other threads (a local server), with the game clock
+    // keeping pace.
     bool RunRealTimeUntil(const std::function<bool()>& condition, double maxSeconds = 10.0);
     const std::filesystem::path& DataDir() const { return dataDir; }
 

@@ -1,8 +1,7 @@
 #include "tests/support/ZipWriter.h"
 
-#include <zlib.h>
-
 #include <algorithm>
+#include <zlib.h>
 
 namespace testing_support {
 namespace {
@@ -17,7 +16,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-void PutText(std::vector<uint8_t>& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
+void PutText(std::vector<uint8_t>& out, const std::string& s) {
+    out.insert(out.end(), s.begin(), s.end());
+}
 
 } // namespace
 
@@ -40,7 +41,9 @@ ZipWriter& ZipWriter::File(std::string name, std::string data) {
     return *this;
 }
 
-ZipWriter& ZipWriter::Folder(std::string name) { return File(std::move(name), std::string()); }
+ZipWriter& ZipWriter::Folder(std::string name) {
+    return File(std::move(name), std::string());
+}
 
 ZipWriter& ZipWriter::Zeros(std::string name, size_t size) {
     Entry entry{std::move(name), std::string()};
@@ -97,11 +100,11 @@ std::vector<uint8_t> ZipWriter::Bytes() const {
             if (isCentral) {
                 Put16(to, 20); // made by
             }
-            Put16(to, 20); // needed to extract
-            Put16(to, 0);  // flags
+            Put16(to, 20);                 // needed to extract
+            Put16(to, 0);                  // flags
             Put16(to, e.deflated ? 8 : 0); // deflated or stored
-            Put16(to, 0);  // time
-            Put16(to, 0x21); // date
+            Put16(to, 0);                  // time
+            Put16(to, 0x21);               // date
             Put32(to, crc);
             Put32(to, static_cast<uint32_t>(data.size()));
             Put32(to, static_cast<uint32_t>(e.size));

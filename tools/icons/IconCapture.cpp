@@ -1,13 +1,13 @@
 #include "tools/icons/IconCapture.h"
 
-#include <climits>
-
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "tools/icons/IconMatte.h"
 #include "tools/icons/IconSubject.h"
 #include "tools/icons/NoHatPicture.h"
+
+#include <climits>
 
 namespace icons {
 
@@ -47,11 +47,13 @@ engine::Routine IconCapture::CaptureAll() {
     bool drawing = engine::Renderer::Current() != nullptr;
     for (const IconJob& job : jobs) {
         if (job.kind == IconKind::NoHat) {
-            Finish(job, engine::ImageCodec::WritePng(job.file, NoHatPicture::Draw(pictureSize)), "cannot write it");
+            Finish(job, engine::ImageCodec::WritePng(job.file, NoHatPicture::Draw(pictureSize)),
+                   "cannot write it");
             continue;
         }
         if (!drawing) {
-            Finish(job, false, "no renderer (the tool needs a GL window: SDL_VIDEODRIVER=offscreen or xvfb-run)");
+            Finish(job, false,
+                   "no renderer (the tool needs a GL window: SDL_VIDEODRIVER=offscreen or xvfb-run)");
             continue;
         }
         std::string error;
@@ -80,9 +82,10 @@ engine::Routine IconCapture::CaptureAll() {
 
         engine::Image picture = IconMatte::Extract(overBlack, overWhite, SUPERSAMPLE);
         if (picture.width != pictureSize || picture.height != pictureSize) {
-            Finish(job, false, "the frame came out " + std::to_string(overBlack.width) + "x" +
-                                   std::to_string(overBlack.height) + ", not " +
-                                   std::to_string(pictureSize * SUPERSAMPLE) + " square");
+            Finish(job, false,
+                   "the frame came out " + std::to_string(overBlack.width) + "x" +
+                       std::to_string(overBlack.height) + ", not " +
+                       std::to_string(pictureSize * SUPERSAMPLE) + " square");
             continue;
         }
         Finish(job, engine::ImageCodec::WritePng(job.file, picture), "cannot write it");

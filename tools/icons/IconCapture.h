@@ -6,14 +6,14 @@
 // Lives in the tool only (tools/icons), never in the game.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/ImageCodec.h"
 #include "tools/icons/IconJob.h"
 #include "tools/icons/IconStage.h"
+
+#include <string>
+#include <vector>
 
 namespace icons {
 

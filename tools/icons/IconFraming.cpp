@@ -45,12 +45,12 @@ float Centre(const std::vector<glm::vec2>& axisDepth, float depth, float k) {
 
 } // namespace
 
-// In the camera's own axes a point (x, y, z) is inside the horizontal field when |x - cx| <= k (z - cz), k the
-// tangent of the half-angle (less the margin). That is two families of planes: cx + k cz <= x + k z and
-// cx - k cz >= x - k z for every point. Making both tight for the extreme points gives cz (and cx); the vertical
-// field gives its own cz, and the camera takes the farther of the two. The axis that did not decide the
-// distance then has room to spare; both are then centred on screen, which in perspective the plane solution
-// only nearly is for the looser axis.
+// In the camera's own axes a point (x, y, z) is inside the horizontal field when |x - cx| <= k (z - cz), k
+// the tangent of the half-angle (less the margin). That is two families of planes: cx + k cz <= x + k z and
+// cx - k cz >= x - k z for every point. Making both tight for the extreme points gives cz (and cx); the
+// vertical field gives its own cz, and the camera takes the farther of the two. The axis that did not decide
+// the distance then has room to spare; both are then centred on screen, which in perspective the plane
+// solution only nearly is for the looser axis.
 std::optional<IconShot> IconFraming::Fit(std::span<const glm::vec3> points, const glm::quat& rotation,
                                          float fovDegrees, float aspect, float margin) {
     float fill = 1.0f - 2.0f * margin;

@@ -1,9 +1,9 @@
 // Framing of a shop picture: where a camera with a given rotation and lens must stand so that a set of points
 // (the posed model's vertices) fills the picture with an even margin. Pure maths, no world needed.
 //
-// The fit is tight on the axis that limits it and centred on both: the outermost points left and right (and top
-// and bottom) end up at the same distance from the picture's edges, so a model stands in the middle of its cell
-// whatever its shape and the perspective.
+// The fit is tight on the axis that limits it and centred on both: the outermost points left and right (and
+// top and bottom) end up at the same distance from the picture's edges, so a model stands in the middle of
+// its cell whatever its shape and the perspective.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -28,8 +28,9 @@ bool IsPlainPath(const std::string& text, bool allowFolders) {
 }
 
 template <class Item>
-void Add(const std::vector<Item>& items, IconKind kind, const char* folder, const std::filesystem::path& outRoot,
-         const std::vector<std::string>& only, std::vector<IconJob>& jobs, std::vector<std::string>& errors) {
+void Add(const std::vector<Item>& items, IconKind kind, const char* folder,
+         const std::filesystem::path& outRoot, const std::vector<std::string>& only,
+         std::vector<IconJob>& jobs, std::vector<std::string>& errors) {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (!only.empty() && std::find(only.begin(), only.end(), item.name) == only.end()) {
@@ -38,7 +39,8 @@ void Add(const std::vector<Item>& items, IconKind kind, const char* folder, cons
         bool noHat = kind == IconKind::Hat && i == 0;
         if ((!noHat && !IsPlainPath(item.name, false)) || !IsPlainPath(item.previewSprite, true)) {
             errors.push_back(std::string(folder) + " item " + std::to_string(i) + " '" + item.name +
-                             "': name or previewSprite '" + item.previewSprite + "' is not a plain relative path");
+                             "': name or previewSprite '" + item.previewSprite +
+                             "' is not a plain relative path");
             continue;
         }
         IconJob job;
@@ -52,8 +54,10 @@ void Add(const std::vector<Item>& items, IconKind kind, const char* folder, cons
 
 } // namespace
 
-std::vector<IconJob> IconJob::FromCatalogue(const game::ShopData& catalogue, const std::filesystem::path& outRoot,
-                                            const std::vector<std::string>& only, std::vector<std::string>& errors) {
+std::vector<IconJob> IconJob::FromCatalogue(const game::ShopData& catalogue,
+                                            const std::filesystem::path& outRoot,
+                                            const std::vector<std::string>& only,
+                                            std::vector<std::string>& errors) {
     std::vector<IconJob> jobs;
     Add(catalogue.modelItems, IconKind::Character, "Characters", outRoot, only, jobs, errors);
     Add(catalogue.hatItems, IconKind::Hat, "Hats", outRoot, only, jobs, errors);

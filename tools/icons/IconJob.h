@@ -2,11 +2,11 @@
 // drawn instead) and the file to write. FromCatalogue turns the catalogue into the list, in catalogue order.
 #pragma once
 
+#include "game/meta/ShopData.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "game/meta/ShopData.h"
 
 namespace icons {
 
@@ -18,11 +18,13 @@ struct IconJob {
     std::string modelResource; // "Characters/Bean", "Hats/Crown"; empty for NoHat
     std::filesystem::path file;
 
-    // Every model item, then every hat item; each written to <outRoot>/<previewSprite>.png. With `only` given,
-    // just the entries of those names. Entries whose name or picture path would leave their folder are skipped
-    // with an error in `errors`.
-    static std::vector<IconJob> FromCatalogue(const game::ShopData& catalogue, const std::filesystem::path& outRoot,
-                                              const std::vector<std::string>& only, std::vector<std::string>& errors);
+    // Every model item, then every hat item; each written to <outRoot>/<previewSprite>.png. With `only`
+    // given, just the entries of those names. Entries whose name or picture path would leave their folder are
+    // skipped with an error in `errors`.
+    static std::vector<IconJob> FromCatalogue(const game::ShopData& catalogue,
+                                              const std::filesystem::path& outRoot,
+                                              const std::vector<std::string>& only,
+                                              std::vector<std::string>& errors);
 };
 
 } // namespace icons

@@ -1,9 +1,5 @@
 #include "tools/icons/IconStage.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -11,6 +7,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "tools/icons/IconFraming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace icons {
 namespace {
@@ -116,7 +116,8 @@ bool IconStage::Frame(std::span<const glm::vec3> points, IconKind kind, float ou
     lens->SetNearClip(shot->nearClip);
     lens->SetFarClip(shot->farClip);
     // From the camera's upper left, a little from in front of the subject.
-    sun.Get()->GetTransform().SetRotation(rotation * engine::Transform::FromEuler(glm::vec3(38.0f, 32.0f, 0.0f)));
+    sun.Get()->GetTransform().SetRotation(rotation *
+                                          engine::Transform::FromEuler(glm::vec3(38.0f, 32.0f, 0.0f)));
     return true;
 }
 

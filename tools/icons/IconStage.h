@@ -1,16 +1,16 @@
 // The set every shop picture is taken on: one camera, a sun fixed relative to the camera (so every picture is
-// lit from the same side, upper left, whatever it shows), bright ambient light, no fog, and a soft round shadow
-// that the characters stand on. Frame() turns the camera to the front three-quarter view of the subject's kind
-// and backs it off until the subject fills the picture with the margin below.
+// lit from the same side, upper left, whatever it shows), bright ambient light, no fog, and a soft round
+// shadow that the characters stand on. Frame() turns the camera to the front three-quarter view of the
+// subject's kind and backs it off until the subject fills the picture with the margin below.
 #pragma once
-
-#include <glm/glm.hpp>
-#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Camera.h"
 #include "tools/icons/IconJob.h"
+
+#include <glm/glm.hpp>
+#include <span>
 
 namespace icons {
 
@@ -33,8 +33,8 @@ public:
 
     // Makes the camera, the sun and the shadow in the active scene.
     void Build();
-    // Places the camera for a subject of `kind` made of `points`, with outlines reaching `outlineShare` of the
-    // picture beyond them, and the shadow under a character; false when the points cannot be framed.
+    // Places the camera for a subject of `kind` made of `points`, with outlines reaching `outlineShare` of
+    // the picture beyond them, and the shadow under a character; false when the points cannot be framed.
     bool Frame(std::span<const glm::vec3> points, IconKind kind, float outlineShare);
     void SetBackground(const glm::vec4& color);
     // The camera's rotation for a kind of subject.

@@ -1,8 +1,5 @@
 #include "tools/icons/IconSubject.h"
 
-#include <algorithm>
-#include <set>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/BuiltinShaders.h"
@@ -11,6 +8,9 @@
 #include "engine/render/Model.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+
+#include <algorithm>
+#include <set>
 
 namespace icons {
 namespace {
@@ -114,7 +114,8 @@ float IconSubject::OutlineShare(const engine::GameObject& root) {
             }
         }
     }
-    return widest * engine::BuiltinShaders::OUTLINE_PIXELS_PER_UNIT / engine::BuiltinShaders::OUTLINE_REFERENCE_HEIGHT;
+    return widest * engine::BuiltinShaders::OUTLINE_PIXELS_PER_UNIT /
+           engine::BuiltinShaders::OUTLINE_REFERENCE_HEIGHT;
 }
 
 } // namespace icons

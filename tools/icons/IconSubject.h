@@ -1,17 +1,18 @@
 // What a shop picture shows: a character in a fixed pose of its "Idle" clip (wearing its own default hat, as
-// it does in the game when no hat is chosen), or a hat on its own. The subject stands at the origin in its own
-// orientation (front +Z); the stage turns the camera, not the model, so every picture sees it the same way.
+// it does in the game when no hat is chosen), or a hat on its own. The subject stands at the origin in its
+// own orientation (front +Z); the stage turns the camera, not the model, so every picture sees it the same
+// way.
 //
 // Points() lists where the drawn vertices are this frame, skinned on the CPU the way the vertex shader skins
 // them, so the framing fits the pose that is drawn rather than a loose box.
 #pragma once
 
+#include "engine/core/GameObject.h"
+#include "tools/icons/IconJob.h"
+
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include "engine/core/GameObject.h"
-#include "tools/icons/IconJob.h"
 
 namespace icons {
 

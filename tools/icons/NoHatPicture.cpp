@@ -32,7 +32,8 @@ struct Canvas {
     std::vector<glm::vec4> pixels; // straight colour, coverage
 
     // Lays `colour` over the picture wherever `distance` (of the pixel centre, in picture units) is inside.
-    void Fill(const std::function<float(glm::vec2)>& distance, const glm::vec3& colour, glm::vec2 offset = {}) {
+    void Fill(const std::function<float(glm::vec2)>& distance, const glm::vec3& colour,
+              glm::vec2 offset = {}) {
         float pixel = 1.0f / static_cast<float>(size);
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
@@ -55,8 +56,8 @@ struct Canvas {
 engine::Image NoHatPicture::Draw(int size) {
     Canvas canvas{size, std::vector<glm::vec4>(static_cast<size_t>(size) * size, glm::vec4(0.0f))};
     const glm::vec2 center(0.5f, 0.5f);
-    const float edge = 0.022f;          // the darker rim round every shape
-    const glm::vec2 lip(0.0f, 0.014f);  // and how much more of it shows below
+    const float edge = 0.022f;         // the darker rim round every shape
+    const glm::vec2 lip(0.0f, 0.014f); // and how much more of it shows below
 
     // The hat: a crown on a brim, with a band.
     auto hat = [&](glm::vec2 p) {

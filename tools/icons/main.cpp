@@ -5,12 +5,6 @@
 //   brello-icons [--assets DIR] [--out DIR] [--only NAME,NAME...] [--size PIXELS] [--data-dir DIR]
 //
 // Pictures go to <out>/<previewSprite>.png, <out> being the assets folder unless told otherwise.
-#include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,6 +13,12 @@
 #include "game/meta/ShopData.h"
 #include "tools/icons/IconCapture.h"
 #include "tools/icons/IconJob.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,8 +41,10 @@ std::vector<std::string> SplitNames(const std::string& text) {
 }
 
 int Usage(const std::string& error) {
-    std::fprintf(stderr, "brello-icons: %s\nusage: brello-icons [--assets DIR] [--out DIR] [--only NAME,...] "
-                         "[--size PIXELS] [--data-dir DIR]\n", error.c_str());
+    std::fprintf(stderr,
+                 "brello-icons: %s\nusage: brello-icons [--assets DIR] [--out DIR] [--only NAME,...] "
+                 "[--size PIXELS] [--data-dir DIR]\n",
+                 error.c_str());
     return 2;
 }
 
@@ -50,12 +52,13 @@ int Usage(const std::string& error) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const engine::OptionLayer toolOptions{"brello-icons",
-                                          {
-                                              {"out", "DIR", "write the pictures under DIR (default: the assets)"},
-                                              {"only", "NAME,...", "picture only these items"},
-                                              {"size", "PIXELS", "the pictures' size, 16 to 1024"},
-                                          }};
+    const engine::OptionLayer toolOptions{
+        "brello-icons",
+        {
+            {"out", "DIR", "write the pictures under DIR (default: the assets)"},
+            {"only", "NAME,...", "picture only these items"},
+            {"size", "PIXELS", "the pictures' size, 16 to 1024"},
+        }};
     engine::AppOptions options = engine::AppOptions::Parse(argc, argv, {toolOptions}, error);
     if (!error.empty()) {
         return Usage(error);
@@ -78,8 +81,9 @@ int main(int argc, char** argv) {
 
     engine::App app(options);
     if (app.GetPlatform().IsHeadless() || engine::Renderer::Install(app) == nullptr) {
-        engine::Log::Error("Failed to open a GL window for the shop pictures: run with SDL_VIDEODRIVER=offscreen "
-                           "or under xvfb-run.");
+        engine::Log::Error(
+            "Failed to open a GL window for the shop pictures: run with SDL_VIDEODRIVER=offscreen "
+            "or under xvfb-run.");
         return 1;
     }
     const game::ShopData* catalogue = game::ShopData::Load();

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-std::unique_ptr<AudioBackend> AudioDevice::Open() { return SdlAudioBackend::Open(); }
+std::unique_ptr<AudioBackend> AudioDevice::Open() {
+    return SdlAudioBackend::Open();
+}
 
 } // namespace engine

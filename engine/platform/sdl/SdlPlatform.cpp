@@ -1,15 +1,15 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#include <SDL2/SDL.h>
-#include <charconv>
-#include <epoxy/gl.h>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Screen.h"
+
+#include <SDL2/SDL.h>
+#include <charconv>
+#include <epoxy/gl.h>
 
 namespace engine {
 namespace {
@@ -23,8 +23,7 @@ void ParseWindowSize(const AppOptions& options, int& width, int& height) {
     size_t x = text.find('x');
     int w = 0;
     int h = 0;
-    bool ok = x != std::string::npos &&
-              std::from_chars(text.data(), text.data() + x, w).ec == std::errc() &&
+    bool ok = x != std::string::npos && std::from_chars(text.data(), text.data() + x, w).ec == std::errc() &&
               std::from_chars(text.data() + x + 1, text.data() + text.size(), h).ec == std::errc() && w > 0 &&
               h > 0;
     if (!ok) {
@@ -36,7 +35,8 @@ void ParseWindowSize(const AppOptions& options, int& width, int& height) {
 }
 
 SDL_GLContext TryContext(SDL_Window* window, bool es) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     return SDL_GL_CreateContext(window);
@@ -61,13 +61,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const AppOptions& options, std:
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The first context attempt decides the window's pixel format, so ES is asked for before the window exists.
+    // The first context attempt decides the window's pixel format, so ES is asked for before the window
+    // exists.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow("Brello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          flags);
+    SDL_Window* window =
+        SDL_CreateWindow("Brello", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) {
         error = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -80,7 +81,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const AppOptions& options, std:
         es = false;
         context = TryContext(window, false);
         if (context == nullptr) {
-            error = "GL context: OpenGL ES 3.0 (" + esError + ") and OpenGL 3.3 core (" + SDL_GetError() + ")";
+            error =
+                "GL context: OpenGL ES 3.0 (" + esError + ") and OpenGL 3.3 core (" + SDL_GetError() + ")";
             SDL_DestroyWindow(window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return nullptr;
@@ -95,8 +97,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const AppOptions& options, std:
     GlContext::Created(es);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    platform->glDescription = std::string(version != nullptr ? version : "?") + " on " +
-                              (renderer != nullptr ? renderer : "?");
+    platform->glDescription =
+        std::string(version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?");
     SDL_StopTextInput(); // until an input field asks for text
     glm::ivec2 drawable = platform->DrawableSize();
     glm::ivec2 points = platform->WindowSize();
@@ -203,18 +205,21 @@ void SdlPlatform::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown = true;
-            Input::PointerPressed(ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            Input::PointerPressed(
+                ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown = false;
-            Input::PointerReleased(ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            Input::PointerReleased(
+                ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && !hasPrimaryFinger) {
-            Input::PointerMoved(ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            Input::PointerMoved(
+                ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         }
         break;
     case SDL_FINGERDOWN:
@@ -278,7 +283,9 @@ double SdlPlatform::NowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
-void SdlPlatform::Present() { SDL_GL_SwapWindow(window); }
+void SdlPlatform::Present() {
+    SDL_GL_SwapWindow(window);
+}
 
 void SdlPlatform::Sleep(double seconds) {
     if (seconds > 0.0) {

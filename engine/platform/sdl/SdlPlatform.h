@@ -1,7 +1,7 @@
 // The window backend: an SDL2 window (portrait, 540 x 960 points by default or --window WxH, resizable,
 // high-DPI aware) with an OpenGL ES 3.0 context (desktop GL 3.3 core when ES cannot be had), its events and
-// its clock. It also runs on SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen: EGL on Mesa, no display),
-// which the render tests use.
+// its clock. It also runs on SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen: EGL on Mesa, no
+// display), which the render tests use.
 //
 // Events become Input (the mouse is one finger, and the first finger of a touch screen is the same pointer;
 // Esc and the phone's back key are the back button; typed text while an input field wants it), the app's
@@ -9,12 +9,12 @@
 // component's OnPause through World::BroadcastPause, and closing the window ends the run.
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "engine/app/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSurface.h"
+
+#include <memory>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;

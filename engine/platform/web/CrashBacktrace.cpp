@@ -1,16 +1,18 @@
-// The web build's crash backtrace: the browser has no signals (a wasm trap ends in JavaScript, which logs its own
-// stack), so only the terminate handler writes here, with the call stack emscripten reads from the browser.
+// The web build's crash backtrace: the browser has no signals (a wasm trap ends in JavaScript, which logs its
+// own stack), so only the terminate handler writes here, with the call stack emscripten reads from the
+// browser.
 #include "engine/diagnostics/CrashBacktrace.h"
 
 #include <emscripten.h>
-#include <unistd.h>
-
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
 
-int CrashBacktrace::Prepare() { return 0; }
+int CrashBacktrace::Prepare() {
+    return 0;
+}
 
 void CrashBacktrace::Write(int fd) {
     if (fd < 0) {

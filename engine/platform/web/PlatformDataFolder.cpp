@@ -4,6 +4,8 @@
 
 namespace engine {
 
-std::filesystem::path PlatformDataFolder::Default() { return "/data"; }
+std::filesystem::path PlatformDataFolder::Default() {
+    return "/data";
+}
 
 } // namespace engine

@@ -1,5 +1,5 @@
-// The web build's platform: the page's canvas, or headless when asked (--headless, the node test runs) or when
-// the browser has no WebGL2.
+// The web build's platform: the page's canvas, or headless when asked (--headless, the node test runs) or
+// when the browser has no WebGL2.
 #include "engine/platform/PlatformFactory.h"
 
 #include "engine/core/Log.h"

@@ -5,21 +5,20 @@
 // page's own file system (the packed assets, the data folder).
 #include "engine/net/WebClient.h"
 
-#include <emscripten/emscripten.h>
-#include <emscripten/fetch.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/World.h"
 #include "engine/net/FileUrl.h"
 #include "engine/net/WebRequestState.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <emscripten/emscripten.h>
+#include <emscripten/fetch.h>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -31,7 +30,7 @@ struct Transfer {
     double startedMs = 0.0;
     bool tooLarge = false;
     bool finished = false; // the callbacks ran, or the client closed it: later callbacks do nothing
-    std::vector<std::string> headerText;   // a POST's Content-Type, alive while the fetch runs
+    std::vector<std::string> headerText; // a POST's Content-Type, alive while the fetch runs
     std::vector<const char*> headers;
 };
 
@@ -42,7 +41,8 @@ bool IsWebUrl(std::string_view url) {
         return out;
     };
     std::string head = lower(url.substr(0, 8));
-    return (head.rfind("http://", 0) == 0 && url.size() > 7) || (head.rfind("https://", 0) == 0 && url.size() > 8);
+    return (head.rfind("http://", 0) == 0 && url.size() > 7) ||
+           (head.rfind("https://", 0) == 0 && url.size() > 8);
 }
 
 WebResponse Failed(WebError error, std::string text) {
@@ -112,8 +112,12 @@ void OnDone(emscripten_fetch_t* fetch, bool success) {
     }
 }
 
-void OnSuccess(emscripten_fetch_t* fetch) { OnDone(fetch, true); }
-void OnError(emscripten_fetch_t* fetch) { OnDone(fetch, false); }
+void OnSuccess(emscripten_fetch_t* fetch) {
+    OnDone(fetch, true);
+}
+void OnError(emscripten_fetch_t* fetch) {
+    OnDone(fetch, false);
+}
 
 // Stops a download as soon as it passes the request's limit, announced or not.
 void OnProgress(emscripten_fetch_t* fetch) {

@@ -1,8 +1,8 @@
 #include "engine/platform/web/WebDataSync.h"
 
-#include <emscripten/emscripten.h>
-
 #include "engine/io/Files.h"
+
+#include <emscripten/emscripten.h>
 
 namespace engine {
 namespace {
@@ -17,17 +17,18 @@ EM_JS(void, StartDataCopy, (), {
     }
     sync.busy = true;
     var run = function() {
-        FS.syncfs(false, function(error) {
-            if (error) {
-                console.error("Failed to save the data folder to the browser's storage: " + error + ".");
-            }
-            if (sync.again) {
-                sync.again = false;
-                run();
-            } else {
-                sync.busy = false;
-            }
-        });
+        FS.syncfs(
+            false, function(error) {
+                if (error) {
+                    console.error("Failed to save the data folder to the browser's storage: " + error + ".");
+                }
+                if (sync.again) {
+                    sync.again = false;
+                    run();
+                } else {
+                    sync.busy = false;
+                }
+            });
     };
     run();
 });

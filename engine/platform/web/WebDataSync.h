@@ -1,7 +1,7 @@
-// Keeps the browser's copy of the data folder up to date. The page mounts /data from IndexedDB before main runs
-// (shell.html), so the folder holds the last session's save; every change made through Files (an atomic write,
-// a move, a remove) is copied back at the start of the next frame. One copy runs at a time; changes made while
-// it runs start another when it is done. Owned by the WebPlatform.
+// Keeps the browser's copy of the data folder up to date. The page mounts /data from IndexedDB before main
+// runs (shell.html), so the folder holds the last session's save; every change made through Files (an atomic
+// write, a move, a remove) is copied back at the start of the next frame. One copy runs at a time; changes
+// made while it runs start another when it is done. Owned by the WebPlatform.
 #pragma once
 
 #include <cstdint>

@@ -23,12 +23,24 @@ Key WebKeys::FromCode(const char* code) {
         Key key;
     };
     static constexpr Named NAMED[] = {
-        {"Escape", Key::Escape},       {"BrowserBack", Key::Back},     {"Enter", Key::Return},
-        {"NumpadEnter", Key::Return},  {"Backspace", Key::Backspace},  {"Delete", Key::Delete},
-        {"Tab", Key::Tab},             {"Space", Key::Space},          {"ArrowLeft", Key::Left},
-        {"ArrowRight", Key::Right},    {"ArrowUp", Key::Up},           {"ArrowDown", Key::Down},
-        {"Home", Key::Home},           {"End", Key::End},              {"ShiftLeft", Key::LeftShift},
-        {"ShiftRight", Key::RightShift}, {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl},
+        {"Escape", Key::Escape},
+        {"BrowserBack", Key::Back},
+        {"Enter", Key::Return},
+        {"NumpadEnter", Key::Return},
+        {"Backspace", Key::Backspace},
+        {"Delete", Key::Delete},
+        {"Tab", Key::Tab},
+        {"Space", Key::Space},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"Home", Key::Home},
+        {"End", Key::End},
+        {"ShiftLeft", Key::LeftShift},
+        {"ShiftRight", Key::RightShift},
+        {"ControlLeft", Key::LeftControl},
+        {"ControlRight", Key::RightControl},
     };
     for (const Named& named : NAMED) {
         if (name == named.code) {

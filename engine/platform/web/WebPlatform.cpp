@@ -1,11 +1,5 @@
 #include "engine/platform/web/WebPlatform.h"
 
-#include <GLES3/gl3.h>
-#include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
-
-#include <cstring>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -13,10 +7,17 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/Screen.h"
 
+#include <GLES3/gl3.h>
+#include <cstring>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
 namespace engine {
 namespace {
 
-WebPlatform* Self(void* user) { return static_cast<WebPlatform*>(user); }
+WebPlatform* Self(void* user) {
+    return static_cast<WebPlatform*>(user);
+}
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     WebPlatform& self = *Self(user);
@@ -91,7 +92,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user) {
     } else if (key != Key::Unknown) {
         self.Queue([key] { Input::KeyReleased(key); });
     }
-    // Keys the game uses are the page's no more (Backspace must not go back in the history, Space not scroll).
+    // Keys the game uses are the page's no more (Backspace must not go back in the history, Space not
+    // scroll).
     return key != Key::Unknown && key != Key::F5 && key != Key::F12 ? EM_TRUE : EM_FALSE;
 }
 
@@ -145,9 +147,10 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(const AppOptions&, std::string&
     platform->InstallCallbacks();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::Info("Canvas " + std::to_string(platform->points.x) + "x" + std::to_string(platform->points.y) + " (" +
-              std::to_string(platform->drawable.x) + "x" + std::to_string(platform->drawable.y) + " pixels), " +
-              (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?") + ".");
+    Log::Info("Canvas " + std::to_string(platform->points.x) + "x" + std::to_string(platform->points.y) +
+              " (" + std::to_string(platform->drawable.x) + "x" + std::to_string(platform->drawable.y) +
+              " pixels), " + (version != nullptr ? version : "?") + " on " +
+              (renderer != nullptr ? renderer : "?") + ".");
     return platform;
 }
 
@@ -190,7 +193,8 @@ void WebPlatform::UpdateSize() {
         pixelRatio = 1.0;
     }
     glm::ivec2 cssSize(static_cast<int>(cssWidth + 0.5), static_cast<int>(cssHeight + 0.5));
-    glm::ivec2 pixels(static_cast<int>(cssWidth * pixelRatio + 0.5), static_cast<int>(cssHeight * pixelRatio + 0.5));
+    glm::ivec2 pixels(static_cast<int>(cssWidth * pixelRatio + 0.5),
+                      static_cast<int>(cssHeight * pixelRatio + 0.5));
     if (pixels.x < 1 || pixels.y < 1) {
         return; // the page is not laid out yet: keep the last size
     }
@@ -228,11 +232,14 @@ void WebPlatform::SetHidden(bool value) {
     }
 }
 
-double WebPlatform::NowSeconds() { return emscripten_get_now() / 1000.0; }
+double WebPlatform::NowSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
 
 void WebPlatform::RunLoop(std::function<bool()> frame) {
     loopFrame = std::move(frame);
-    // 0: the browser's animation frames; true: nothing after this call runs, the stack of main stays as it is.
+    // 0: the browser's animation frames; true: nothing after this call runs, the stack of main stays as it
+    // is.
     emscripten_set_main_loop_arg(&LoopFrame, &loopFrame, 0, EM_TRUE);
 }
 

@@ -9,15 +9,15 @@
 // button; typed characters go to an input field that wants text.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/app/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebDataSync.h"
 #include "engine/render/RenderSurface.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 

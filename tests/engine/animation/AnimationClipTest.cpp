@@ -1,9 +1,8 @@
 // Sampling of clip channels: the three glTF interpolations, clamping outside the keys, rotations.
-#include <gtest/gtest.h>
+#include "engine/animation/AnimationClip.h"
 
 #include <glm/gtc/quaternion.hpp>
-
-#include "engine/animation/AnimationClip.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,23 +21,26 @@ AnimationChannel Track(Interpolation interpolation, std::vector<float> times, st
 }
 
 TEST(AnimationClipSample, InterpolationsBetweenAndBeyondKeys) {
-    AnimationChannel step = Track(Interpolation::Step, {0.0f, 1.0f, 2.0f}, {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
+    AnimationChannel step =
+        Track(Interpolation::Step, {0.0f, 1.0f, 2.0f}, {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
     AnimationChannel linear = step;
     linear.interpolation = Interpolation::Linear;
     // Cubic spline keys are (in-tangent, value, out-tangent); with tangents of 1 unit/s on both sides of a
-    // 0 -> 1 segment the Hermite curve is the straight line, with zero tangents it eases (0.5 at the middle too,
-    // but 0.15625 at a quarter).
-    AnimationChannel straight = Track(Interpolation::CubicSpline, {0.0f, 1.0f},
-                                      {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}});
-    AnimationChannel eased = Track(Interpolation::CubicSpline, {0.0f, 1.0f},
-                                   {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}});
+    // 0 -> 1 segment the Hermite curve is the straight line, with zero tangents it eases (0.5 at the middle
+    // too, but 0.15625 at a quarter).
+    AnimationChannel straight =
+        Track(Interpolation::CubicSpline, {0.0f, 1.0f},
+              {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}});
+    AnimationChannel eased =
+        Track(Interpolation::CubicSpline, {0.0f, 1.0f},
+              {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}});
     struct Case {
         const AnimationChannel* channel;
         float time;
         float expected;
     } cases[] = {
-        {&step, -1.0f, 0.0f},     {&step, 0.99f, 0.0f},     {&step, 1.0f, 10.0f},    {&step, 1.5f, 10.0f},
-        {&step, 5.0f, 20.0f},     {&linear, 0.25f, 2.5f},   {&linear, 1.5f, 15.0f},  {&linear, 9.0f, 20.0f},
+        {&step, -1.0f, 0.0f},      {&step, 0.99f, 0.0f},    {&step, 1.0f, 10.0f},      {&step, 1.5f, 10.0f},
+        {&step, 5.0f, 20.0f},      {&linear, 0.25f, 2.5f},  {&linear, 1.5f, 15.0f},    {&linear, 9.0f, 20.0f},
         {&straight, 0.25f, 0.25f}, {&straight, 0.5f, 0.5f}, {&eased, 0.25f, 0.15625f}, {&eased, 0.5f, 0.5f},
         {&eased, 1.0f, 1.0f},
     };

@@ -1,12 +1,13 @@
 // The animator's state machine on a small rig: default state, bools, triggers (consumed once, dropped when
 // unused), cross-fades that end exactly on the target, clip events calling named methods, switching off.
-#include <gtest/gtest.h>
+#include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationEvents.h"
-#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST_F(AnimatorTest, FallHoldsItsLastPoseUntilIdleIsTriggered) {
     animator->SetBool("Running", true);
     animator->SetTrigger("Fall");
     world.Run(1.0);
-    EXPECT_EQ(animator->CurrentState(), "Fall") << "Running is still set, but a fallen contestant does not run";
+    EXPECT_EQ(animator->CurrentState(), "Fall")
+        << "Running is still set, but a fallen contestant does not run";
     EXPECT_FLOAT_EQ(animator->NormalizedTime(), 1.0f);
     EXPECT_FLOAT_EQ(SpineY(), 4.0f);
     animator->SetBool("Running", false);

@@ -1,7 +1,7 @@
 // The command line: known options, options declared by the layers above, and lines that must be refused.
-#include <gtest/gtest.h>
-
 #include "engine/app/AppOptions.h"
+
+#include <gtest/gtest.h>
 
 using engine::AppOptions;
 using engine::OptionLayer;
@@ -17,9 +17,10 @@ const std::vector<OptionLayer> LAYERS = {
 
 TEST(AppOptionsTest, ParsesKnownOptionsAndDeclaredOnes) {
     std::string error;
-    AppOptions o = AppOptions::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/d",
-                                      "--seed", "9", "--cloud", "file:///x", "--credits", "--story", "s.jsonl"},
-                                     LAYERS, error);
+    AppOptions o =
+        AppOptions::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/d",
+                           "--seed", "9", "--cloud", "file:///x", "--credits", "--story", "s.jsonl"},
+                          LAYERS, error);
     EXPECT_TRUE(error.empty()) << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -63,7 +64,8 @@ TEST(AppOptionsTest, RefusesMalformedUnknownAndEmpty) {
 
 TEST(AppOptionsTest, UsageListsEveryLayer) {
     std::string usage = AppOptions::Usage("brello", LAYERS);
-    for (const char* part : {"usage: brello", "engine:", "--data-dir DIR", "sdk:", "--cloud URL", "game:", "--credits "}) {
+    for (const char* part :
+         {"usage: brello", "engine:", "--data-dir DIR", "sdk:", "--cloud URL", "game:", "--credits "}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
 }

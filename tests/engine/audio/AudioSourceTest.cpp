@@ -1,14 +1,15 @@
 // Audio sources on the headless (recording) backend: loading by name, overlapping one-shots, looping music,
 // mute, pitch, the global pause, and sources that are switched off or destroyed.
-#include <gtest/gtest.h>
-
 #include "engine/audio/AudioSource.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "tests/engine/audio/WavFixture.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using testing_support::LogCapture;

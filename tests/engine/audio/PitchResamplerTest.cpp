@@ -1,9 +1,8 @@
 // Resampling for pitch: length and content of the faster and slower copies, channels kept apart.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/audio/PitchResampler.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using engine::PitchResampler;
 

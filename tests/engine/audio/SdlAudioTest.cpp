@@ -1,9 +1,6 @@
-// The SDL_mixer device, run on SDL's "dummy" driver: the whole mixer works, nothing reaches a speaker. Covers the
-// game's own sound files, overlapping channels, looping, mute, pitch copies, the global pause and closing.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
+// The SDL_mixer device, run on SDL's "dummy" driver: the whole mixer works, nothing reaches a speaker. Covers
+// the game's own sound files, overlapping channels, looping, mute, pitch copies, the global pause and
+// closing.
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +8,9 @@
 #include "engine/io/Resources.h"
 #include "tests/engine/audio/WavFixture.h"
 #include "tests/support/TestWorld.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using testing_support::LogCapture;
@@ -44,8 +44,8 @@ protected:
 } // namespace
 
 TEST_F(SdlAudioTest, EverySoundOfTheGameDecodes) {
-    for (const char* name : {"Button", "ButtonAlt", "Whoosh", "Win", "Lose", "WinTournament", "Splash", "Squish",
-                             "UFO", "Reward", "Unlock", "ChestRoom", "Tada"}) {
+    for (const char* name : {"Button", "ButtonAlt", "Whoosh", "Win", "Lose", "WinTournament", "Splash",
+                             "Squish", "UFO", "Reward", "Unlock", "ChestRoom", "Tada"}) {
         EXPECT_NE(audio.LoadClip(name), nullptr) << name;
     }
     auto track = audio.LoadMusic("Music");

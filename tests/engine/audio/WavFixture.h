@@ -1,4 +1,5 @@
-// Tiny sound files for the audio tests: 16-bit PCM WAV written on the spot, so the tests need no binary fixtures.
+// Tiny sound files for the audio tests: 16-bit PCM WAV written on the spot, so the tests need no binary
+// fixtures.
 #pragma once
 
 #include <cmath>

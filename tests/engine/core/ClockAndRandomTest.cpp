@@ -1,10 +1,9 @@
 // The clock's frame times and stall cap, and the random source's ranges and seeding.
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+#include <map>
 
 using engine::Clock;
 using engine::Random;

@@ -1,9 +1,9 @@
 // Deferred destruction and weak handles: self-destruction, destroying others mid-frame, double destroy.
-#include <gtest/gtest.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using engine::Component;
 using engine::GameObject;

@@ -1,11 +1,11 @@
-// Hook order of components: creation, enable, first frame, every frame, disable, destruction, execution order.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
+// Hook order of components: creation, enable, first frame, every frame, disable, destruction, execution
+// order.
 #include "engine/core/GameObject.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using engine::Component;
 using engine::GameObject;
@@ -43,8 +43,8 @@ TEST_F(LifecycleTest, CreationRunsBeforeTheFirstFrameAndStartRunsOnce) {
     go.AddComponent<Recorder>("a");
     EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable"}));
     world.Step(2);
-    EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.late", "a.update",
-                                                "a.late"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a.create", "a.enable", "a.start", "a.update", "a.late",
+                                                "a.update", "a.late"}));
 }
 
 TEST_F(LifecycleTest, BuildScopeDefersHooksUntilFieldsAreSet) {
@@ -128,8 +128,8 @@ TEST_F(LifecycleTest, DestroyRunsDisableThenDestroyAtFrameEnd) {
     EXPECT_TRUE(events.empty()); // deferred
     world.Step();
     // The frame still updates both, then destruction runs parent first, children after.
-    EXPECT_EQ(events, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late", "a.disable", "a.destroy",
-                                                "b.disable", "b.destroy"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late", "a.disable",
+                                                "a.destroy", "b.disable", "b.destroy"}));
 }
 
 TEST_F(LifecycleTest, FindByNameAndPathSeesOnlyActiveObjects) {

@@ -1,12 +1,11 @@
 // Routines and scheduled calls: waits of every kind, time scale, nesting, stopping, owner destruction.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -110,8 +109,8 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineWaitsForItsEnd) {
     runner.StartRoutine(runner.Parent());
     EXPECT_EQ(runner.log, (std::vector<std::string>{"child-begin"}));
     world.Run(0.3);
-    EXPECT_EQ(runner.log, (std::vector<std::string>{"child-begin", "child-end", "parent-after-child", "instant",
-                                                    "parent-end"}));
+    EXPECT_EQ(runner.log, (std::vector<std::string>{"child-begin", "child-end", "parent-after-child",
+                                                    "instant", "parent-end"}));
 }
 
 TEST_F(RoutineTest, StopOneStopAllAndDeactivation) {
@@ -146,7 +145,8 @@ TEST_F(RoutineTest, ScheduledCallsRunOnceAndCanBeCancelled) {
     int ran = 0, cancelled = 0, realRan = 0;
     runner.Schedule(0.5f, [&] { ++ran; });
     int id = runner.Schedule(0.5f, [&] { ++cancelled; });
-    runner.Schedule(0.5f, [&] { ++realRan; }, true);
+    runner.Schedule(
+        0.5f, [&] { ++realRan; }, true);
     runner.CancelScheduled(id);
     Time::SetTimeScale(0.0f);
     world.Run(1.0);

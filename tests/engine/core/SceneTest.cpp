@@ -1,14 +1,14 @@
 // Scene switching: next-frame loads, survivors, background loads holding at 0.9, the loaded notification.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include "engine/core/Scene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Scene.h"
 #include "tests/support/TestWorld.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 using engine::GameObject;
 using engine::Handle;
@@ -26,7 +26,8 @@ struct Marker : engine::Component {
 std::vector<SceneDefinition> TwoScenes(std::atomic<bool>* releasePreload = nullptr) {
     std::vector<SceneDefinition> scenes;
     scenes.push_back({"First", [](Scene& s) { s.CreateObject("FirstThing"); }, nullptr});
-    SceneDefinition second{"Second", [](Scene& s) {
+    SceneDefinition second{"Second",
+                           [](Scene& s) {
                                GameObject& go = s.CreateObject("SecondThing");
                                go.AddComponent<Marker>();
                                go.SetName("Renamed"); // hooks run after the builder returns

@@ -1,8 +1,8 @@
 // Transform maths: parent/child composition, Euler round trips, look-at, world setters under a parent.
-#include <gtest/gtest.h>
-
 #include "engine/core/GameObject.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using engine::GameObject;
 using engine::Transform;

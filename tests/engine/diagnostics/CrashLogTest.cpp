@@ -1,13 +1,12 @@
 #include "engine/diagnostics/CrashLog.h"
 
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <regex>
-#include <stdexcept>
-
 #include "engine/io/Files.h"
 #include "tests/support/TestWorld.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <regex>
+#include <stdexcept>
 
 using engine::CrashLog;
 using engine::Files;
@@ -20,10 +19,16 @@ std::filesystem::path FreshLog(const std::string& name) {
     return dir / "logs" / CrashLog::FILE_NAME;
 }
 
-std::string Contents(const std::filesystem::path& file) { return Files::ReadText(file).value_or(""); }
+std::string Contents(const std::filesystem::path& file) {
+    return Files::ReadText(file).value_or("");
+}
 
-void Explode() { throw std::runtime_error("the save file is on fire"); }
-void ExplodeWithoutCatching() noexcept { Explode(); }
+void Explode() {
+    throw std::runtime_error("the save file is on fire");
+}
+void ExplodeWithoutCatching() noexcept {
+    Explode();
+}
 
 } // namespace
 
@@ -60,8 +65,8 @@ TEST(CrashLogDeathTest, FatalSignalsAreRecordedBeforeTheProcessEnds) {
         int signal;
         const char* name;
     };
-    for (Case c : {Case{SIGSEGV, "SIGSEGV"}, Case{SIGABRT, "SIGABRT"}, Case{SIGFPE, "SIGFPE"}, Case{SIGILL, "SIGILL"},
-                   Case{SIGBUS, "SIGBUS"}}) {
+    for (Case c : {Case{SIGSEGV, "SIGSEGV"}, Case{SIGABRT, "SIGABRT"}, Case{SIGFPE, "SIGFPE"},
+                   Case{SIGILL, "SIGILL"}, Case{SIGBUS, "SIGBUS"}}) {
         SCOPED_TRACE(c.name);
         auto file = FreshLog(c.name);
         EXPECT_DEATH(

@@ -1,8 +1,9 @@
 // The pointer, keys and text as game code sees them frame by frame.
-#include <gtest/gtest.h>
-
 #include "engine/input/Input.h"
+
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "engine/io/Files.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "tests/support/TestWorld.h"
 
 #include <filesystem>
-
-#include "tests/support/TestWorld.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 using engine::Files;
 using testing_support::LogCapture;
@@ -57,12 +56,13 @@ TEST(Files, FailuresAreLoggedAndReported) {
     LogCapture log;
 
     EXPECT_FALSE(Files::ReadText(dir / "missing.txt"));
-    EXPECT_TRUE(log.Contains("Failed to read '" + (dir / "missing.txt").string() + "': No such file or directory."));
+    EXPECT_TRUE(
+        log.Contains("Failed to read '" + (dir / "missing.txt").string() + "': No such file or directory."));
     EXPECT_FALSE(Files::ReadBytes(dir)); // a folder is not a file
     EXPECT_TRUE(log.Contains("Failed to read '" + dir.string() + "': Is a directory."));
 
     EXPECT_FALSE(Files::WriteTextAtomic(dir / "plain" / "child.txt", "x")); // parent is a file
-    EXPECT_FALSE(Files::WriteTextAtomic(dir, "x"));                        // target is a folder
+    EXPECT_FALSE(Files::WriteTextAtomic(dir, "x"));                         // target is a folder
     EXPECT_FALSE(Files::CreateFolders(dir / "plain"));
     EXPECT_EQ(log.Count("Failed to write '"), 2);
     EXPECT_EQ(log.Count("Failed to create folder '"), 1);

@@ -1,10 +1,9 @@
 #include "engine/io/Json.h"
 
 #include "engine/io/Files.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
-
-#include "tests/support/TestWorld.h"
 
 using engine::Json;
 using nlohmann::json;
@@ -30,8 +29,8 @@ TEST(Json, TypedMemberReadsFallBack) {
     json object = json::parse(R"({"i": 3, "neg": -2, "big": 4294967296, "f": 1.5, "s": "x", "b": true})");
     EXPECT_EQ(Json::Get<int>(object, "i", 0), 3);
     EXPECT_EQ(Json::Get<int>(object, "neg", 0), -2);
-    EXPECT_EQ(Json::Get<int>(object, "big", 7), 7);   // out of range
-    EXPECT_EQ(Json::Get<int>(object, "f", 7), 7);     // a float is no integer
+    EXPECT_EQ(Json::Get<int>(object, "big", 7), 7);     // out of range
+    EXPECT_EQ(Json::Get<int>(object, "f", 7), 7);       // a float is no integer
     EXPECT_EQ(Json::Get<float>(object, "i", 0.f), 3.f); // an integer is a number
     EXPECT_EQ(Json::Get<float>(json::parse(R"({"huge": 1e300})"), "huge", 2.f), 2.f);
     EXPECT_EQ(Json::Get<double>(json::parse(R"({"huge": 1e300})"), "huge", 2.0), 1e300);

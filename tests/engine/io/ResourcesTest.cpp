@@ -1,10 +1,10 @@
 #include "engine/io/Resources.h"
 
-#include <gtest/gtest.h>
-
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using engine::Files;
 using engine::Resources;
@@ -61,7 +61,8 @@ TEST_F(ResourcesTest, TextByPathWithoutExtension) {
 }
 
 TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
-    for (const char* path : {"../secret", "Notes/../../secret", "..", "/etc/hostname", "Notes/..//../secret.txt"}) {
+    for (const char* path :
+         {"../secret", "Notes/../../secret", "..", "/etc/hostname", "Notes/..//../secret.txt"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         EXPECT_FALSE(Resources::LoadText(path));
@@ -75,14 +76,15 @@ TEST_F(ResourcesTest, PathsLeavingTheAssetsFolderAreRefused) {
 
 TEST_F(ResourcesTest, TypedLoadersAreCachedPerPathAndType) {
     int loads = 0;
-    Resources::RegisterLoader<Picture>({"png", ".jpg"}, [&](const std::filesystem::path& file, std::string& error) {
-        auto bytes = Files::ReadText(file);
-        if (!bytes || *bytes == "broken") {
-            error = "not a picture";
-            return std::shared_ptr<Picture>();
-        }
-        return std::make_shared<Picture>(Picture{*bytes, ++loads});
-    });
+    Resources::RegisterLoader<Picture>({"png", ".jpg"},
+                                       [&](const std::filesystem::path& file, std::string& error) {
+                                           auto bytes = Files::ReadText(file);
+                                           if (!bytes || *bytes == "broken") {
+                                               error = "not a picture";
+                                               return std::shared_ptr<Picture>();
+                                           }
+                                           return std::make_shared<Picture>(Picture{*bytes, ++loads});
+                                       });
     ASSERT_TRUE(Resources::HasLoader<Picture>());
     EXPECT_TRUE(Resources::Exists<Picture>("Images/pic"));
 

@@ -1,13 +1,12 @@
 #include "engine/io/Settings.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/io/Files.h"
 #include "engine/io/SettingsStore.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 using engine::Files;
 using engine::Settings;
@@ -30,7 +29,9 @@ struct WriteCounter {
     ~WriteCounter() { Files::SetWriteProbeForTesting({}); }
 };
 
-std::filesystem::path SettingsFile(const TestWorld& world) { return world.DataDir() / SettingsStore::FILE_NAME; }
+std::filesystem::path SettingsFile(const TestWorld& world) {
+    return world.DataDir() / SettingsStore::FILE_NAME;
+}
 
 } // namespace
 
@@ -171,10 +172,13 @@ TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         {"", nullptr},
         {"[1, 2, 3]", nullptr},
         {"{\"format\":1,\"values\":[]}", nullptr},
-        {"{\"format\":1,\"values\":{\"good\":{\"type\":\"int\",\"value\":5},\"bad\":{\"type\":\"int\",\"value\":1.5}}}",
+        {"{\"format\":1,\"values\":{\"good\":{\"type\":\"int\",\"value\":5},\"bad\":{\"type\":\"int\","
+         "\"value\":1.5}}}",
          "good"},
-        {"{\"format\":1,\"values\":{\"good\":{\"type\":\"string\",\"value\":\"x\"},\"huge\":{\"type\":\"float\","
-         "\"value\":1e300},\"wide\":{\"type\":\"int\",\"value\":4294967296},\"what\":{\"type\":\"bool\",\"value\":1}}}",
+        {"{\"format\":1,\"values\":{\"good\":{\"type\":\"string\",\"value\":\"x\"},\"huge\":{\"type\":"
+         "\"float\","
+         "\"value\":1e300},\"wide\":{\"type\":\"int\",\"value\":4294967296},\"what\":{\"type\":\"bool\","
+         "\"value\":1}}}",
          "good"},
     };
     for (const auto& c : cases) {
@@ -275,10 +279,10 @@ TEST(Settings, OversizedValuesAndFilesAreSetAside) {
         EXPECT_TRUE(log.Contains("the settings would grow past"));
     }
     // A file holding an oversized value (written by hand): that value is set aside, the rest is kept.
-    nlohmann::json root = {{"format", 1},
-                           {"values",
-                            {{"name", {{"type", "string"}, {"value", big}}},
-                             {"playtime", {{"type", "int"}, {"value", 7}}}}}};
+    nlohmann::json root = {
+        {"format", 1},
+        {"values",
+         {{"name", {{"type", "string"}, {"value", big}}}, {"playtime", {{"type", "int"}, {"value", 7}}}}}};
     ASSERT_TRUE(Files::WriteTextAtomic(SettingsFile(world), root.dump()));
     {
         LogCapture log;
@@ -288,7 +292,8 @@ TEST(Settings, OversizedValuesAndFilesAreSetAside) {
         EXPECT_TRUE(log.Contains("could not be read, the first \"name\""));
     }
     // A file past the file limit is set aside unread.
-    ASSERT_TRUE(Files::WriteTextAtomic(SettingsFile(world), std::string(SettingsStore::MAX_FILE_BYTES + 1, ' ')));
+    ASSERT_TRUE(
+        Files::WriteTextAtomic(SettingsFile(world), std::string(SettingsStore::MAX_FILE_BYTES + 1, ' ')));
     LogCapture log;
     SettingsStore store(SettingsFile(world));
     EXPECT_FALSE(store.HasKey("playtime"));

@@ -1,10 +1,9 @@
 // The engine's own SHA-256 against OpenSSL's on every length from 0 to 300 bytes and a few large buffers of
 // varied bytes: the two must agree byte for byte. Desktop only (the web build has no OpenSSL).
-#include <openssl/evp.h>
+#include "engine/io/Sha256.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/io/Sha256.h"
+#include <openssl/evp.h>
 
 using engine::Sha256;
 

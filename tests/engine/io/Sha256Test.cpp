@@ -16,7 +16,8 @@ TEST(Sha256, KnownDigests) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
         {"Zo\xC3\xAB", "c6a12698582fc1104ea24107a2d7268145ff06ef859707729d01fd060897f067"}, // UTF-8 bytes
-        {std::string("\x00\x01\x02\xff", 4), "3d1f57c984978ef98a18378c8166c1cb8ede02c03eeb6aee7e2f121dfeee3e56"},
+        {std::string("\x00\x01\x02\xff", 4),
+         "3d1f57c984978ef98a18378c8166c1cb8ede02c03eeb6aee7e2f121dfeee3e56"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 20));
@@ -28,7 +29,8 @@ TEST(Sha256, KnownDigests) {
 }
 
 // Lengths around the padding: the tail, its 0x80 marker and the 8-byte length fit one block below 56 bytes of
-// tail and need a second block from 56 on. Bytes (7i + 3) mod 256, answers from an independent implementation.
+// tail and need a second block from 56 on. Bytes (7i + 3) mod 256, answers from an independent
+// implementation.
 TEST(Sha256, PaddingBoundaries) {
     struct Case {
         size_t size;

@@ -1,10 +1,5 @@
 #include "engine/net/WebRequest.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
@@ -12,6 +7,10 @@
 #include "engine/net/WebClient.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
 
 using engine::WebError;
 using engine::WebRequest;
@@ -135,8 +134,10 @@ TEST(WebRequest, FailuresCarryAClearError) {
         {server.Url("/down"), {}, WebError::HttpStatus, 503, "come back later", "HTTP status 503"},
         {server.Url("/slow"), Options().Timeout(SHORT), WebError::Timeout, 0, "", "timed out after 0.3 s"},
         {server.Url("/silent"), Options().Timeout(SHORT), WebError::Timeout, 0, "", "timed out"},
-        {server.Url("/big"), Options().MaxBytes(1000), WebError::TooLarge, 200, "", "larger than the limit of 1000 bytes"},
-        {server.Url("/big-chunked"), Options().MaxBytes(4999), WebError::TooLarge, 200, "", "limit of 4999 bytes"},
+        {server.Url("/big"), Options().MaxBytes(1000), WebError::TooLarge, 200, "",
+         "larger than the limit of 1000 bytes"},
+        {server.Url("/big-chunked"), Options().MaxBytes(4999), WebError::TooLarge, 200, "",
+         "limit of 4999 bytes"},
         {server.Url("/exact"), Options().MaxBytes(1000), WebError::None, 200, std::string(1000, 'e'), ""},
         {server.Url("/moved"), {}, WebError::None, 200, "hello", ""},
         {server.Url("/to-file"), {}, WebError::BadAddress, 302, "", "file"},
@@ -178,7 +179,8 @@ TEST(WebRequest, FileAddressesAnswerLikeAServer) {
     EXPECT_EQ(r.error, WebError::FileError);
     EXPECT_EQ(r.status, 404);
     EXPECT_EQ(Fetch(world, "file://" + folder).error, WebError::FileError);
-    for (const char* bad : {"file://server/share/x.zip", "file://relative.zip", "file:///x%00y", "file:///%zz"}) {
+    for (const char* bad :
+         {"file://server/share/x.zip", "file://relative.zip", "file:///x%00y", "file:///%zz"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Fetch(world, bad).error, WebError::BadAddress);
     }
@@ -189,13 +191,15 @@ TEST(WebRequest, CancelStopsTheTransferAndTheCallback) {
     LocalHttpServer server;
     server.Serve("/silent", Route().NeverAnswer());
     bool called = false;
-    WebRequest request = WebRequest::Get(server.Url("/silent"), {}, [&](const WebResponse&) { called = true; });
+    WebRequest request =
+        WebRequest::Get(server.Url("/silent"), {}, [&](const WebResponse&) { called = true; });
     ASSERT_TRUE(StepUntilReal(world, [&] { return server.RequestCount("/silent") == 1; }));
 
     request.Cancel();
     EXPECT_TRUE(request.IsDone());
     EXPECT_EQ(request.Response().error, WebError::Cancelled);
-    EXPECT_TRUE(WaitReal([&] { return server.AbandonedConnections() == 1 && server.OpenConnections() == 0; }));
+    EXPECT_TRUE(
+        WaitReal([&] { return server.AbandonedConnections() == 1 && server.OpenConnections() == 0; }));
     world.Step(3);
     EXPECT_FALSE(called);
     request.Cancel(); // twice is harmless
@@ -208,8 +212,8 @@ TEST(WebRequest, DestroyingTheOwnerCancelsTheRequest) {
     server.Serve("/silent", Route().NeverAnswer());
     auto& holder = engine::GameObject::Create("Holder").AddComponent<Holder>();
     bool called = false;
-    WebRequest request =
-        WebRequest::Get(server.Url("/silent"), Options().Owner(&holder), [&](const WebResponse&) { called = true; });
+    WebRequest request = WebRequest::Get(server.Url("/silent"), Options().Owner(&holder),
+                                         [&](const WebResponse&) { called = true; });
     ASSERT_TRUE(StepUntilReal(world, [&] { return server.RequestCount("/silent") == 1; }));
     EXPECT_FALSE(request.IsDone());
 
@@ -217,7 +221,8 @@ TEST(WebRequest, DestroyingTheOwnerCancelsTheRequest) {
     world.Step();
     EXPECT_TRUE(request.IsDone());
     EXPECT_EQ(request.Response().error, WebError::Cancelled);
-    EXPECT_TRUE(WaitReal([&] { return server.AbandonedConnections() == 1; })) << "the transfer was not stopped";
+    EXPECT_TRUE(WaitReal([&] { return server.AbandonedConnections() == 1; }))
+        << "the transfer was not stopped";
     EXPECT_FALSE(called);
 }
 
@@ -227,8 +232,8 @@ TEST(WebRequest, AnAnswerArrivingAfterTheOwnerDiedIsDropped) {
     server.Serve("/slow", Route::Body("late").Delay(0.5));
     auto& holder = engine::GameObject::Create("Holder").AddComponent<Holder>();
     bool called = false;
-    WebRequest request =
-        WebRequest::Get(server.Url("/slow"), Options().Owner(&holder), [&](const WebResponse&) { called = true; });
+    WebRequest request = WebRequest::Get(server.Url("/slow"), Options().Owner(&holder),
+                                         [&](const WebResponse&) { called = true; });
     engine::Object::Destroy(&holder.Owner());
     world.World().Step(TestWorld::STEP); // the owner is gone; the client has not looked yet (no end of frame)
     ASSERT_TRUE(WaitReal([&] { return !world.World().MainThread().Empty(); }));
@@ -282,9 +287,9 @@ TEST(WebRequest, PostSendsItsBodyAndFollowsNoRedirect) {
     };
     const Case cases[] = {
         {server.Url("/collect"), WebError::None, 200},
-        {server.Url("/moved"), WebError::HttpStatus, 302},   // a redirect would lose the body
+        {server.Url("/moved"), WebError::HttpStatus, 302}, // a redirect would lose the body
         {server.Url("/missing"), WebError::HttpStatus, 404},
-        {"file:///tmp/anything", WebError::BadAddress, 0},  // only web servers take a POST
+        {"file:///tmp/anything", WebError::BadAddress, 0}, // only web servers take a POST
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

@@ -163,7 +163,8 @@ TEST(AssetModels, ArenaHasFourAreasOfSpotsAndTheStartRow) {
     auto model = Model::Load("QuestionBase1");
     ASSERT_NE(model, nullptr);
     GameObject& arena = model->Instantiate();
-    // As laid out for four answers: answer 0 front left of the match camera, 1 front right, 2 and 3 behind them.
+    // As laid out for four answers: answer 0 front left of the match camera, 1 front right, 2 and 3 behind
+    // them.
     const float xs[] = {-1.45f, 1.45f, -1.45f, 1.45f};
     const float zs[] = {-0.9f, -0.9f, 1.1f, 1.1f};
     for (int a = 0; a < 4; ++a) {

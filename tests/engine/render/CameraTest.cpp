@@ -1,10 +1,11 @@
 // Camera maths: world to screen and back, the aspect of the frame, and picking rays.
-#include <gtest/gtest.h>
+#include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

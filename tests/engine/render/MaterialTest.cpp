@@ -1,11 +1,12 @@
 // Shared materials, per-renderer instances and per-renderer overrides, as game code sees them.
-#include <gtest/gtest.h>
+#include "engine/render/Material.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -27,8 +28,8 @@ protected:
     // What the renderer draws a renderer's slot 0 with: overrides over its material over the shader defaults.
     static float DrawnOutline(const MeshRenderer& r) {
         const Material& m = *r.SharedMaterial(0);
-        return engine::ShaderProgram::ResolveFloat(engine::ShaderProperty::OutlineWidth(), r.Overrides(), m.Values(),
-                                                   m.GetShader()->Defaults(), -1.0f);
+        return engine::ShaderProgram::ResolveFloat(engine::ShaderProperty::OutlineWidth(), r.Overrides(),
+                                                   m.Values(), m.GetShader()->Defaults(), -1.0f);
     }
 
     testing_support::TestWorld world{"material"};

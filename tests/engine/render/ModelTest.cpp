@@ -1,8 +1,6 @@
 // Loading a glTF binary and building it as objects: names and bone paths, skins, materials from extras,
 // the animator it comes with, and what happens with a broken file.
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "engine/render/Model.h"
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/Animator.h"
@@ -10,10 +8,12 @@
 #include "engine/io/Files.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/TestWorld.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 

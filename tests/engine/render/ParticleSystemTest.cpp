@@ -1,10 +1,11 @@
 // Particle emission over time (rate, bursts, loops, the cap), particle lives, spaces, and one-shot effects
 // that remove themselves.
-#include <gtest/gtest.h>
+#include "engine/render/ParticleSystem.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/ParticleSystem.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

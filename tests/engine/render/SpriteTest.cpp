@@ -1,13 +1,14 @@
 // Sprites: atlases as the content tools write them, and the quads a sprite renderer hands to the renderer.
-#include <gtest/gtest.h>
+#include "engine/render/Sprite.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StreamWriter.h"
 #include "engine/render/Texture.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,7 +32,8 @@ TEST(SpriteAtlas, NamedRectanglesSetsAndTheirTextureCoordinates) {
     EXPECT_EQ(engine::SpriteAtlas::Parse("{\"image\": \"x.png\"}", nullptr, error), nullptr);
     EXPECT_FALSE(error.empty());
     auto bordered = engine::SpriteAtlas::Parse(
-        R"({"sprites": {"button": {"x": 0, "y": 0, "w": 64, "h": 32, "border": [10, 4, 12, 6]}}})", nullptr, error);
+        R"({"sprites": {"button": {"x": 0, "y": 0, "w": 64, "h": 32, "border": [10, 4, 12, 6]}}})", nullptr,
+        error);
     ASSERT_NE(bordered, nullptr);
     EXPECT_EQ(bordered->Get("button")->Border(), glm::vec4(10.0f, 4.0f, 12.0f, 6.0f));
 }
@@ -39,8 +41,8 @@ TEST(SpriteAtlas, NamedRectanglesSetsAndTheirTextureCoordinates) {
 TEST(SpriteRenderer, WritesAQuadOfTheSpritesSizeAroundItsPivot) {
     testing_support::TestWorld world("sprite-renderer");
     auto texture = engine::Texture::FromPixels(200, 100, {});
-    auto sprite = std::make_shared<engine::Sprite>(texture, glm::vec4(0.0f, 0.0f, 200.0f, 100.0f), glm::vec2(0.5f, 0.0f),
-                                                   100.0f);
+    auto sprite = std::make_shared<engine::Sprite>(texture, glm::vec4(0.0f, 0.0f, 200.0f, 100.0f),
+                                                   glm::vec2(0.5f, 0.0f), 100.0f);
     auto& object = engine::GameObject::Create("Bubble");
     object.GetTransform().SetPosition(glm::vec3(1.0f, 2.0f, 3.0f));
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();

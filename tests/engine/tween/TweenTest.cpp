@@ -1,15 +1,14 @@
-// Tweens in a running world: timing, loops, from-values, kill and complete, time scale, delays, targets that die,
-// and callbacks that start new tweens.
-#include <gtest/gtest.h>
-
-#include <glm/gtc/quaternion.hpp>
-#include <string>
-#include <vector>
-
+// Tweens in a running world: timing, loops, from-values, kill and complete, time scale, delays, targets that
+// die, and callbacks that start new tweens.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "tests/support/TestWorld.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using testing_support::TestWorld;
@@ -61,9 +60,10 @@ TEST_F(TweenTest, ATweenMadeDuringAFrameStartsCountingFromThatFrame) {
     struct Mover : Component {
         int done = 0;
         void OnStart() override {
-            TweenManager::Current().MoveLocalX(GetTransform(), 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([this] {
-                ++done;
-            });
+            TweenManager::Current()
+                .MoveLocalX(GetTransform(), 1.0f, 1.0f)
+                .SetEase(Ease::Linear)
+                .OnComplete([this] { ++done; });
         }
     };
     auto& mover = box.AddComponent<Mover>();
@@ -103,10 +103,10 @@ TEST_F(TweenTest, YoyoLoopsEndAtTheStart) {
     });
     world.Step(72);
     ASSERT_EQ(ys.size(), 72u);
-    EXPECT_NEAR(ys[17], 1.1f, 1e-4f);  // 0.3 s
-    EXPECT_NEAR(ys[35], 1.0f, 1e-4f);  // 0.6 s
-    EXPECT_NEAR(ys[53], 1.1f, 1e-4f);  // 0.9 s
-    EXPECT_EQ(ys[71], 1.0f);           // 1.2 s: done, back at the start
+    EXPECT_NEAR(ys[17], 1.1f, 1e-4f); // 0.3 s
+    EXPECT_NEAR(ys[35], 1.0f, 1e-4f); // 0.6 s
+    EXPECT_NEAR(ys[53], 1.1f, 1e-4f); // 0.9 s
+    EXPECT_EQ(ys[71], 1.0f);          // 1.2 s: done, back at the start
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
@@ -173,7 +173,8 @@ TEST_F(TweenTest, KillStopsSilentlyAndCompleteFinishesWithCallbacks) {
         SCOPED_TRACE(c.name);
         t.SetLocalPosition(glm::vec3(0.0f));
         int completed = 0;
-        Tween tween = tweens.MoveLocalX(t, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+        Tween tween =
+            tweens.MoveLocalX(t, 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
         world.Step(30);
         c.stop(tween);
         EXPECT_FALSE(tween.IsActive());
@@ -212,7 +213,8 @@ TEST_F(TweenTest, TimeScaleZeroFreezesGameTimeTweensButNotRealTimeOnes) {
     tweens.MoveLocalX(t, 1.0f, 0.5f);
     tweens.MoveLocalX(p, 1.0f, 0.5f).SetRealTime();
     tweens.DelayedCall(0.5f, [&] { gameCall = true; });
-    tweens.DelayedCall(0.5f, [&] { realCall = true; }, true);
+    tweens.DelayedCall(
+        0.5f, [&] { realCall = true; }, true);
     world.Step(30);
     EXPECT_EQ(t.LocalPosition().x, 0.0f);
     EXPECT_EQ(p.LocalPosition().x, 1.0f);
@@ -247,9 +249,8 @@ TEST_F(TweenTest, TargetDestroyedMidTweenEndsItSilently) {
     auto& lens = box.AddComponent<Lens>();
     int calls = 0;
     Tween move = tweens.MoveLocalX(t, 1.0f, 1.0f).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
-    Tween zoom = tweens.To(lens, &Lens::FieldOfView, &Lens::SetFieldOfView, 52.5f, 0.75f).OnComplete([&] {
-        ++calls;
-    });
+    Tween zoom =
+        tweens.To(lens, &Lens::FieldOfView, &Lens::SetFieldOfView, 52.5f, 0.75f).OnComplete([&] { ++calls; });
     GameObject& other = GameObject::Create("Other");
     auto& otherLens = other.AddComponent<Lens>();
     Tween linked = tweens.DelayedCall(0.5f, [&] { ++calls; }).SetLink(otherLens);
@@ -292,7 +293,8 @@ TEST_F(TweenTest, CompletionCanStartTheNextTweenOnTheSameTarget) {
     world.Step(45);
     EXPECT_EQ(pulses, 2);
 
-    // Completing from inside a completion: the new tween is not swept up by the CompleteAll that ran the callback.
+    // Completing from inside a completion: the new tween is not swept up by the CompleteAll that ran the
+    // callback.
     int second = 0;
     tweens.KillAll(&t);
     tweens.MoveLocalX(t, 1.0f, 1.0f).OnComplete([&] {
@@ -308,15 +310,18 @@ TEST_F(TweenTest, CompletionCanStartTheNextTweenOnTheSameTarget) {
 
 TEST_F(TweenTest, TransformAndComponentTweensAreToldApart) {
     auto& lens = box.AddComponent<Lens>();
-    tweens.Alpha(TweenTarget::Of(lens), [&] { return lens.color; }, [&](const glm::vec4& c) { lens.color = c; }, 0.0f,
-                 1.0f);
+    tweens.Alpha(
+        TweenTarget::Of(lens), [&] { return lens.color; }, [&](const glm::vec4& c) { lens.color = c; }, 0.0f,
+        1.0f);
     tweens.Scale(t, 2.0f, 1.0f);
     EXPECT_EQ(tweens.KillAll(&lens), 1);
     EXPECT_TRUE(tweens.IsTweening(&t));
     EXPECT_FALSE(tweens.IsTweening(&lens));
 
-    tweens.Alpha(TweenTarget::Of(lens), [&] { return lens.color; }, [&](const glm::vec4& c) { lens.color = c; }, 0.0f,
-                 1.0f)
+    tweens
+        .Alpha(
+            TweenTarget::Of(lens), [&] { return lens.color; }, [&](const glm::vec4& c) { lens.color = c; },
+            0.0f, 1.0f)
         .SetEase(Ease::Linear);
     world.Step(30);
     EXPECT_NEAR(lens.color.w, 0.5f, 1e-4f);

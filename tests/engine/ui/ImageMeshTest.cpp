@@ -1,14 +1,14 @@
-// The geometry images make: simple and aspect-kept quads, nine-slice borders that keep their size, horizontal,
-// vertical and radial fills that cover the fill amount's share; and batching that merges one texture's items.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
+// The geometry images make: simple and aspect-kept quads, nine-slice borders that keep their size,
+// horizontal, vertical and radial fills that cover the fill amount's share; and batching that merges one
+// texture's items.
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiMesh.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -49,8 +49,10 @@ TEST(ImageMeshTest, FilledImagesCoverTheirShare) {
         FillOrigin origin;
         float amount;
     } cases[] = {
-        {FillMethod::Horizontal, FillOrigin::Left, 0.25f}, {FillMethod::Horizontal, FillOrigin::Right, 0.6f},
-        {FillMethod::Vertical, FillOrigin::Bottom, 0.5f},  {FillMethod::Vertical, FillOrigin::Top, 1.0f},
+        {FillMethod::Horizontal, FillOrigin::Left, 0.25f},
+        {FillMethod::Horizontal, FillOrigin::Right, 0.6f},
+        {FillMethod::Vertical, FillOrigin::Bottom, 0.5f},
+        {FillMethod::Vertical, FillOrigin::Top, 1.0f},
         {FillMethod::Radial360, FillOrigin::RadialTop, 0.125f},
         {FillMethod::Radial360, FillOrigin::RadialBottom, 0.5f},
         {FillMethod::Radial360, FillOrigin::RadialLeft, 0.625f},
@@ -100,10 +102,10 @@ TEST(ImageMeshTest, SlicedBordersKeepTheirSizeAndPreserveAspectFits) {
     auto has = [](const std::vector<float>& values, float x) {
         return std::any_of(values.begin(), values.end(), [x](float v) { return std::abs(v - x) < 1e-3f; });
     };
-    float left = -250, bottom = -100; // local space, pivot in the middle
-    EXPECT_TRUE(has(xs, left + 30));        // the left border is 30 wide on screen, as in the sprite
-    EXPECT_TRUE(has(xs, left + 500 - 20));  // the right one 20
-    EXPECT_TRUE(has(ys, bottom + 14));      // bottom 14
+    float left = -250, bottom = -100;        // local space, pivot in the middle
+    EXPECT_TRUE(has(xs, left + 30));         // the left border is 30 wide on screen, as in the sprite
+    EXPECT_TRUE(has(xs, left + 500 - 20));   // the right one 20
+    EXPECT_TRUE(has(ys, bottom + 14));       // bottom 14
     EXPECT_TRUE(has(ys, bottom + 200 - 10)); // top 10
     // Too small for its borders: they shrink alike instead of overlapping.
     image.GetRectTransform().SetSizeDelta({25, 200});

@@ -1,15 +1,16 @@
-// Editing a one-line field: focus by tapping, typing through Input, the caret and its keys, the length limit in
-// characters, control characters dropped, and the end-of-edit event on Return, Back and a tap elsewhere.
-#include <gtest/gtest.h>
+// Editing a one-line field: focus by tapping, typing through Input, the caret and its keys, the length limit
+// in characters, control characters dropped, and the end-of-edit event on Return, Back and a tap elsewhere.
+#include "engine/ui/InputField.h"
 
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -91,7 +92,8 @@ TEST(InputFieldTest, TheLimitCountsCharactersAndControlCharactersAreDropped) {
     EXPECT_EQ(s.field.Text(), "Ğüşıö"); // five letters, ten bytes
     s.field.Insert("x");
     EXPECT_EQ(s.field.Text(), "Ğüşıö");
-    s.field.SetText("a\nb\tc\x7f" "d");
+    s.field.SetText("a\nb\tc\x7f"
+                    "d");
     EXPECT_EQ(s.field.Text(), "abcd");
     s.field.SetText("<b>bold</b>");
     EXPECT_EQ(s.field.Text(), "<b>bo");

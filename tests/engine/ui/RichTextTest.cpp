@@ -1,8 +1,9 @@
 // The label markup: inline sprites, colours and bold, unknown tags kept as text, and UTF-8 in and out.
-#include <gtest/gtest.h>
-
 #include "engine/ui/RichText.h"
+
 #include "engine/ui/Utf8.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -84,7 +85,7 @@ TEST(RichTextTest, Utf8LettersOfEveryLanguageSurviveParsing) {
     EXPECT_EQ(Utf8::Decode("\xF0\x9F\x98\x80"), std::u32string(1, char32_t(0x1F600)));
     EXPECT_EQ(Utf8::Decode("a\xC3(b"), (std::u32string{U'a', Utf8::REPLACEMENT, U'(', U'b'}));
     EXPECT_EQ(Utf8::Decode("\xC0\xAF"), (std::u32string{Utf8::REPLACEMENT, Utf8::REPLACEMENT})); // overlong
-    EXPECT_EQ(Utf8::Decode("\xED\xA0\x80").front(), Utf8::REPLACEMENT);                         // a surrogate
-    EXPECT_EQ(Utf8::Decode("\xE2\x82"), (std::u32string{Utf8::REPLACEMENT, Utf8::REPLACEMENT}));  // cut short
+    EXPECT_EQ(Utf8::Decode("\xED\xA0\x80").front(), Utf8::REPLACEMENT); // a surrogate
+    EXPECT_EQ(Utf8::Decode("\xE2\x82"), (std::u32string{Utf8::REPLACEMENT, Utf8::REPLACEMENT})); // cut short
     EXPECT_EQ(Utf8::OffsetOf("aü€b", 3), 6u);
 }

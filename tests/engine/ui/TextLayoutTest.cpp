@@ -1,14 +1,15 @@
-// Measuring and breaking text: advances add up, wrapping happens at spaces (long words break between letters),
-// line breaks and alignment place the lines, auto-size finds the largest size that fits, inline sprites take room,
-// and the game's fonts have every letter of its languages.
-#include <gtest/gtest.h>
+// Measuring and breaking text: advances add up, wrapping happens at spaces (long words break between
+// letters), line breaks and alignment place the lines, auto-size finds the largest size that fits, inline
+// sprites take room, and the game's fonts have every letter of its languages.
+#include "engine/ui/TextLayout.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -52,7 +53,7 @@ TEST_F(TextLayoutTest, WidthsAddUpAndScaleWithTheFontSize) {
     EXPECT_NEAR(Width("Quiz", 80.0f), 2.0f * a, 1e-3f);
     EXPECT_NEAR(Width("QuizTime", 40.0f), a + b, 2.0f); // kerning may nudge the join
     EXPECT_NEAR(Width("Quiz   ", 40.0f), a, 1e-3f);     // trailing spaces take no width
-    EXPECT_GT(Width("<b>Quiz</b>", 40.0f), a);           // bold is wider
+    EXPECT_GT(Width("<b>Quiz</b>", 40.0f), a);          // bold is wider
     EXPECT_EQ(Width("", 40.0f), 0.0f);
     // One line is ascender to descender high; each further line adds the line height.
     TextStyle style;
@@ -100,15 +101,21 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRectangle) {
             ASSERT_EQ(layout.Lines().size(), 2u);
             for (const auto& line : layout.Lines()) {
                 float left = line.x, right = line.x + line.width;
-                if (align == TextAlign::Left) EXPECT_NEAR(left, -300.0f, 1e-3f);
-                if (align == TextAlign::Right) EXPECT_NEAR(right, 300.0f, 1e-3f);
-                if (align == TextAlign::Center) EXPECT_NEAR(left + right, 0.0f, 1e-3f);
+                if (align == TextAlign::Left)
+                    EXPECT_NEAR(left, -300.0f, 1e-3f);
+                if (align == TextAlign::Right)
+                    EXPECT_NEAR(right, 300.0f, 1e-3f);
+                if (align == TextAlign::Center)
+                    EXPECT_NEAR(left + right, 0.0f, 1e-3f);
             }
             float top = layout.Lines().front().baseline + font->Ascender() * 40.0f;
             float bottom = layout.Lines().back().baseline + font->Descender() * 40.0f;
-            if (vertical == TextVerticalAlign::Top) EXPECT_NEAR(top, 200.0f, 1e-3f);
-            if (vertical == TextVerticalAlign::Bottom) EXPECT_NEAR(bottom, -200.0f, 1e-3f);
-            if (vertical == TextVerticalAlign::Middle) EXPECT_NEAR(top + bottom, 0.0f, 1e-3f);
+            if (vertical == TextVerticalAlign::Top)
+                EXPECT_NEAR(top, 200.0f, 1e-3f);
+            if (vertical == TextVerticalAlign::Bottom)
+                EXPECT_NEAR(bottom, -200.0f, 1e-3f);
+            if (vertical == TextVerticalAlign::Middle)
+                EXPECT_NEAR(top + bottom, 0.0f, 1e-3f);
         }
     }
 }
@@ -126,8 +133,10 @@ TEST_F(TextLayoutTest, AutoSizeFindsTheLargestSizeThatFits) {
     style.fontSize = size + 1.0f; // one size larger does not fit
     EXPECT_GT(TextLayout::Measure(items, *font, nullptr, style, rect.size.x).y, rect.size.y);
     // Short text stops at the upper limit; text that never fits gets the lower one.
-    EXPECT_EQ(TextLayout::FitFontSize(RichText::Parse("Hi"), *font, nullptr, style, rect, 20.0f, 120.0f), 120.0f);
-    EXPECT_EQ(TextLayout::FitFontSize(items, *font, nullptr, style, Rect{{0, 0}, {50, 10}}, 20.0f, 120.0f), 20.0f);
+    EXPECT_EQ(TextLayout::FitFontSize(RichText::Parse("Hi"), *font, nullptr, style, rect, 20.0f, 120.0f),
+              120.0f);
+    EXPECT_EQ(TextLayout::FitFontSize(items, *font, nullptr, style, Rect{{0, 0}, {50, 10}}, 20.0f, 120.0f),
+              20.0f);
 }
 
 TEST_F(TextLayoutTest, InlineSpritesTakeRoomOnTheLine) {
@@ -140,7 +149,8 @@ TEST_F(TextLayoutTest, InlineSpritesTakeRoomOnTheLine) {
     float with = TextLayout::Measure(RichText::Parse("<sprite=0> claimed"), *font, &sprites, style, 0).x;
     EXPECT_NEAR(with - plain, TextLayout::SPRITE_HEIGHT * 40.0f * 2.0f + 0.08f * 40.0f, 1e-3f);
     // A sprite the set does not have takes no room.
-    EXPECT_NEAR(TextLayout::Measure(RichText::Parse("<sprite=7> claimed"), *font, &sprites, style, 0).x, plain, 1e-3f);
+    EXPECT_NEAR(TextLayout::Measure(RichText::Parse("<sprite=7> claimed"), *font, &sprites, style, 0).x,
+                plain, 1e-3f);
 }
 
 TEST_F(TextLayoutTest, CaretPositionsFollowTheText) {
@@ -159,13 +169,15 @@ TEST_F(TextLayoutTest, CaretPositionsFollowTheText) {
 }
 
 TEST_F(TextLayoutTest, TheGameFontsHaveEveryLetterOfItsLanguages) {
-    const std::u32string letters = U"ÇĞİıÖŞÜçğöşü ÄÖÜäöüß ÀÂÆÇÈÉÊËÎÏÔŒÙÛŸàâæçèéêëîïôœùûÿ ÁÉÍÑÓÚÜáéíñóúü¡¿ ĲĳËëÏï €";
+    const std::u32string letters =
+        U"ÇĞİıÖŞÜçğöşü ÄÖÜäöüß ÀÂÆÇÈÉÊËÎÏÔŒÙÛŸàâæçèéêëîïôœùûÿ ÁÉÍÑÓÚÜáéíñóúü¡¿ ĲĳËëÏï €";
     for (const char* role : {"text", "display"}) {
         auto face = Font::Named(role);
         ASSERT_TRUE(face) << role;
         for (char32_t c : letters) {
             if (c != U' ') {
-                EXPECT_TRUE(face->HasCharacter(c)) << role << " lacks U+" << std::hex << static_cast<unsigned>(c);
+                EXPECT_TRUE(face->HasCharacter(c))
+                    << role << " lacks U+" << std::hex << static_cast<unsigned>(c);
             }
         }
         // A rendered glyph has a place in the atlas, with its edge (128) inside its box.

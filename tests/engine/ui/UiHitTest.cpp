@@ -1,8 +1,6 @@
-// Routing of the pointer: the top-most touch target, canvas order, canvas groups, inactive and disabled things,
-// non-interactable buttons, presses that end elsewhere, drags that take over, masks, and touches that fall
-// through to 3D colliders.
-#include <gtest/gtest.h>
-
+// Routing of the pointer: the top-most touch target, canvas order, canvas groups, inactive and disabled
+// things, non-interactable buttons, presses that end elsewhere, drags that take over, masks, and touches that
+// fall through to 3D colliders.
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -10,10 +8,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using ui_test::PointerRecorder;
@@ -46,7 +46,7 @@ TEST(UiHitTest, TheTopMostTargetTakesTheTouch) {
     Button& child = s.MakeButton(back.Owner(), "Child", {200, 200});
     Button& sibling = s.MakeButton(low.Owner(), "Sibling", {100, 100}, {250, 0});
     glm::vec2 center(540, 960);
-    s.Tap(center);                 // the child draws over its parent
+    s.Tap(center);                       // the child draws over its parent
     s.Tap(center + glm::vec2(200, 200)); // only the parent there
     s.Tap(center + glm::vec2(250, 0));   // the later sibling draws over the parent
     EXPECT_EQ(s.log, (std::vector<std::string>{"Child:click", "Back:click", "Sibling:click"}));
@@ -58,7 +58,8 @@ TEST(UiHitTest, TheTopMostTargetTakesTheTouch) {
     s.Tap(center);
     EXPECT_TRUE(EventSystem::Current().TapPath("Low/Back/Child")); // whole-game tests tap by path
     EXPECT_FALSE(EventSystem::Current().TapPath("Low/Nothing"));
-    EXPECT_EQ(s.log, (std::vector<std::string>{"Mid:click", "Top:click", "Top:click"})); // the tap lands on top
+    EXPECT_EQ(s.log,
+              (std::vector<std::string>{"Mid:click", "Top:click", "Top:click"})); // the tap lands on top
     (void)child;
     (void)sibling;
     (void)mid;
@@ -152,8 +153,8 @@ TEST(UiHitTest, HandlersOnOneObjectAnswerInComponentOrder) {
     EXPECT_EQ(button.Owner().GetComponent<UiImage>()->Tint(), Button::PRESSED_TINT);
     events.PointerUp({540, 960});
     EXPECT_FALSE(button.IsPressed());
-    EXPECT_EQ(s.log, (std::vector<std::string>{"First:down", "Second:down", "First:up", "Second:up", "Button:click",
-                                                "First:click", "Second:click"}));
+    EXPECT_EQ(s.log, (std::vector<std::string>{"First:down", "Second:down", "First:up", "Second:up",
+                                               "Button:click", "First:click", "Second:click"}));
 }
 
 TEST(UiHitTest, APressThatEndsElsewhereDoesNotClick) {

@@ -1,17 +1,16 @@
-// Layout maths of canvases and rectangles: the reference resolution scaled to phone and tablet shapes, anchors,
-// pivots, scale and rotation, moves through the Transform, screen points of world points, the safe area.
-#include <gtest/gtest.h>
-
-#include <cmath>
-
-#include <glm/gtc/matrix_transform.hpp>
-
+// Layout maths of canvases and rectangles: the reference resolution scaled to phone and tablet shapes,
+// anchors, pivots, scale and rotation, moves through the Transform, screen points of world points, the safe
+// area.
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using ui_test::ExpectBox;
@@ -34,7 +33,8 @@ TEST(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheWindow) {
         {1080, 2340, 0.5f, 1.1040f, {978.26f, 2119.57f}},    // halfway, in log space
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " +
+                     std::to_string(c.match));
         testing_support::TestWorld world("ui");
         ScreenSize screen(c.width, c.height);
         Canvas& canvas = UiFactory::CreateCanvas("Canvas", 0, c.match);
@@ -45,7 +45,8 @@ TEST(UiLayoutTest, CanvasScalesTheReferenceResolutionToTheWindow) {
         ExpectBox(ScreenBox(*canvas.Owner().GetComponent<RectTransform>()), {0, 0, c.width, c.height}, 0.1f);
     }
     // Expand fits the whole reference area: the canvas only ever grows beyond 1080 x 1920.
-    for (glm::ivec2 size : {glm::ivec2(1536, 2048), glm::ivec2(1080, 2340), glm::ivec2(540, 960), glm::ivec2(2048, 1536)}) {
+    for (glm::ivec2 size :
+         {glm::ivec2(1536, 2048), glm::ivec2(1080, 2340), glm::ivec2(540, 960), glm::ivec2(2048, 1536)}) {
         testing_support::TestWorld world("ui");
         ScreenSize screen(size.x, size.y);
         Canvas& canvas = UiFactory::CreateCanvas("Canvas");
@@ -197,6 +198,6 @@ TEST(UiLayoutTest, WorldCanvasFacesItsCameraAndMapsUnitsToTheWorld) {
     EXPECT_NEAR(right.y, left.y, 0.5f);
     EXPECT_GT(up.y, down.y);
     // 300 canvas units at 100 per world unit span 3 world units.
-    EXPECT_NEAR(glm::length(glm::vec3(m * glm::vec4(150, 0, 0, 1)) - glm::vec3(m * glm::vec4(-150, 0, 0, 1))), 3.0f,
-                1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(m * glm::vec4(150, 0, 0, 1)) - glm::vec3(m * glm::vec4(-150, 0, 0, 1))),
+                3.0f, 1e-4f);
 }

@@ -1,11 +1,11 @@
 // UI particles pulled to a target: every emitted particle arrives exactly once, at the target, also when the
 // emitter and the target live in different canvases, in several bursts, or while some particles live long.
-#include <gtest/gtest.h>
-
 #include "engine/core/Random.h"
 #include "engine/ui/UiParticleAttractor.h"
 #include "engine/ui/UiParticleSystem.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -63,7 +63,8 @@ TEST(UiParticlesTest, ParticlesEndAtTheTargetAcrossCanvases) {
     while (s.arrivals == 0 && s.world.World().GetClock().RealTime() < 3.0) {
         s.world.Step();
         if (s.system->ParticleCount() == 1) {
-            glm::vec3 at = glm::vec3(emitter.LocalToWorld() * glm::vec4(s.system->Particles()[0].position, 0, 1));
+            glm::vec3 at =
+                glm::vec3(emitter.LocalToWorld() * glm::vec4(s.system->Particles()[0].position, 0, 1));
             closest = std::min(closest, glm::length(glm::vec2(at - target)));
         }
     }

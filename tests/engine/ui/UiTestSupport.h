@@ -1,11 +1,6 @@
-// Helpers shared by the UI tests: a headless world with a screen of a chosen size, canvases, and the on-screen
-// box of an element.
+// Helpers shared by the UI tests: a headless world with a screen of a chosen size, canvases, and the
+// on-screen box of an element.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -15,21 +10,29 @@
 #include "engine/ui/UiFactory.h"
 #include "tests/support/TestWorld.h"
 
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 namespace ui_test {
 
 // The screen is process-wide: every test sets its own and puts the phone's shape back afterwards.
 class ScreenSize {
 public:
     ScreenSize(int width, int height) { engine::Screen::SetSize(width, height); }
-    ~ScreenSize() { engine::Screen::SetSize(engine::Screen::HEADLESS_WIDTH, engine::Screen::HEADLESS_HEIGHT); }
+    ~ScreenSize() {
+        engine::Screen::SetSize(engine::Screen::HEADLESS_WIDTH, engine::Screen::HEADLESS_HEIGHT);
+    }
 };
 
-// The axis-aligned box an element covers on the screen (pixels, origin bottom-left): min x, min y, max x, max y.
+// The axis-aligned box an element covers on the screen (pixels, origin bottom-left): min x, min y, max x, max
+// y.
 inline glm::vec4 ScreenBox(const engine::RectTransform& rect) {
     engine::Rect local = rect.LocalRect();
     glm::mat4 m = rect.LocalToWorld();
     glm::vec2 low(1e9f), high(-1e9f);
-    const glm::vec2 corners[4] = {local.min, {local.Max().x, local.min.y}, local.Max(), {local.min.x, local.Max().y}};
+    const glm::vec2 corners[4] = {
+        local.min, {local.Max().x, local.min.y}, local.Max(), {local.min.x, local.Max().y}};
     for (const auto& c : corners) {
         glm::vec2 p = glm::vec2(m * glm::vec4(c, 0.0f, 1.0f));
         low = glm::min(low, p);

@@ -1,16 +1,16 @@
 // Sliders and progress fills, grids, and the tween helpers of UI properties.
-#include <gtest/gtest.h>
-
 #include "engine/tween/Ease.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "tests/engine/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using ui_test::ExpectBox;
@@ -41,7 +41,8 @@ TEST(UiWidgetsTest, SliderFillSpansItsValueAndFollowsThePointer) {
     slider.SetInteractable(false);
     EventSystem::Current().Tap({140 + 800, 960});
     EXPECT_EQ(slider.Value(), 4.0f);
-    EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.0f, 0.5f, 0.75f, 1.0f, 4.0f})); // whole numbers round 0.75 up
+    EXPECT_EQ(seen,
+              (std::vector<float>{0.25f, 1.0f, 0.5f, 0.75f, 1.0f, 4.0f})); // whole numbers round 0.75 up
 }
 
 TEST(UiWidgetsTest, GridPlacesCellsRowByRowAndGrowsWithThem) {
@@ -78,7 +79,9 @@ TEST(UiWidgetsTest, TweensOfSizePositionColourAlphaAndFill) {
     UiImage& frame = UiFactory::CreateImage(canvas.Owner(), "Frame", nullptr, {100, 100});
     auto& group = frame.Owner().AddComponent<CanvasGroup>();
     bool zoomed = false;
-    UiTweens::Size(frame.GetRectTransform(), {400, 400}, 0.4f).SetEase(Ease::OutBack).OnComplete([&] { zoomed = true; });
+    UiTweens::Size(frame.GetRectTransform(), {400, 400}, 0.4f).SetEase(Ease::OutBack).OnComplete([&] {
+        zoomed = true;
+    });
     UiTweens::AnchoredPositionY(frame.GetRectTransform(), 300.0f, 0.5f);
     UiTweens::Color(frame, {0, 1, 0.2f, 1}, 1.0f);
     UiTweens::Fill(frame, 0.3f, 0.5f);
@@ -93,7 +96,8 @@ TEST(UiWidgetsTest, TweensOfSizePositionColourAlphaAndFill) {
     EXPECT_EQ(frame.Color(), glm::vec4(0, 1, 0.2f, 1));
     EXPECT_NEAR(frame.FillAmount(), 0.3f, 1e-5f);
     EXPECT_NEAR(group.Alpha(), 0.0f, 1e-5f);
-    // Alpha leaves the colour's other channels as they are, and stopping the image's tweens leaves its scale's.
+    // Alpha leaves the colour's other channels as they are, and stopping the image's tweens leaves its
+    // scale's.
     UiTweens::Alpha(frame, 0.5f, 0.2f);
     TweenManager::Current().Scale(frame.GetTransform(), 2.0f, 0.2f);
     EXPECT_EQ(TweenManager::Current().KillAll(&frame), 1);

@@ -1,9 +1,9 @@
 // Level and question files: what parses, what is refused, and the picture resource an image reference names.
-#include <gtest/gtest.h>
-
 #include "game/content/Levels.h"
 #include "game/content/Questions.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::Levels;
 using game::Question;
@@ -34,8 +34,8 @@ TEST(ContentParsingTest, LevelsNeedAtLeastOneLevelWithTournaments) {
     EXPECT_EQ(ok->levels[0].name, "Turkey");
     EXPECT_EQ(ok->levels[0].tournaments[1].questiontype, 3);
 
-    for (const char* bad : {R"({"levels":[]})", R"({"levels":[{"name":"x","tournaments":[]}]})", R"({})", "[]",
-                            "garbage"}) {
+    for (const char* bad :
+         {R"({"levels":[]})", R"({"levels":[{"name":"x","tournaments":[]}]})", R"({})", "[]", "garbage"}) {
         EXPECT_FALSE(Levels::Parse(bad, error)) << bad;
         EXPECT_FALSE(error.empty());
     }

@@ -1,16 +1,16 @@
 // Level, tournament and theme selection, question preparation, pictures, and the advance after a won match.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <nlohmann/json.hpp>
+#include "game/content/LevelManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/io/Files.h"
-#include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
 
 using game::GameManager;
 using game::LevelManager;
@@ -26,7 +26,8 @@ std::string LevelFile(int count, std::vector<int> types = {1, 2, 3}) {
     for (int i = 0; i < count; ++i) {
         nlohmann::json tournaments = nlohmann::json::array();
         for (size_t t = 0; t < types.size(); ++t) {
-            tournaments.push_back({{"id", "t" + std::to_string(t)}, {"questiontype", types[t]}, {"round", 5}});
+            tournaments.push_back(
+                {{"id", "t" + std::to_string(t)}, {"questiontype", types[t]}, {"round", 5}});
         }
         levels.push_back({{"id", std::to_string(i)},
                           {"name", "L" + std::to_string(i)},
@@ -38,8 +39,12 @@ std::string LevelFile(int count, std::vector<int> types = {1, 2, 3}) {
 
 std::string QuestionFile() {
     auto q = [](int id, const char* country, std::vector<std::string> answers, int right, const char* image) {
-        return nlohmann::json{{"id", id},         {"type", 1},           {"title", "Q" + std::to_string(id)},
-                              {"image", image},   {"answers", answers}, {"correctAnswer", right},
+        return nlohmann::json{{"id", id},
+                              {"type", 1},
+                              {"title", "Q" + std::to_string(id)},
+                              {"image", image},
+                              {"answers", answers},
+                              {"correctAnswer", right},
                               {"countryCode", country}};
     };
     // shape_7f49f0f7 is Italy's outline among the committed question pictures (their names are digests).

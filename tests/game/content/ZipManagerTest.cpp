@@ -1,24 +1,25 @@
 // The content download against a real HTTP server on 127.0.0.1: versions, unpacking, hostile entry names,
 // size limits, corrupt archives, a silent server and no network; packages that must not replace good content,
 // hostile packages, failed writes, backing off from a package that keeps failing, and kills during an update.
-#include <gtest/gtest.h>
+#include "game/content/ZipManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
 #include "game/content/CloudServicesManager.h"
+#include "game/content/ContentPackage.h"
 #include "game/content/LevelManager.h"
 #include "game/content/RemoteConfigManager.h"
-#include "game/content/ZipManager.h"
 #include "game/core/GameManager.h"
 #include "sdk/cloud/RemoteConfig.h"
 #include "sdk/config/SdkConfig.h"
-#include "game/content/ContentPackage.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/ZipWriter.h"
+
+#include <gtest/gtest.h>
 
 using game::ContentPackage;
 using game::ZipManager;
@@ -31,12 +32,15 @@ using Route = LocalHttpServer::Route;
 
 namespace {
 
-const char* LEVELS = R"({"levels":[{"id":"1","name":"New","countryCode":"TR","tournaments":[{"id":"a","questiontype":1}]}]})";
+const char* LEVELS =
+    R"({"levels":[{"id":"1","name":"New","countryCode":"TR","tournaments":[{"id":"a","questiontype":1}]}]})";
 const char* QUESTIONS = R"({"questions":[{"id":1,"title":"Q","image":"","answers":["a","b"],"correctAnswer":0,
     "countryCode":"TR"}]})";
 // Content in use before an update.
-const char* OLD_LEVELS = R"({"levels":[{"id":"1","name":"Old","countryCode":"DE","tournaments":[{"id":"a","questiontype":1}]}]})";
-const char* OLD_QUESTIONS = R"({"questions":[{"id":2,"title":"Old","image":"","answers":["a","b"],"correctAnswer":1,
+const char* OLD_LEVELS =
+    R"({"levels":[{"id":"1","name":"Old","countryCode":"DE","tournaments":[{"id":"a","questiontype":1}]}]})";
+const char* OLD_QUESTIONS =
+    R"({"questions":[{"id":2,"title":"Old","image":"","answers":["a","b"],"correctAnswer":1,
     "countryCode":"DE"}]})";
 
 class ZipManagerTest : public ::testing::Test {
@@ -56,7 +60,9 @@ protected:
     void ServeVersion(const std::string& version) {
         server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"" + version + "\"}"));
     }
-    void ServePackage(const std::string& bytes) { server.Serve("/cloud/brello_country_en.zip", Route::Body(bytes)); }
+    void ServePackage(const std::string& bytes) {
+        server.Serve("/cloud/brello_country_en.zip", Route::Body(bytes));
+    }
 
     // The splash scene's download objects.
     ZipManager& Start() {
@@ -74,7 +80,8 @@ protected:
 
     std::string Data(const std::string& name) { return (world->DataDir() / name).string(); }
 
-    // The app started again: a new world over the same data folder (or, with `keepData` false, a first start).
+    // The app started again: a new world over the same data folder (or, with `keepData` false, a first
+    // start).
     void Restart(bool keepData = true) {
         world.reset();
         game::GameManager::ResetForTesting();
@@ -87,7 +94,9 @@ protected:
         ASSERT_TRUE(engine::Files::WriteTextAtomic(Data("questions1.json"), OLD_QUESTIONS));
     }
     std::string Levels() { return engine::Files::ReadText(Data("levels.json")).value_or("(none)"); }
-    std::string QuestionsText() { return engine::Files::ReadText(Data("questions1.json")).value_or("(none)"); }
+    std::string QuestionsText() {
+        return engine::Files::ReadText(Data("questions1.json")).value_or("(none)");
+    }
 
     LocalHttpServer server;
     std::unique_ptr<TestWorld> world = std::make_unique<TestWorld>("zip");
@@ -141,7 +150,8 @@ TEST_F(ZipManagerTest, NewVersionIsUnpackedOverTheOldFilesAndStoredOnceInPlace) 
     EXPECT_TRUE(log.Contains("Skipping zip file entry 'settings.json'"));
     EXPECT_TRUE(log.Contains("Skipping zip file entry 'data'"));
     EXPECT_FALSE(engine::Files::Exists(Data(ContentPackage::STAGING_FOLDER)));
-    EXPECT_FALSE(engine::Files::Exists(Data("events-pending.jsonl"))) << "no package feeds the analytics upload";
+    EXPECT_FALSE(engine::Files::Exists(Data("events-pending.jsonl")))
+        << "no package feeds the analytics upload";
 }
 
 TEST_F(ZipManagerTest, OversizedPackageTakesTheFailedDownloadPath) {
@@ -158,7 +168,11 @@ TEST_F(ZipManagerTest, OversizedPackageTakesTheFailedDownloadPath) {
 
 TEST_F(ZipManagerTest, CorruptEntryUnpacksNothingAndTheDeadlineCompletes) {
     ServeVersion("3");
-    ServePackage(ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Corrupt("questions1.json").Text());
+    ServePackage(ZipWriter()
+                     .File("levels.json", LEVELS)
+                     .File("questions1.json", QUESTIONS)
+                     .Corrupt("questions1.json")
+                     .Text());
     LogCapture log;
     ZipManager& zip = Start();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Zip file failed integrity check!"); }));
@@ -179,15 +193,18 @@ TEST_F(ZipManagerTest, TheDeadlineCountsWallClockTimeInAHeadlessRun) {
     // A headless run steps 1/60 s a frame as fast as it can: 8 s of its clock pass long before a slow package
     // arrives. The deadline waits for the network as long as in a window.
     ServeVersion("3");
-    server.Serve("/cloud/brello_country_en.zip",
-                 Route::Body(ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Text()).Delay(2.0));
+    server.Serve(
+        "/cloud/brello_country_en.zip",
+        Route::Body(ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Text())
+            .Delay(2.0));
     ZipManager& zip = Start();
     double start = engine::Time::WallTime();
     while (zip.progress == 0 && engine::Time::WallTime() - start < 15.0) {
         world->Step(); // no pause between frames
     }
-    EXPECT_GT(world->World().GetClock().RealTime(), ZipManager::DEADLINE_SECONDS); // the run's clock raced ahead
-    EXPECT_EQ(engine::Settings::GetString("q_version"), "3");                      // yet the package made it
+    EXPECT_GT(world->World().GetClock().RealTime(),
+              ZipManager::DEADLINE_SECONDS);                  // the run's clock raced ahead
+    EXPECT_EQ(engine::Settings::GetString("q_version"), "3"); // yet the package made it
     EXPECT_EQ(Levels(), LEVELS);
 }
 
@@ -218,7 +235,8 @@ TEST_F(ZipManagerTest, AFailedDownloadIsFetchedAgainAfterABackOffThatGrows) {
         ZipManager& zip = Start();
         ASSERT_TRUE(RunUntil([&] { return zip.progress == 1; }));
         EXPECT_EQ(engine::Settings::GetString("q_version", "0"), "0");
-        EXPECT_TRUE(log.Contains("Content package version '5' failed 1 time(s); it is fetched again in 10 minute(s)"));
+        EXPECT_TRUE(log.Contains(
+            "Content package version '5' failed 1 time(s); it is fetched again in 10 minute(s)"));
     }
     // The next start is within the back-off: nothing is fetched.
     Restart();
@@ -280,18 +298,22 @@ TEST_F(ZipManagerTest, APackageThatWouldNotPlayOrFailsMidwayKeepsTheContentInUse
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"levels that do not parse", ZipWriter().File("levels.json", badLevels).File("questions1.json", QUESTIONS).Text(),
-         "", "levels.json: no \"levels\" array"},
+        {"levels that do not parse",
+         ZipWriter().File("levels.json", badLevels).File("questions1.json", QUESTIONS).Text(), "",
+         "levels.json: no \"levels\" array"},
         {"questions as []", ZipWriter().File("levels.json", LEVELS).File("questions1.json", "[]").Text(), "",
          "questions1.json: no \"questions\" array"},
-        {"no questions", ZipWriter().File("levels.json", LEVELS).File("questions1.json", "{\"questions\":[]}").Text(), "",
+        {"no questions",
+         ZipWriter().File("levels.json", LEVELS).File("questions1.json", "{\"questions\":[]}").Text(), "",
          "no question the match can play"},
-        {"questions for no level", ZipWriter().File("levels.json", LEVELS).File("questions1.json", otherCountry).Text(),
-         "", "no question for any country"},
-        {"only new questions for the old levels",
-         ZipWriter().File("questions1.json", QUESTIONS).Text(), "", "no question for any country"},
-        {"a write that fails midway", ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Text(),
-         "questions1.json", "cannot write 'questions1.json'"},
+        {"questions for no level",
+         ZipWriter().File("levels.json", LEVELS).File("questions1.json", otherCountry).Text(), "",
+         "no question for any country"},
+        {"only new questions for the old levels", ZipWriter().File("questions1.json", QUESTIONS).Text(), "",
+         "no question for any country"},
+        {"a write that fails midway",
+         ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Text(), "questions1.json",
+         "cannot write 'questions1.json'"},
     };
     int version = 10;
     for (const Case& c : cases) {
@@ -302,8 +324,8 @@ TEST_F(ZipManagerTest, APackageThatWouldNotPlayOrFailsMidwayKeepsTheContentInUse
         ServePackage(c.package);
         DiskFaults faults;
         if (!c.failWritesOf.empty()) {
-            faults.FailFrom(DiskFaults::Step::Create, 1, ENOSPC, ContentPackage::STAGING_FOLDER + std::string("/") +
-                                                                      c.failWritesOf);
+            faults.FailFrom(DiskFaults::Step::Create, 1, ENOSPC,
+                            ContentPackage::STAGING_FOLDER + std::string("/") + c.failWritesOf);
         }
         LogCapture log;
         ZipManager& zip = Start();
@@ -330,7 +352,8 @@ TEST_F(ZipManagerTest, HostilePackagesAreRefusedBeforeAnythingIsInflated) {
     const std::vector<Case> cases = {
         {"an empty zip", ZipWriter().Text(), "the package holds no entries"},
         {"5000 empty entries", many.Text(), "the package holds 5000 entries, more than 256"},
-        {"a bomb", ZipWriter().File("levels.json", LEVELS).Zeros("a.bin", 20 << 20).Zeros("b.bin", 20 << 20).Text(),
+        {"a bomb",
+         ZipWriter().File("levels.json", LEVELS).Zeros("a.bin", 20 << 20).Zeros("b.bin", 20 << 20).Text(),
          "the package would unpack to"},
         {"only folders", ZipWriter().Folder("a/").Folder("b/").Text(), "the package holds no content file"},
     };
@@ -354,7 +377,8 @@ TEST_F(ZipManagerTest, HostilePackagesAreRefusedBeforeAnythingIsInflated) {
 TEST_F(ZipManagerTest, AFailedLocalCopyWriteUnpacksNothing) {
     // An older package's copy is still there; it must not be unpacked in the new one's place.
     ASSERT_TRUE(engine::Files::WriteTextAtomic(
-        Data("brello_en.zip"), ZipWriter().File("levels.json", OLD_LEVELS).File("questions1.json", OLD_QUESTIONS).Text()));
+        Data("brello_en.zip"),
+        ZipWriter().File("levels.json", OLD_LEVELS).File("questions1.json", OLD_QUESTIONS).Text()));
     ServeVersion("4");
     ServePackage(ZipWriter().File("levels.json", LEVELS).File("questions1.json", QUESTIONS).Text());
     DiskFaults faults;
@@ -392,8 +416,9 @@ TEST_F(ZipManagerTest, AKillAtAnyStepOfAnUpdateLeavesTheOldOrTheNewContentWhole)
             break;
         }
         // The next start, over what the kill left.
-        std::filesystem::copy(snapshot, world->DataDir(), std::filesystem::copy_options::recursive |
-                                                              std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(snapshot, world->DataDir(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         ZipManager::FinishInterruptedUpdate();
         std::string version = engine::Settings::GetString("q_version", "0");
         bool old = Levels() == OLD_LEVELS && QuestionsText() == OLD_QUESTIONS && version == "1";
@@ -402,7 +427,8 @@ TEST_F(ZipManagerTest, AKillAtAnyStepOfAnUpdateLeavesTheOldOrTheNewContentWhole)
                                   << Levels().substr(0, 60);
         oldSeen += old;
         newSeen += fresh;
-        EXPECT_FALSE(engine::Files::Exists(Data(ContentPackage::STAGING_FOLDER))) << "killed before step " << n;
+        EXPECT_FALSE(engine::Files::Exists(Data(ContentPackage::STAGING_FOLDER)))
+            << "killed before step " << n;
     }
     EXPECT_GT(oldSeen, 0);
     EXPECT_GT(newSeen, 0); // some kills came after the package was ready, and the next start finished it

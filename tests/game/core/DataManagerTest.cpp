@@ -1,17 +1,18 @@
 // The save file and its digest across runs: first run, a clean reload, an edited file, a deleted digest, and
 // damaged files that fall back to the last good copy instead of losing the player's progress.
-#include <gtest/gtest.h>
+#include "game/core/DataManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
-#include "game/core/DataManager.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveNotice.h"
 #include "game/meta/ShopData.h"
 #include "tests/support/DiskFaults.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::DataManager;
 using game::EncryptHelper;
@@ -88,8 +89,8 @@ TEST(DataManagerKillTest, AKillAtAnyStepOfASaveLeavesAFileAndADigestThatAgree) {
 }
 
 TEST(DataManagerKillTest, FailingRenamesNeverLeaveADigestOfTextThatDidNotLand) {
-    // Like strace -e inject=rename:error=EIO:when=N+ on the game: from the Nth rename on, every one fails; later
-    // the disk recovers and the settings store writes what it holds (on quit, say).
+    // Like strace -e inject=rename:error=EIO:when=N+ on the game: from the Nth rename on, every one fails;
+    // later the disk recovers and the settings store writes what it holds (on quit, say).
     for (int from = 1; from <= 6; ++from) {
         std::filesystem::path folder;
         {
@@ -178,8 +179,10 @@ TEST_F(DataManagerTest, DamagedFileWithoutBackupStartsANewRecord) {
 }
 
 TEST(EncryptHelperTest, DigestIsLowerCaseHexOfTheUtf8Text) {
-    EXPECT_EQ(EncryptHelper::CreateHash(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(EncryptHelper::CreateHash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(EncryptHelper::CreateHash(""),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(EncryptHelper::CreateHash("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(EncryptHelper::CreateHash("ğüşİ").size(), 64u);
     EXPECT_TRUE(EncryptHelper::VerifyHash("abc", EncryptHelper::CreateHash("abc")));
     EXPECT_TRUE(EncryptHelper::VerifyHash("anything", "initial_hash"));

@@ -1,9 +1,10 @@
 // The save record: the new record per catalogue size, the file's exact form, unlocks, and reading older or
 // damaged files without losing progress or leaving an index out of range.
-#include <gtest/gtest.h>
-
 #include "game/core/GameData.h"
+
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::GameData;
 
@@ -18,12 +19,13 @@ TEST(GameDataTest, NewRecordOwnsItemZeroOfEachList) {
 }
 
 TEST(GameDataTest, SerialisesCompactlyInFieldOrder) {
-    EXPECT_EQ(GameData(3, 2).ToJson(),
-              "{\"Gems\":0,\"CurrentTheme\":0,\"CurrentLevel\":0,\"CurrentTournament\":0,\"CurrentLevels\":[],"
-              "\"SelectedCharacter\":0,\"SelectedColor\":0,\"SelectedHat\":0,\"RewardProgress\":0.0,"
-              "\"UnlockedCharacters\":[true,false,false],\"UnlockedHats\":[true,false],"
-              "\"AdsWatchedCharacters\":[2,0,0],\"AdsWatchedHats\":[2,0],\"AnsweredQuestions1\":[],"
-              "\"AnsweredQuestions2\":[],\"AnsweredQuestions3\":[]}");
+    EXPECT_EQ(
+        GameData(3, 2).ToJson(),
+        "{\"Gems\":0,\"CurrentTheme\":0,\"CurrentLevel\":0,\"CurrentTournament\":0,\"CurrentLevels\":[],"
+        "\"SelectedCharacter\":0,\"SelectedColor\":0,\"SelectedHat\":0,\"RewardProgress\":0.0,"
+        "\"UnlockedCharacters\":[true,false,false],\"UnlockedHats\":[true,false],"
+        "\"AdsWatchedCharacters\":[2,0,0],\"AdsWatchedHats\":[2,0],\"AnsweredQuestions1\":[],"
+        "\"AnsweredQuestions2\":[],\"AnsweredQuestions3\":[]}");
 }
 
 TEST(GameDataTest, UnlocksSelectAndCharge) {

@@ -1,13 +1,14 @@
-// The app-wide manager and the single-instance base: one live copy, stored values with their defaults, and the
-// user properties it reports.
-#include <gtest/gtest.h>
+// The app-wide manager and the single-instance base: one live copy, stored values with their defaults, and
+// the user properties it reports.
+#include "game/core/GameManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/content/ZipManager.h"
-#include "game/core/GameManager.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::GameManager;
 using testing_support::TestWorld;
@@ -27,7 +28,8 @@ TEST_F(GameManagerTest, ASecondManagerDestroysItselfAndTheRecordStays) {
     auto& first = engine::GameObject::Create("GameManager").AddComponent<GameManager>();
     EXPECT_EQ(GameManager::Instance(), &first);
     GameManager::GameData().Gems = 77;
-    engine::Handle<engine::GameObject> second(&engine::GameObject::Create("Copy").AddComponent<GameManager>().Owner());
+    engine::Handle<engine::GameObject> second(
+        &engine::GameObject::Create("Copy").AddComponent<GameManager>().Owner());
     world.Step();
     EXPECT_FALSE(second);
     EXPECT_EQ(GameManager::Instance(), &first);
@@ -78,7 +80,8 @@ TEST_F(GameManagerTest, SingletonInstanceIsMadeOnDemandAndNamedAfterItsType) {
     EXPECT_TRUE(game::ZipManager::HasInstance());
     EXPECT_EQ(made.Owner().Name(), "ZipManager");
     EXPECT_EQ(&game::ZipManager::Instance(), &made);
-    engine::Handle<engine::GameObject> copy(&engine::GameObject::Create("Copy").AddComponent<game::ZipManager>().Owner());
+    engine::Handle<engine::GameObject> copy(
+        &engine::GameObject::Create("Copy").AddComponent<game::ZipManager>().Owner());
     world.Step();
     EXPECT_FALSE(copy);
     engine::Object::Destroy(&made.Owner());

@@ -1,17 +1,16 @@
-// The two halves of scripts/long-check's kill loop, run only by it (disabled in ./test): one process saves the
-// record over and over until the script kills it with SIGKILL at a random moment; the next boots from what the kill
-// left and gives a verdict in its exit code. Both use the folder in BRELLO_LONG_CHECK_DIR.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-
+// The two halves of scripts/long-check's kill loop, run only by it (disabled in ./test): one process saves
+// the record over and over until the script kills it with SIGKILL at a random moment; the next boots from
+// what the kill left and gives a verdict in its exit code. Both use the folder in BRELLO_LONG_CHECK_DIR.
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
 #include "tests/support/TestWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 using game::DataManager;
 

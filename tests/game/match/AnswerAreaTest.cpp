@@ -1,14 +1,15 @@
-// The answer areas of the real arena: free spots first, a full area handing out a taken spot after its redraws,
-// a new round freeing them; the colour table per state with its timings; a touch picking the area's answer.
-#include <gtest/gtest.h>
-
-#include <set>
+// The answer areas of the real arena: free spots first, a full area handing out a taken spot after its
+// redraws, a new round freeing them; the colour table per state with its timings; a touch picking the area's
+// answer.
+#include "game/match/AnswerArea.h"
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
-#include "game/match/AnswerArea.h"
 #include "tests/game/match/MatchFixture.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using game::AnswerArea;
 

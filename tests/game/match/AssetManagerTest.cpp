@@ -1,7 +1,7 @@
 // Character models as the asset manager builds them: every catalogue character takes a hat on its face bone
 // (the player's in-game form with the match outline and scale), the default hat gives way, and bots come from
 // the first twenty models.
-#include <gtest/gtest.h>
+#include "game/match/AssetManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -9,9 +9,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/match/AssetManager.h"
 #include "game/match/CharacterSkin.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::AssetManager;
 using game::CharacterSkin;
@@ -33,14 +34,17 @@ TEST_F(AssetManagerTest, EveryCharacterWearsItsHatOnItsFaceBone) {
     const int hats = static_cast<int>(assets->shopData.hatItems.size());
     for (int model = 0; model < static_cast<int>(assets->shopData.modelItems.size()); ++model) {
         const int hat = 1 + model % (hats - 1);
-        const std::string what = assets->shopData.modelItems[model].name + " in " + assets->shopData.hatItems[hat].name;
-        CharacterSkin* skin = assets->InstantiateCharacter(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), model, hat);
+        const std::string what =
+            assets->shopData.modelItems[model].name + " in " + assets->shopData.hatItems[hat].name;
+        CharacterSkin* skin =
+            assets->InstantiateCharacter(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), model, hat);
         ASSERT_NE(skin, nullptr) << what;
         ASSERT_TRUE(skin->headTransform) << what;
         EXPECT_EQ(skin->Owner().FindChild(CharacterSkin::HEAD_PATH), skin->headTransform.Get()) << what;
         ASSERT_TRUE(skin->hatObject) << what;
         EXPECT_EQ(skin->hatObject->Parent(), skin->headTransform.Get()) << what;
-        EXPECT_EQ(skin->hatObject->GetTransform().LocalPosition(), glm::vec3(0.0f)) << what << ": on the seat";
+        EXPECT_EQ(skin->hatObject->GetTransform().LocalPosition(), glm::vec3(0.0f))
+            << what << ": on the seat";
         if (skin->DefaultHat() != nullptr) {
             EXPECT_FALSE(skin->DefaultHat()->ActiveSelf()) << what << ": its own hat gives way";
         }

@@ -1,10 +1,11 @@
 // The match camera's framing by screen aspect, with the factor unclamped on both sides.
-#include <gtest/gtest.h>
+#include "game/match/CameraController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "game/match/CameraController.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::CameraController;
 
@@ -15,7 +16,8 @@ TEST(CameraControllerTest, BlendsPositionAndFieldOfViewByAspect) {
         float aspect;
         float t;
     };
-    const Case cases[] = {{"9:16", 9.0f / 16.0f, -0.046875f}, {"9:19.5", 9.0f / 19.5f, 1.5f - 2.75f * 9.0f / 19.5f},
+    const Case cases[] = {{"9:16", 9.0f / 16.0f, -0.046875f},
+                          {"9:19.5", 9.0f / 19.5f, 1.5f - 2.75f * 9.0f / 19.5f},
                           {"3:4", 0.75f, -0.5625f}};
     for (const Case& c : cases) {
         auto& object = engine::GameObject::Create(c.screen);

@@ -1,9 +1,5 @@
-// Contestants on the real arena: walking onto a spot without overshooting, facing the way they walk, "Running"
-// only while they move, and the walk back that ends with the turn to the start heading.
-#include <gtest/gtest.h>
-
-#include <glm/gtc/epsilon.hpp>
-
+// Contestants on the real arena: walking onto a spot without overshooting, facing the way they walk,
+// "Running" only while they move, and the walk back that ends with the turn to the start heading.
 #include "engine/animation/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -15,6 +11,9 @@
 #include "game/match/CharacterSkin.h"
 #include "game/match/PlayerController.h"
 #include "tests/game/match/MatchFixture.h"
+
+#include <glm/gtc/epsilon.hpp>
+#include <gtest/gtest.h>
 
 using game::Character;
 
@@ -47,8 +46,8 @@ TEST_F(ContestantTest, ArrivesExactlyAndStopsRunningTheFrameAfter) {
     world.Step();
     EXPECT_EQ(bot.GetTransform().Position(), target); // 0.02 < 3 x 1/60: there in one frame, not beyond
     const float heading = Heading(bot);
-    EXPECT_NEAR(heading, before, 1e-3f); // standing on its target, it has nothing to turn to
-    EXPECT_TRUE(bot.Animator()->GetBool("Running"));  // 1.2 units a second in that frame
+    EXPECT_NEAR(heading, before, 1e-3f);             // standing on its target, it has nothing to turn to
+    EXPECT_TRUE(bot.Animator()->GetBool("Running")); // 1.2 units a second in that frame
     world.Step();
     EXPECT_FALSE(bot.Animator()->GetBool("Running"));
     EXPECT_NEAR(Heading(bot), heading, 1e-3f); // no target left to turn to

@@ -1,9 +1,7 @@
 // The three elimination devices on the real arena, against their timelines: the press (over the wrong area,
-// "Fire", the flattening, "Squish", the smash, the way home; one press per wrong area on larger rounds), the UFO
-// (hover over the wrong area, the zoom and back, the rise, "Fall", the shrink, its PlayAudio and GoBack events)
-// and the answer pad (the fall, the sinking, the splash).
-#include <gtest/gtest.h>
-
+// "Fire", the flattening, "Squish", the smash, the way home; one press per wrong area on larger rounds), the
+// UFO (hover over the wrong area, the zoom and back, the rise, "Fall", the shrink, its PlayAudio and GoBack
+// events) and the answer pad (the fall, the sinking, the splash).
 #include "engine/animation/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -20,6 +18,8 @@
 #include "game/match/PressController.h"
 #include "game/match/UFOController.h"
 #include "tests/game/match/MatchFixture.h"
+
+#include <gtest/gtest.h>
 
 using game::Character;
 
@@ -219,7 +219,8 @@ TEST_F(DeviceTest, EachWrongAreaOfThreeGetsASaucerForItsOwnLosers) {
     At(3.6);
     for (size_t i = 0; i < victims.size(); ++i) {
         const glm::vec3 hover = game::UFOController::HoverOver(Area(i == 0 ? 0 : 2));
-        EXPECT_NEAR(glm::distance(victims[i]->GetTransform().Position(), hover + glm::vec3(0, 0.5f, 0)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(victims[i]->GetTransform().Position(), hover + glm::vec3(0, 0.5f, 0)), 0.0f,
+                    1e-3f);
     }
     EXPECT_EQ(Devices<game::UFOController>(), 2);
     EXPECT_EQ(game::MatchSound::PlayedCount("UFO"), 1);

@@ -1,12 +1,11 @@
 #include "tests/game/match/GameMatchFixture.h"
 
-#include <fstream>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "game/content/LevelManager.h"
 #include "game/content/ThemeObject.h"
 #include "game/core/GameManager.h"
@@ -17,8 +16,9 @@
 #include "game/meta/GameoverOldCanvas.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/services/AdService.h"
-#include "engine/ui/Canvas.h"
 #include "sdk/config/SdkConfig.h"
+
+#include <fstream>
 
 namespace match_tests {
 
@@ -48,7 +48,8 @@ void GameMatchFixture::TearDown() {
     game::GameManager::ResetForTesting();
 }
 
-game::Question GameMatchFixture::Q(int id, std::vector<std::string> answers, int right, const std::string& image) {
+game::Question GameMatchFixture::Q(int id, std::vector<std::string> answers, int right,
+                                   const std::string& image) {
     game::Question q;
     q.id = id;
     q.title = "Question " + std::to_string(id) + "?";
@@ -73,7 +74,8 @@ std::vector<game::Question> GameMatchFixture::Plain(int count, int answers) {
     return list;
 }
 
-void GameMatchFixture::Start(std::vector<game::Question> questions, int questionType, int theme, bool launch) {
+void GameMatchFixture::Start(std::vector<game::Question> questions, int questionType, int theme,
+                             bool launch) {
     auto* levels = game::LevelManager::Instance();
     levels->Questions = std::move(questions);
     levels->Tournament.questiontype = questionType;
@@ -88,11 +90,21 @@ void GameMatchFixture::Start(std::vector<game::Question> questions, int question
     }
 }
 
-game::GameController& GameMatchFixture::C() { return *game::GameManager::GameController(); }
-game::AIManager& GameMatchFixture::Bots() { return *C().AIManager; }
-game::PlayerController& GameMatchFixture::Player() { return *game::PlayerController::Current(); }
-game::GameOldCanvas& GameMatchFixture::Hud() { return *C()._gameOldCanvas; }
-double GameMatchFixture::Now() const { return engine::Time::GameTime(); }
+game::GameController& GameMatchFixture::C() {
+    return *game::GameManager::GameController();
+}
+game::AIManager& GameMatchFixture::Bots() {
+    return *C().AIManager;
+}
+game::PlayerController& GameMatchFixture::Player() {
+    return *game::PlayerController::Current();
+}
+game::GameOldCanvas& GameMatchFixture::Hud() {
+    return *C()._gameOldCanvas;
+}
+double GameMatchFixture::Now() const {
+    return engine::Time::GameTime();
+}
 
 void GameMatchFixture::Advance(double seconds) {
     const double end = Now() + seconds - 1e-6;
@@ -124,7 +136,8 @@ bool GameMatchFixture::FinishShown() {
 
 bool GameMatchFixture::UntilNextQuestionOrEnd() {
     int round = C().Round();
-    return Until([&] { return GameoverShown() || FinishShown() || (C().Round() > round && C().AcceptsAnswers()); });
+    return Until(
+        [&] { return GameoverShown() || FinishShown() || (C().Round() > round && C().AcceptsAnswers()); });
 }
 
 std::vector<nlohmann::json> GameMatchFixture::Story() const {

@@ -1,13 +1,8 @@
-// A whole match, headless: the app-wide managers (save record, levels, ads over the test-ad network), then the
-// real Game scene over a question list the test chooses, with a seeded random source. Tests answer through the
-// controller or tap the screen, step the clock and read what the HUD, the bots and the story show.
+// A whole match, headless: the app-wide managers (save record, levels, ads over the test-ad network), then
+// the real Game scene over a question list the test chooses, with a seeded random source. Tests answer
+// through the controller or tap the screen, step the clock and read what the HUD, the bots and the story
+// show.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 
 #include "game/content/Question.h"
 #include "game/match/AIManager.h"
@@ -15,6 +10,11 @@
 #include "game/match/GameOldCanvas.h"
 #include "game/match/PlayerController.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace match_tests {
 
@@ -24,11 +24,13 @@ protected:
     void TearDown() override;
 
     // A question: `image` names a picture of assets/Images ("" for none).
-    static game::Question Q(int id, std::vector<std::string> answers, int right, const std::string& image = "");
+    static game::Question Q(int id, std::vector<std::string> answers, int right,
+                            const std::string& image = "");
     static std::vector<game::Question> Plain(int count, int answers = 2);
     // Loads the Game scene over these questions and steps until the first question is up; theme -1 keeps the
     // level manager's theme as the test set it.
-    void Start(std::vector<game::Question> questions, int questionType = 1, int theme = 0, bool launch = true);
+    void Start(std::vector<game::Question> questions, int questionType = 1, int theme = 0,
+               bool launch = true);
 
     game::GameController& C();
     game::AIManager& Bots();

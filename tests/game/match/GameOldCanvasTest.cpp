@@ -1,8 +1,6 @@
-// The match HUD on the real Game scene: the switch from the waiting view, the picture's automatic zoom and when a
-// press may zoom, the round title, the praise's speed-bonus line, which buttons move over their areas, the
-// reaction list's timings and the back button around ads.
-#include <gtest/gtest.h>
-
+// The match HUD on the real Game scene: the switch from the waiting view, the picture's automatic zoom and
+// when a press may zoom, the round title, the praise's speed-bonus line, which buttons move over their areas,
+// the reaction list's timings and the back button around ads.
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -13,6 +11,8 @@
 #include "game/services/AdService.h"
 #include "sdk/ads/TestAdOverlay.h"
 #include "tests/game/match/GameMatchFixture.h"
+
+#include <gtest/gtest.h>
 
 using match_tests::GameMatchFixture;
 
@@ -92,12 +92,13 @@ TEST_F(GameOldCanvasTest, OnlyTheOuterButtonsMoveOverTheirAreas) {
         ASSERT_EQ(C().AnswerSlots(), c.answers) << "the arena shows an area per answer";
         game::AnswersWrapper& layout = *Hud().CurrentAnswers();
         ASSERT_EQ(layout.Count(), c.answers);
-        // The layout's own places: the same layout in a fresh HUD has them; here, compare with the unmoved ones
-        // staying on the bottom rows (their anchored y is the row's) and the moved ones leaving them.
+        // The layout's own places: the same layout in a fresh HUD has them; here, compare with the unmoved
+        // ones staying on the bottom rows (their anchored y is the row's) and the moved ones leaving them.
         for (int i = 0; i < c.answers; ++i) {
             bool unmoved = std::find(c.unmoved.begin(), c.unmoved.end(), i) != c.unmoved.end();
             float y = At(layout, i).y;
-            bool onRow = std::abs(y - 150.0f) < 0.5f || std::abs(y - 190.0f) < 0.5f || std::abs(y - 340.0f) < 0.5f;
+            bool onRow =
+                std::abs(y - 150.0f) < 0.5f || std::abs(y - 190.0f) < 0.5f || std::abs(y - 340.0f) < 0.5f;
             EXPECT_EQ(onRow, unmoved) << "button " << i << " at y " << y;
         }
     }

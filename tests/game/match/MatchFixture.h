@@ -2,15 +2,14 @@
 // contestants), driven by a small stand-in for the match controller that records what the arena asks of it.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "game/match/ArenaBuilder.h"
 #include "game/match/BaseObject.h"
 #include "game/match/GameControllerBase.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace match_tests {
 

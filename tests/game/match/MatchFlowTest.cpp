@@ -1,14 +1,8 @@
 // Whole matches on the real Game scene, headless, seeded: the gem reward against the answer time, the round
 // timer, the bots' entrance and launch, the smart bot and the last round, answer changes, the joker, the
 // game-over timings, a single-question level and the one revive — checked against the match's numbers.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "game/services/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -18,8 +12,13 @@
 #include "game/match/Character.h"
 #include "game/match/FinisherController.h"
 #include "game/meta/GameoverOldCanvas.h"
+#include "game/services/AdService.h"
 #include "sdk/ads/TestAdOverlay.h"
 #include "tests/game/match/GameMatchFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
 
 using match_tests::GameMatchFixture;
 
@@ -29,7 +28,8 @@ class MatchFlowTest : public GameMatchFixture {
 protected:
     // The time the question of this round appeared (the round's clock starts 2 s later with a picture).
     double Appeared() {
-        return C().RoundStartTime() - (C().ActiveQuestion().image.empty() ? 0.0 : game::GameController::PICTURE_GRACE_SECONDS);
+        return C().RoundStartTime() -
+               (C().ActiveQuestion().image.empty() ? 0.0 : game::GameController::PICTURE_GRACE_SECONDS);
     }
     void AnswerAt(double secondsAfterAppearing, int answer) {
         double at = Appeared() + secondsAfterAppearing;
@@ -60,9 +60,11 @@ TEST_F(MatchFlowTest, GemsForARightAnswerDependOnTheTimeFromTheRoundsStart) {
         double secondsAfterAppearing;
         int gems;
     };
-    const Case cases[] = {{false, 2.9, 50}, {false, 3.0, 25}, {true, 4.9, 50}, {true, 5.0, 25}, {true, 1.0, 50}};
+    const Case cases[] = {
+        {false, 2.9, 50}, {false, 3.0, 25}, {true, 4.9, 50}, {true, 5.0, 25}, {true, 1.0, 50}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("picture " + std::to_string(c.picture) + ", " + std::to_string(c.secondsAfterAppearing) + " s");
+        SCOPED_TRACE("picture " + std::to_string(c.picture) + ", " + std::to_string(c.secondsAfterAppearing) +
+                     " s");
         Start({Q(1, {"Yes", "No"}, 0, c.picture ? "emoji_15ff0495.png" : "")});
         AnswerAt(c.secondsAfterAppearing, 0);
         ASSERT_TRUE(Until([&] { return FinishShown(); }));
@@ -230,7 +232,8 @@ TEST_F(MatchFlowTest, TheJokerRemovesWrongSlotsForARewardedVideoOnTypeThreeTourn
         Start({Q(1, c.answers, c.right), Q(2, {"A", "B"}, 0)}, /*questionType=*/3);
         ASSERT_TRUE(Hud().JokerShown());
         ASSERT_TRUE(Until([] { return game::AdService::Instance()->IsRewardedVideoAvailable(); }, 3.0));
-        // Half of the answers shown go (two of four, one of three, the wrong one of two), never the right one.
+        // Half of the answers shown go (two of four, one of three, the wrong one of two), never the right
+        // one.
         int shown = C().AnswerSlots();
         int right = Right();
         size_t removed = static_cast<size_t>(std::max(1, shown / 2));

@@ -1,8 +1,6 @@
-// The tutorial's steps through real taps, the finish screen's plain and doubled payouts with their events, and
-// matches over bad content (no questions, a right answer out of range, a missing picture, a theme without a
-// device, an ad left open): each goes on or ends cleanly, with a log line.
-#include <gtest/gtest.h>
-
+// The tutorial's steps through real taps, the finish screen's plain and doubled payouts with their events,
+// and matches over bad content (no questions, a right answer out of range, a missing picture, a theme without
+// a device, an ad left open): each goes on or ends cleanly, with a log line.
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -22,6 +20,8 @@
 #include "sdk/ads/TestAdOverlay.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/game/match/GameMatchFixture.h"
+
+#include <gtest/gtest.h>
 
 using match_tests::GameMatchFixture;
 using testing_support::LogCapture;
@@ -136,9 +136,12 @@ TEST_F(MatchScreensTest, TheFinishScreenPaysAtOnceAndDoublesForAWatchedAd) {
         ASSERT_TRUE(Until([&] { return finish.CountStep() == game::FinishOldCanvas::PARTICLES; }, 5.0));
         EXPECT_EQ(game::GameManager::GameData().Gems, c.balanceAfter);
         EXPECT_EQ(finish.gemLabel->Text(), std::to_string(c.balanceAfter));
-        ASSERT_TRUE(Until([&] { return game::GameManager::GameController() == nullptr ||
-                                       !C()._finishOldCanvas || !FinishShown(); },
-                          5.0))
+        ASSERT_TRUE(Until(
+            [&] {
+                return game::GameManager::GameController() == nullptr || !C()._finishOldCanvas ||
+                       !FinishShown();
+            },
+            5.0))
             << "the finish screen leaves the Game scene";
     }
     EXPECT_EQ(Count("\"finish\""), 1);

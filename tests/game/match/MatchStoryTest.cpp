@@ -1,11 +1,11 @@
 // The match story's lines: the JSON form that tests and tools parse, and the plain words of a headless run.
-#include <gtest/gtest.h>
+#include "game/match/MatchStory.h"
+
+#include "tests/support/TestWorld.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "game/match/MatchStory.h"
-#include "tests/support/TestWorld.h"
 
 using game::MatchStory;
 
@@ -34,11 +34,12 @@ MatchStory::RoundRecord Round() {
 } // namespace
 
 TEST(MatchStoryTest, RoundAndMatchEndLinesHaveTheDocumentedKeysInOrder) {
-    EXPECT_EQ(MatchStory::RoundJson(Round()),
-              R"({"event":"round","level":2,"country":"Turkey","tournament":1,"type":3,"round":4,)"
-              R"("question":"Which city is the capital?","answers":["Ankara","Istanbul"],"right":0,"picture":true,)"
-              R"("player":{"answer":0,"seconds":2.9},"bots":[{"name":"Mia","answer":1},{"name":"Kemal","answer":0}],)"
-              R"("eliminated":["Mia"],"gems":150})");
+    EXPECT_EQ(
+        MatchStory::RoundJson(Round()),
+        R"({"event":"round","level":2,"country":"Turkey","tournament":1,"type":3,"round":4,)"
+        R"("question":"Which city is the capital?","answers":["Ankara","Istanbul"],"right":0,"picture":true,)"
+        R"("player":{"answer":0,"seconds":2.9},"bots":[{"name":"Mia","answer":1},{"name":"Kemal","answer":0}],)"
+        R"("eliminated":["Mia"],"gems":150})");
     EXPECT_EQ(MatchStory::MatchEndJson("gameover", true, 75),
               R"({"event":"match_end","result":"gameover","revived":true,"gems":75})");
     MatchStory::RoundRecord empty = Round();

@@ -1,10 +1,5 @@
-// The ChestRoom scene: a quarter per visit, the offer of a full chest, the draw of the reward by what is still
-// locked, the claim, the skip that keeps the chest full, and the way on to the map or home.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-
+// The ChestRoom scene: a quarter per visit, the offer of a full chest, the draw of the reward by what is
+// still locked, the claim, the skip that keeps the chest full, and the way on to the map or home.
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/io/Settings.h"
@@ -14,6 +9,10 @@
 #include "game/meta/ChestObject.h"
 #include "game/meta/ChestScreen.h"
 #include "tests/game/meta/MetaScreensFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
 
 namespace meta_tests {
 namespace {
@@ -37,8 +36,8 @@ TEST(ChestRoomRules, ProgressAndPercentages) {
     struct Case {
         float stored, next;
     };
-    for (const Case& c : {Case{0.0f, 0.25f}, Case{0.5f, 0.75f}, Case{0.75f, 1.0f}, Case{0.9f, 1.0f}, Case{1.0f, 1.0f},
-                          Case{-0.5f, 0.0f}}) {
+    for (const Case& c : {Case{0.0f, 0.25f}, Case{0.5f, 0.75f}, Case{0.75f, 1.0f}, Case{0.9f, 1.0f},
+                          Case{1.0f, 1.0f}, Case{-0.5f, 0.0f}}) {
         EXPECT_FLOAT_EQ(ChestScreen::NextProgress(c.stored), c.next) << c.stored;
     }
     struct Label {
@@ -99,10 +98,11 @@ TEST_F(ChestRoomTest, TheRewardComesFromTheKindThatIsStillLocked) {
             ASSERT_TRUE(chest.hasReward);
             kinds.insert(chest.rewardType);
             const auto& owned = chest.rewardType == 1 ? Data().UnlockedCharacters : Data().UnlockedHats;
-            const auto& items = chest.rewardType == 1 ? std::vector<game::ShopItem>(chest.shopData.modelItems.begin(),
-                                                                                   chest.shopData.modelItems.end())
-                                                      : std::vector<game::ShopItem>(chest.shopData.hatItems.begin(),
-                                                                                   chest.shopData.hatItems.end());
+            const auto& items = chest.rewardType == 1
+                                    ? std::vector<game::ShopItem>(chest.shopData.modelItems.begin(),
+                                                                  chest.shopData.modelItems.end())
+                                    : std::vector<game::ShopItem>(chest.shopData.hatItems.begin(),
+                                                                  chest.shopData.hatItems.end());
             for (size_t i = 0; i < items.size(); ++i) {
                 if (items[i].name == chest.rewardItem.name) {
                     EXPECT_FALSE(owned[i]) << "an owned item was drawn: " << items[i].name;

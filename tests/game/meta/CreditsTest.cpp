@@ -1,12 +1,12 @@
 // The credits: the committed CREDITS.md and every licence text it names, in order; a named text that is
 // missing fails the whole read (with its log line) instead of printing half the credits.
-#include <gtest/gtest.h>
+#include "game/meta/Credits.h"
+
+#include "engine/io/Files.h"
 
 #include <filesystem>
 #include <fstream>
-
-#include "engine/io/Files.h"
-#include "game/meta/Credits.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,17 +26,19 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 TEST(CreditsTest, CommittedCreditsCarryEveryLicenceText) {
     auto text = game::Credits::Text(std::filesystem::path(BRELLO_SOURCE_DIR) / "assets");
     ASSERT_TRUE(text.has_value());
-    for (const char* part : {"# Credits", "---------- Licenses/flag-icons-MIT.txt ----------",
-                             "Copyright (c) 2013 Panayiotis Lipiridis", "---------- Licenses/world-atlas-ISC.txt",
-                             "Permission to use, copy, modify, and/or distribute", "Licenses/world-countries-ODbL.txt",
-                             "Licenses/i18n-iso-countries-MIT.txt", "Fonts/Comfortaa-OFL.txt"}) {
+    for (const char* part :
+         {"# Credits", "---------- Licenses/flag-icons-MIT.txt ----------",
+          "Copyright (c) 2013 Panayiotis Lipiridis", "---------- Licenses/world-atlas-ISC.txt",
+          "Permission to use, copy, modify, and/or distribute", "Licenses/world-countries-ODbL.txt",
+          "Licenses/i18n-iso-countries-MIT.txt", "Fonts/Comfortaa-OFL.txt"}) {
         EXPECT_NE(text->find(part), std::string::npos) << part;
     }
 }
 
 TEST(CreditsTest, TextsFollowInTheOrderNamedOnceEach) {
     auto dir = Scratch("order");
-    Write(dir / "CREDITS.md", "Flags (`Licenses/b.txt`), maps (`Licenses/a.txt`), flags again (`Licenses/b.txt`).\n");
+    Write(dir / "CREDITS.md",
+          "Flags (`Licenses/b.txt`), maps (`Licenses/a.txt`), flags again (`Licenses/b.txt`).\n");
     Write(dir / "Licenses" / "a.txt", "AAA");
     Write(dir / "Licenses" / "b.txt", "BBB");
     auto text = game::Credits::Text(dir);

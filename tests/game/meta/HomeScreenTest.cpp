@@ -1,6 +1,5 @@
-// The home screen's pieces on their own: the level title, the tournament markers and the show/hide of the screen.
-#include <gtest/gtest.h>
-
+// The home screen's pieces on their own: the level title, the tournament markers and the show/hide of the
+// screen.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +10,8 @@
 #include "game/meta/HomeOldCanvas.h"
 #include "game/meta/TournamentInfo.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using testing_support::TestWorld;
 
@@ -43,8 +44,8 @@ TEST(HomeScreen, TournamentMarkersShowPassedCurrentAndLockedAndHideTheRest) {
     info.currentTournamentSprite = engine::UiSprites::Load("Sprites/ui/tournament_current");
     info.lockedTournamentSprite = engine::UiSprites::Load("Sprites/ui/tournament_locked");
     for (int i = 0; i < 4; ++i) {
-        info.images.emplace_back(&engine::UiFactory::CreateImage(canvas.Owner(), "M" + std::to_string(i), nullptr,
-                                                                 {10, 10}));
+        info.images.emplace_back(
+            &engine::UiFactory::CreateImage(canvas.Owner(), "M" + std::to_string(i), nullptr, {10, 10}));
     }
     const struct {
         int current;
@@ -60,11 +61,11 @@ TEST(HomeScreen, TournamentMarkersShowPassedCurrentAndLockedAndHideTheRest) {
         info.SetCurrentTournament(c.current, c.count);
         for (int i = 0; i < 4; ++i) {
             engine::UiImage& image = *info.images[i];
-            std::string got = !image.Owner().ActiveSelf()                             ? "-"
+            std::string got = !image.Owner().ActiveSelf()                         ? "-"
                               : image.GetSprite() == info.passedTournamentSprite  ? "p"
                               : image.GetSprite() == info.currentTournamentSprite ? "c"
                               : image.GetSprite() == info.lockedTournamentSprite  ? "l"
-                                                                               : "?";
+                                                                                  : "?";
             EXPECT_EQ(got, c.expected[i]) << "marker " << i << " of " << c.current << "/" << c.count;
         }
     }

@@ -1,7 +1,6 @@
-// The world map: which countries the indices pick, the banner's share, the level list read with its whitespace
-// removed, and the Map scene itself from a downloaded level list (the walk, the marks, the label, the way on).
-#include <gtest/gtest.h>
-
+// The world map: which countries the indices pick, the banner's share, the level list read with its
+// whitespace removed, and the Map scene itself from a downloaded level list (the walk, the marks, the label,
+// the way on).
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/ui/Label.h"
@@ -11,6 +10,8 @@
 #include "game/meta/MapController.h"
 #include "game/meta/MapPart.h"
 #include "tests/game/meta/MetaScreensFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace meta_tests {
 namespace {
@@ -23,11 +24,10 @@ TEST(MapRules, IndicesAndShareDiscovered) {
         int currentPart, targetPart, percentage;
     };
     const Case cases[] = {
-        {50, 50, 1, 0, 1, 2},    // the first level just completed
+        {50, 50, 1, 0, 1, 2},     // the first level just completed
         {50, 50, 50, 49, 0, 100}, // the last: the target wraps to the first country
-        {50, 50, 51, 0, 1, 2},   // the second round of the world
-        {12, 235, 12, 11, 12, 100},
-        {300, 50, 120, 19, 20, 6},
+        {50, 50, 51, 0, 1, 2},    // the second round of the world
+        {12, 235, 12, 11, 12, 100}, {300, 50, 120, 19, 20, 6},
     };
     for (const Case& c : cases) {
         glm::ivec2 indices = MapController::PartIndices(c.levels, c.parts, c.currentLevel);
@@ -59,7 +59,8 @@ protected:
 
 TEST_F(MapSceneTest, WalksFromTheCompletedCountryToTheNextAndMarksOnlyThePlayedOnes) {
     // Codes in other letter cases than the map's; names with spaces.
-    WriteLevels(R"({"levels":[{"id":"1","name":"It aly","countryCode":"it","tournaments":[{"id":"a","questiontype":1}]},
+    WriteLevels(
+        R"({"levels":[{"id":"1","name":"It aly","countryCode":"it","tournaments":[{"id":"a","questiontype":1}]},
         {"id":"2","name":"Fr ance","countryCode":"Fr","tournaments":[{"id":"a","questiontype":1}]},
         {"id":"3","name":"Ja pan","countryCode":"JP","tournaments":[{"id":"a","questiontype":1}]}]})");
     game::GameManager::GameData().CurrentLevel = 1;
@@ -93,7 +94,8 @@ TEST_F(MapSceneTest, WalksFromTheCompletedCountryToTheNextAndMarksOnlyThePlayedO
 }
 
 TEST_F(MapSceneTest, AfterTheLastLevelEveryCountryIsMarkedAndTheWalkGoesToTheFirst) {
-    WriteLevels(R"({"levels":[{"id":"1","name":"A","countryCode":"IT","tournaments":[{"id":"a","questiontype":1}]},
+    WriteLevels(
+        R"({"levels":[{"id":"1","name":"A","countryCode":"IT","tournaments":[{"id":"a","questiontype":1}]},
         {"id":"2","name":"B","countryCode":"FR","tournaments":[{"id":"a","questiontype":1}]}]})");
     game::GameManager::GameData().CurrentLevel = 2;
     Open(game::GameScene::Map);
@@ -103,7 +105,8 @@ TEST_F(MapSceneTest, AfterTheLastLevelEveryCountryIsMarkedAndTheWalkGoesToTheFir
     EXPECT_TRUE(map.FindPart("IT")->Filled());
     EXPECT_TRUE(map.FindPart("FR")->Filled());
     ASSERT_TRUE(world.StepUntil([&] { return map.Arrived(); }, 60 * 5));
-    EXPECT_NEAR(map.character->GetTransform().Position().x, map.FindPart("IT")->GetTransform().Position().x, 1e-3f);
+    EXPECT_NEAR(map.character->GetTransform().Position().x, map.FindPart("IT")->GetTransform().Position().x,
+                1e-3f);
 }
 
 TEST_F(MapSceneTest, WithoutADownloadedLevelListTheMapGoesHome) {

@@ -22,22 +22,28 @@ void MetaScreensFixture::SetUp() {
     sdk::SdkConfig::Instance().Set("adFillRate", 1.0);
     {
         engine::World::BuildScope scope(world.World());
-        for (auto* object : {&engine::GameObject::Create("GameManager"), &engine::GameObject::Create("LevelManager"),
-                             &engine::GameObject::Create("AssetManager"), &engine::GameObject::Create("AdService")}) {
+        for (auto* object :
+             {&engine::GameObject::Create("GameManager"), &engine::GameObject::Create("LevelManager"),
+              &engine::GameObject::Create("AssetManager"), &engine::GameObject::Create("AdService")}) {
             object->SurviveSceneLoads();
         }
         engine::GameObject::Find("GameManager")->AddComponent<game::GameManager>();
         engine::GameObject::Find("LevelManager")->AddComponent<game::LevelManager>();
         engine::GameObject::Find("AssetManager")->AddComponent<game::AssetManager>();
-        engine::GameObject::Find("AdService")->AddComponent<game::AdService>().rewardedAndroid = "rewarded-test-unit";
+        engine::GameObject::Find("AdService")->AddComponent<game::AdService>().rewardedAndroid =
+            "rewarded-test-unit";
     }
     world.World().Scenes().SetBuildList(game::SceneBuilders::BuildList());
     world.Step(2);
 }
 
-void MetaScreensFixture::TearDown() { game::GameManager::ResetForTesting(); }
+void MetaScreensFixture::TearDown() {
+    game::GameManager::ResetForTesting();
+}
 
-int MetaScreensFixture::Scene() { return world.World().Scenes().ActiveSceneIndex(); }
+int MetaScreensFixture::Scene() {
+    return world.World().Scenes().ActiveSceneIndex();
+}
 
 void MetaScreensFixture::Open(game::GameScene scene) {
     game::SceneMaster::LoadScene(scene);
@@ -57,7 +63,8 @@ bool MetaScreensFixture::TapForAd(const std::string& path) {
 }
 
 void MetaScreensFixture::WatchAd(bool toTheEnd) {
-    ASSERT_TRUE(world.StepUntil([] { return sdk::TestAdOverlay::Showing() != nullptr; }, 10)) << "no ad showed";
+    ASSERT_TRUE(world.StepUntil([] { return sdk::TestAdOverlay::Showing() != nullptr; }, 10))
+        << "no ad showed";
     if (toTheEnd) {
         ASSERT_TRUE(world.StepUntil([] { return sdk::TestAdOverlay::Showing()->RewardGiven(); }, 60 * 8));
     }
@@ -66,7 +73,8 @@ void MetaScreensFixture::WatchAd(bool toTheEnd) {
     world.Step(2);
 }
 
-std::vector<nlohmann::ordered_json> MetaScreensFixture::Events(const std::string& service, const std::string& kind) {
+std::vector<nlohmann::ordered_json> MetaScreensFixture::Events(const std::string& service,
+                                                               const std::string& kind) {
     std::vector<nlohmann::ordered_json> found;
     for (auto& line : sdk::EventRecorder::Instance().ReadAll()) {
         if (line["service"] == service && line["kind"] == kind) {

@@ -1,16 +1,16 @@
 // A headless world with the app-wide managers the progression screens use (game manager with a fresh save
-// record, level manager, character builder, ad service with an ad ready at once) and the game's build list, so a
-// test opens the Shop, ChestRoom or Map scene as the game does and drives it through its buttons and ads.
+// record, level manager, character builder, ad service with an ad ready at once) and the game's build list,
+// so a test opens the Shop, ChestRoom or Map scene as the game does and drives it through its buttons and
+// ads.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 
 #include "game/core/GameScene.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace meta_tests {
 

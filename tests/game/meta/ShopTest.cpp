@@ -1,7 +1,6 @@
-// The Shop scene driven through its cells and ads: the labels of locked cells, selecting, previewing, buying with
-// gems, unlocking with two videos and earning gems by video, with the save record and the events they leave.
-#include <gtest/gtest.h>
-
+// The Shop scene driven through its cells and ads: the labels of locked cells, selecting, previewing, buying
+// with gems, unlocking with two videos and earning gems by video, with the save record and the events they
+// leave.
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Button.h"
@@ -11,6 +10,8 @@
 #include "game/meta/ShopCell.h"
 #include "game/meta/ShopController.h"
 #include "tests/game/meta/MetaScreensFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace meta_tests {
 namespace {
@@ -26,7 +27,9 @@ protected:
         return *shop;
     }
     static std::string LabelOf(const game::ShopCell* cell) { return cell->label ? cell->label->Text() : ""; }
-    static bool Locked(const game::ShopCell* cell) { return cell->button && cell->button->Owner().ActiveSelf(); }
+    static bool Locked(const game::ShopCell* cell) {
+        return cell->button && cell->button->Owner().ActiveSelf();
+    }
     game::GameData& Data() { return game::GameManager::GameData(); }
     void ShowHats() {
         ASSERT_TRUE(Tap("ShopCanvas/Tabs/Hats"));
@@ -130,10 +133,10 @@ TEST_F(ShopTest, TwoVideosUnlockAnAdItemAndTheCountIsSavedBetween) {
     }
     EXPECT_EQ(Data().SelectedHat, 4);
     EXPECT_EQ(again.currentCharacter->hatIndex, 4);
-    EXPECT_EQ(AdEventNames(), (std::vector<std::string>{"Rw_watched", "Rw_watched_store_character", "Rw_watched",
-                                                        "Rw_watched_store_character", "Rw_watched",
-                                                        "Rw_watched_store_hat", "Rw_watched",
-                                                        "Rw_watched_store_hat"}));
+    EXPECT_EQ(AdEventNames(),
+              (std::vector<std::string>{"Rw_watched", "Rw_watched_store_character", "Rw_watched",
+                                        "Rw_watched_store_character", "Rw_watched", "Rw_watched_store_hat",
+                                        "Rw_watched", "Rw_watched_store_hat"}));
     auto placements = Events("play_analytics", "ad");
     int unlocks = 0;
     for (auto& ad : placements) {
@@ -154,10 +157,12 @@ TEST_F(ShopTest, AnEarnGemVideoAddsFiveHundredTwentyPerParticle) {
     EXPECT_EQ(Data().Gems, 540);
     EXPECT_EQ(engine::Settings::GetInt("earn_gem", 0), 1);
     // Every label the count shows is the start plus 20 per particle that arrived.
-    ASSERT_TRUE(world.StepUntil([&] {
-        EXPECT_EQ(shop.gemLabel->Text(), std::to_string(40 + 20 * shop.CountStep()));
-        return shop.CountStep() == game::ShopController::EARN_PARTICLES;
-    }, 60 * 6));
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            EXPECT_EQ(shop.gemLabel->Text(), std::to_string(40 + 20 * shop.CountStep()));
+            return shop.CountStep() == game::ShopController::EARN_PARTICLES;
+        },
+        60 * 6));
     EXPECT_EQ(shop.gemLabel->Text(), "540");
     EXPECT_EQ(AdEventNames(), (std::vector<std::string>{"Rw_watched", "Rw_watched_store_coin"}));
     auto sources = Events("play_analytics", "resource");

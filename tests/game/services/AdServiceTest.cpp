@@ -1,18 +1,13 @@
 // The rewarded-ad service over the desktop test-ad network: the callback contract of every caller (a table of
-// ways an ad can go), the 60-frame load poll, a second ad replacing the callback, the revenue path to analytics
-// and attribution, attribution only after the ad SDK, and no ad at all where ads are switched off.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
+// ways an ad can go), the 60-frame load poll, a second ad replacing the callback, the revenue path to
+// analytics and attribution, attribution only after the ad SDK, and no ad at all where ads are switched off.
+#include "game/services/AdService.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "game/services/AdService.h"
 #include "game/core/GameScene.h"
 #include "game/services/AttributionManager.h"
 #include "game/ui/AudioManager.h"
@@ -22,6 +17,11 @@
 #include "sdk/analytics/EventRecorder.h"
 #include "sdk/config/SdkConfig.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 using game::AdService;
 using testing_support::LogCapture;
@@ -45,7 +45,8 @@ protected:
         auto& made = engine::GameObject::Create("AdService").AddComponent<AdService>();
         made.rewardedAndroid = UNIT;
         made.testDeviceIds = {"4d8c2f1e-7a3b-4c6d-9e0f-1a2b3c4d5e6f"};
-        made.IsAdOpenEvent.AddListener([this](bool open) { trace.push_back(open ? "open:true" : "open:false"); });
+        made.IsAdOpenEvent.AddListener(
+            [this](bool open) { trace.push_back(open ? "open:true" : "open:false"); });
         made.OnRewardedAdFinish = [this] { trace.push_back("finish"); };
         return made;
     }
@@ -58,7 +59,9 @@ protected:
     std::function<void(bool)> Recorder(const std::string& name) {
         return [this, name](bool rewarded) { trace.push_back(name + ":" + (rewarded ? "true" : "false")); };
     }
-    static sdk::DesktopAdMediation& Network() { return static_cast<sdk::DesktopAdMediation&>(sdk::AdMediation::Instance()); }
+    static sdk::DesktopAdMediation& Network() {
+        return static_cast<sdk::DesktopAdMediation&>(sdk::AdMediation::Instance());
+    }
     static sdk::TestAdOverlay* Overlay() { return sdk::TestAdOverlay::Showing(); }
     // Runs the ad on screen for `seconds` of its countdown.
     void Watch(double seconds) {
@@ -93,12 +96,25 @@ TEST_F(AdServiceTest, CallbackContract) {
     };
     const Case cases[] = {
         {"no ad loaded", 0.0, 7.0, End::StayOpen, {}, 0},
-        {"closed early by the close button", 1.0, 2.0, End::Tap, {"open:true", "open:false", "finish", "ad:false"}, 1},
-        {"closed early through the overlay", 1.0, 4.9, End::Close,
-         {"open:true", "open:false", "finish", "ad:false"}, 1},
+        {"closed early by the close button",
+         1.0,
+         2.0,
+         End::Tap,
+         {"open:true", "open:false", "finish", "ad:false"},
+         1},
+        {"closed early through the overlay",
+         1.0,
+         4.9,
+         End::Close,
+         {"open:true", "open:false", "finish", "ad:false"},
+         1},
         {"rewarded, still on screen", 1.0, 5.2, End::StayOpen, {"open:true", "open:false", "ad:true"}, 0},
-        {"reward then close", 1.0, 6.0, End::Tap,
-         {"open:true", "open:false", "ad:true", "open:false", "finish"}, 1},
+        {"reward then close",
+         1.0,
+         6.0,
+         End::Tap,
+         {"open:true", "open:false", "ad:true", "open:false", "finish"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +168,9 @@ TEST_F(AdServiceTest, ASecondAdReplacesTheCallbackAndTheOldOneIsNotCalledAgain) 
     Watch(5.5);
     Overlay()->Close();
     world.Step(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"open:true", "open:false", "finish", "first:false", "open:true",
-                                               "open:false", "second:true", "open:false", "finish"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"open:true", "open:false", "finish", "first:false", "open:true",
+                                        "open:false", "second:true", "open:false", "finish"}));
     EXPECT_EQ(ads.RewardedAdImpressions(), 2u);
     EXPECT_TRUE(ads.rewardCallback) << "the callback stays set after use";
 }
@@ -250,7 +267,8 @@ TEST_F(AdServiceTest, WithAdsSwitchedOffNothingIsShownAndAttributionNeverStarts)
 
 TEST_F(AdServiceTest, ASecondServiceDestroysItself) {
     AdService& first = MakeService();
-    engine::Handle<engine::GameObject> second(&engine::GameObject::Create("Copy").AddComponent<AdService>().Owner());
+    engine::Handle<engine::GameObject> second(
+        &engine::GameObject::Create("Copy").AddComponent<AdService>().Owner());
     world.Step();
     EXPECT_FALSE(second);
     EXPECT_EQ(AdService::Instance(), &first);

@@ -1,11 +1,6 @@
-// The analytics starters and facade on the event recorder: the social SDK activates on start and on every return
-// from the background but not on pause, the play-analytics SDK starts on the first frame, name-only events go to
-// event analytics, and a paying joker ad reports in the order the catalogue gives.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
+// The analytics starters and facade on the event recorder: the social SDK activates on start and on every
+// return from the background but not on pause, the play-analytics SDK starts on the first frame, name-only
+// events go to event analytics, and a paying joker ad reports in the order the catalogue gives.
 #include "engine/core/GameObject.h"
 #include "game/services/AdService.h"
 #include "game/services/Analytics.h"
@@ -16,6 +11,10 @@
 #include "sdk/analytics/PlayAnalytics.h"
 #include "sdk/config/SdkConfig.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using testing_support::TestWorld;
 
@@ -50,8 +49,8 @@ TEST(AnalyticsServices, SocialSdkActivatesOnStartAndOnResumeButNotOnPause) {
     EXPECT_EQ(Recorded().size(), 2u) << "pausing sends nothing";
     world.World().BroadcastPause(false);
     world.Step();
-    EXPECT_EQ(Recorded(), (std::vector<std::string>{"social/initialize", "social/activate_app",
-                                                    "social/activate_app"}));
+    EXPECT_EQ(Recorded(),
+              (std::vector<std::string>{"social/initialize", "social/activate_app", "social/activate_app"}));
     // The splash scene entered again (a language change): the new copy activates on creation, and a resume is
     // still reported once.
     auto& second = engine::GameObject::Create("SocialSdkService").AddComponent<game::SocialSdkService>();
@@ -104,12 +103,14 @@ TEST(AnalyticsServices, APayingJokerAdReportsInCatalogueOrder) {
     world.Step();
     std::vector<std::string> all = Recorded();
     std::vector<std::string> after(all.begin() + static_cast<long>(before), all.end());
-    EXPECT_EQ(after, (std::vector<std::string>{"analytics/event/ad_impression", "attribution/ad_revenue/",
-                                               "analytics/event/Rw_watched", "analytics/event/Rw_watched_joker",
-                                               "play_analytics/ad/%50 Button", "play_analytics/ad/"}));
+    EXPECT_EQ(after,
+              (std::vector<std::string>{"analytics/event/ad_impression", "attribution/ad_revenue/",
+                                        "analytics/event/Rw_watched", "analytics/event/Rw_watched_joker",
+                                        "play_analytics/ad/%50 Button", "play_analytics/ad/"}));
     auto lines = sdk::EventRecorder::Instance().ReadAll();
     EXPECT_EQ(lines[lines.size() - 2]["action"], "reward_received");
-    EXPECT_EQ(lines[lines.size() - 2]["network"], sdk::SdkConfig::Instance().GetString("playAnalyticsAdNetwork"));
+    EXPECT_EQ(lines[lines.size() - 2]["network"],
+              sdk::SdkConfig::Instance().GetString("playAnalyticsAdNetwork"));
     EXPECT_EQ(lines.back()["action"], "show") << "the ad service's own event for the same ad";
     EXPECT_EQ(lines.back()["network"], lines[lines.size() - 6]["parameters"][1]["value"]);
     EXPECT_TRUE(lines[lines.size() - 3]["parameters"].is_null()) << "name-only events carry no parameters";

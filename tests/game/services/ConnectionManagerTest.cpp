@@ -1,7 +1,8 @@
-// The connectivity watchdog against a real HTTP server on 127.0.0.1 that answers, stops answering and comes back:
-// the freeze on the first failed probe after a good one, the resume 1.5 s of real time after the first good one,
-// the 5 s between probes, a hanging probe cut off after 5 s, and no probing at all without an address.
-#include <gtest/gtest.h>
+// The connectivity watchdog against a real HTTP server on 127.0.0.1 that answers, stops answering and comes
+// back: the freeze on the first failed probe after a good one, the resume 1.5 s of real time after the first
+// good one, the 5 s between probes, a hanging probe cut off after 5 s, and no probing at all without an
+// address.
+#include "game/services/ConnectionManager.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -9,10 +10,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "game/services/ConnectionManager.h"
 #include "game/services/ConnectionPopup.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::ConnectionManager;
 using testing_support::LocalHttpServer;
@@ -33,12 +35,15 @@ Watchdog Make(const std::string& address, bool withPopup = true) {
     Watchdog w;
     engine::World::BuildScope scope(engine::World::Current());
     if (withPopup) {
-        auto& root = engine::UiFactory::CreateElement(engine::UiFactory::CreateCanvas("C", 0).Owner(), "Popup");
+        auto& root =
+            engine::UiFactory::CreateElement(engine::UiFactory::CreateCanvas("C", 0).Owner(), "Popup");
         w.popup = &root.Owner().AddComponent<game::ConnectionPopup>();
         auto& panel = engine::UiFactory::CreateElement(root.Owner(), "Panel");
         w.popup->_popup = &panel;
-        w.popup->_waitingForConnectionContainer = &engine::UiFactory::CreateElement(panel.Owner(), "Waiting").Owner();
-        w.popup->_gotConnectedContainer = &engine::UiFactory::CreateElement(panel.Owner(), "Connected").Owner();
+        w.popup->_waitingForConnectionContainer =
+            &engine::UiFactory::CreateElement(panel.Owner(), "Waiting").Owner();
+        w.popup->_gotConnectedContainer =
+            &engine::UiFactory::CreateElement(panel.Owner(), "Connected").Owner();
         root.Owner().SetActive(false);
     }
     w.manager = &engine::GameObject::Create("ConnectionManager").AddComponent<ConnectionManager>();
@@ -47,8 +52,12 @@ Watchdog Make(const std::string& address, bool withPopup = true) {
     return w;
 }
 
-bool PopupShown(const Watchdog& w) { return w.popup->Owner().ActiveSelf(); }
-bool Waiting(const Watchdog& w) { return w.popup->_waitingForConnectionContainer->ActiveSelf(); }
+bool PopupShown(const Watchdog& w) {
+    return w.popup->Owner().ActiveSelf();
+}
+bool Waiting(const Watchdog& w) {
+    return w.popup->_waitingForConnectionContainer->ActiveSelf();
+}
 
 TEST(ConnectionManager, FreezesOnceWhenTheServerGoesAndRunsOnWhenItComesBack) {
     LocalHttpServer server;

@@ -1,6 +1,6 @@
-// The app's sound and vibration: the 0.2 s thinning of effects, the clip cache, the stored switches, the music
-// rule per scene and the haptic pulses.
-#include <gtest/gtest.h>
+// The app's sound and vibration: the 0.2 s thinning of effects, the clip cache, the stored switches, the
+// music rule per scene and the haptic pulses.
+#include "game/ui/AudioManager.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -9,9 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"
 #include "game/core/GameScene.h"
-#include "game/ui/AudioManager.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace game;
 using testing_support::LogCapture;

@@ -1,5 +1,5 @@
 // The button's press-and-release scale.
-#include <gtest/gtest.h>
+#include "game/ui/ButtonTweener.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,8 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ui/ButtonTweener.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::ButtonTweener;
 using testing_support::TestWorld;

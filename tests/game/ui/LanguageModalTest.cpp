@@ -1,6 +1,6 @@
-// The language picker: the stored language marked when it opens, choosing stores the code, and closing restarts
-// into the splash scene exactly when the stored code changed since the picker was first opened.
-#include <gtest/gtest.h>
+// The language picker: the stored language marked when it opens, choosing stores the code, and closing
+// restarts into the splash scene exactly when the stored code changed since the picker was first opened.
+#include "game/ui/LanguageModal.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,10 +10,11 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
-#include "game/ui/LanguageModal.h"
 #include "game/ui/LanguageTile.h"
 #include "game/ui/UiKit.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace game;
 using testing_support::TestWorld;
@@ -84,12 +85,12 @@ TEST_F(LanguageModalTest, TheRestartRuleComparesTheStoredCodeAtCloseWithTheOneSe
         std::vector<int> choices;
         bool restarts;
     } cases[] = {
-        {"EN", {}, false},        // opened and closed
-        {"EN", {1, 0}, false},    // TR, then EN again
-        {"EN", {2}, true},        // DE
-        {"DE", {2}, false},       // the same again
-        {"de", {2}, true},        // "DE" differs from "de"
-        {"XX", {}, false},        // unknown: EN is marked, nothing changes
+        {"EN", {}, false},     // opened and closed
+        {"EN", {1, 0}, false}, // TR, then EN again
+        {"EN", {2}, true},     // DE
+        {"DE", {2}, false},    // the same again
+        {"de", {2}, true},     // "DE" differs from "de"
+        {"XX", {}, false},     // unknown: EN is marked, nothing changes
     };
     for (const auto& c : cases) {
         TestWorld run("language-picker-case");

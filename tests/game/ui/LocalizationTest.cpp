@@ -1,19 +1,20 @@
 // The localization table: lookups with and without parameters, the player's language, and every fallback
 // (missing key, unknown language, a table that does not parse).
-#include <gtest/gtest.h>
+#include "game/ui/Localization.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Json.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "engine/ui/Canvas.h"
 #include "game/ui/BuiltinLocalization.h"
-#include "game/ui/Localization.h"
 #include "game/ui/LocalizedLabel.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace game;
 using testing_support::LogCapture;
@@ -47,12 +48,9 @@ TEST_F(LocalizationTest, ParametersFillThePlaceholders) {
         std::vector<std::string> parameters;
         const char* expected;
     } cases[] = {
-        {"{0} of {1}", {"2", "5"}, "2 of 5"},
-        {"{1}{0}{1}", {"a", "b"}, "bab"},
-        {"{{0}} is {0}", {"x"}, "{0} is x"},
-        {"[{0,4}] [{0,-4}]", {"ab"}, "[  ab] [ab  ]"},
-        {"<sprite=2> {0}", {"9"}, "<sprite=2> 9"},
-        {"no placeholders", {"unused"}, "no placeholders"},
+        {"{0} of {1}", {"2", "5"}, "2 of 5"},      {"{1}{0}{1}", {"a", "b"}, "bab"},
+        {"{{0}} is {0}", {"x"}, "{0} is x"},       {"[{0,4}] [{0,-4}]", {"ab"}, "[  ab] [ab  ]"},
+        {"<sprite=2> {0}", {"9"}, "<sprite=2> 9"}, {"no placeholders", {"unused"}, "no placeholders"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Localization::Format(c.text, c.parameters), c.expected) << c.text;
@@ -79,10 +77,9 @@ TEST_F(LocalizationTest, TheStoredLanguagePicksItsSectionAndUnknownOnesReadEngli
         const char* section;
         const char* title;
     } cases[] = {
-        {"en", "en", "GAME OVER"},   // the default
-        {"DE", "de", "SPIEL VORBEI"}, // picker codes are upper case
-        {"tr", "tr", nullptr},
-        {"XX", "en", "GAME OVER"},   // not in the table
+        {"en", "en", "GAME OVER"},                               // the default
+        {"DE", "de", "SPIEL VORBEI"},                            // picker codes are upper case
+        {"tr", "tr", nullptr},        {"XX", "en", "GAME OVER"}, // not in the table
         {"", "en", "GAME OVER"},
     };
     for (const auto& c : cases) {
@@ -102,7 +99,7 @@ TEST_F(LocalizationTest, TheStoredLanguagePicksItsSectionAndUnknownOnesReadEngli
 
 TEST_F(LocalizationTest, ATableThatDoesNotParseFallsBackToTheBuiltInEnglish) {
     const char* bad[] = {
-        "{\"en\": {\"claimed\": ",              // cut off
+        "{\"en\": {\"claimed\": ",               // cut off
         "[\"en\"]",                              // not an object
         "{\"en\": {\"claimed\": 5}}",            // not a text
         "{\"de\": {\"claimed\": \"ERHALTEN\"}}", // no English

@@ -1,7 +1,5 @@
-// The motion components: spinning on game or real time, the attention pulse, the colour wave, the gem burst that
-// flies home and the interface gems spread over frames, the tab strip and the progress bar.
-#include <gtest/gtest.h>
-
+// The motion components: spinning on game or real time, the attention pulse, the colour wave, the gem burst
+// that flies home and the interface gems spread over frames, the tab strip and the progress bar.
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -28,12 +26,16 @@
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 using namespace game;
 using testing_support::TestWorld;
 
 namespace {
 
-float Yaw(engine::GameObject& object) { return object.GetTransform().LocalEulerAngles().y; }
+float Yaw(engine::GameObject& object) {
+    return object.GetTransform().LocalEulerAngles().y;
+}
 
 class MotionTest : public ::testing::Test {
 protected:
@@ -178,7 +180,8 @@ TEST_F(MotionTest, SlerpTurnsAndBlendsTheLength) {
     EXPECT_NEAR(glm::length(half), 3.0f, 1e-4f);
     EXPECT_NEAR(half.x, half.y, 1e-4f);
     EXPECT_LT(glm::distance(GemParticle::Slerp({1, 2, 3}, {4, 5, 6}, 1.0f), glm::vec3(4, 5, 6)), 1e-4f);
-    EXPECT_LT(glm::distance(GemParticle::Slerp({1, 2, 3}, {4, 5, 6}, 7.0f), glm::vec3(4, 5, 6)), 1e-4f); // clamped
+    EXPECT_LT(glm::distance(GemParticle::Slerp({1, 2, 3}, {4, 5, 6}, 7.0f), glm::vec3(4, 5, 6)),
+              1e-4f); // clamped
     glm::vec3 opposite = GemParticle::Slerp({1, 0, 0}, {-1, 0, 0}, 0.5f);
     EXPECT_NEAR(glm::length(opposite), 1.0f, 1e-4f);
 }
@@ -236,8 +239,10 @@ TEST_F(MotionTest, TabsShowOnePanelAndListenersSeeTheOldIndex) {
     for (int i = 0; i < 3; ++i) {
         auto& panel = engine::UiFactory::CreateElement(canvas.Owner(), "Panel" + std::to_string(i));
         strip.tabs.emplace_back(&panel.Owner().AddComponent<engine::CanvasGroup>());
-        strip.tabActiveImages.emplace_back(&engine::UiFactory::CreateImage(canvas.Owner(), "Active", nullptr, {10, 10}));
-        strip.tabIcons.emplace_back(&engine::UiFactory::CreateImage(canvas.Owner(), "Icon", nullptr, {10, 10}));
+        strip.tabActiveImages.emplace_back(
+            &engine::UiFactory::CreateImage(canvas.Owner(), "Active", nullptr, {10, 10}));
+        strip.tabIcons.emplace_back(
+            &engine::UiFactory::CreateImage(canvas.Owner(), "Icon", nullptr, {10, 10}));
     }
     strip.OnCreate();
     world.Run(0.5);

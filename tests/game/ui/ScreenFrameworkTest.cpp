@@ -1,7 +1,5 @@
-// The screen framework: screens registering with the UI manager and found by class, the sliding dialog and its
-// hide guard, and the app-wide alert.
-#include <gtest/gtest.h>
-
+// The screen framework: screens registering with the UI manager and found by class, the sliding dialog and
+// its hide guard, and the app-wide alert.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -17,6 +15,8 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace game;
 using testing_support::LogCapture;
@@ -36,7 +36,8 @@ template <class T> T& MakeScreen(const std::string& name) {
 class ScreenFrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.World().Scenes().SetBuildList({{"A", [](engine::Scene&) {}, nullptr}, {"B", [](engine::Scene&) {}, nullptr}});
+        world.World().Scenes().SetBuildList(
+            {{"A", [](engine::Scene&) {}, nullptr}, {"B", [](engine::Scene&) {}, nullptr}});
     }
     TestWorld world{"screens"};
 };
@@ -132,7 +133,8 @@ Dialog MakeDialog(bool withPanel) {
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas("Canvas");
     engine::RectTransform& root = engine::UiFactory::CreateElement(canvas.Owner(), "Dialog");
     auto& modal = root.Owner().AddComponent<BasicModal>();
-    auto& backdrop = engine::UiFactory::CreateImage(root.Owner(), "Backdrop", nullptr, {1080, 1920}, {0, 0, 0, 0});
+    auto& backdrop =
+        engine::UiFactory::CreateImage(root.Owner(), "Backdrop", nullptr, {1080, 1920}, {0, 0, 0, 0});
     modal.backdrop = &backdrop;
     engine::RectTransform* panel = nullptr;
     if (withPanel) {

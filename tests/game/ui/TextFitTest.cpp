@@ -1,12 +1,13 @@
-// Fitting a text to its box: an overflowing label shrinks down to the floor, a wrapping one wraps first, and one
-// that fits keeps its authored size.
-#include <gtest/gtest.h>
+// Fitting a text to its box: an overflowing label shrinks down to the floor, a wrapping one wraps first, and
+// one that fits keeps its authored size.
+#include "game/ui/TextFit.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiFactory.h"
-#include "game/ui/TextFit.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using game::TextFit;
 using testing_support::TestWorld;
@@ -18,8 +19,8 @@ TEST(TextFitTest, OverflowingLabelsShrinkAndFittingOnesStay) {
         const char* text;
         bool wrap;
         glm::vec2 box;
-        bool overflows;   // before fitting
-        bool shrinks;     // the drawn size is below the authored 60
+        bool overflows; // before fitting
+        bool shrinks;   // the drawn size is below the authored 60
     } cases[] = {
         {"OK", false, {400, 90}, false, false},
         {"PARTIE TERMINÉE ET PERDUE", false, {400, 90}, true, true},

@@ -1,5 +1,5 @@
 // The UI snapshot that whole-game tests read: what is listed, how, and which elements a tap would reach.
-#include <gtest/gtest.h>
+#include "game/ui/UiDump.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
@@ -15,9 +15,10 @@
 #include "engine/ui/UiImage.h"
 #include "game/ui/AlertManager.h"
 #include "game/ui/LocalizedLabel.h"
-#include "game/ui/UiDump.h"
 #include "game/ui/UiKit.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using namespace game;
 using testing_support::TestWorld;
@@ -44,7 +45,8 @@ protected:
         engine::UiImage& panel = engine::UiFactory::CreateImage(canvas.Owner(), "Panel", nullptr, {800, 400});
         panel.GetRectTransform().Place({0.5f, 1.0f}, {800, 400}, {0, -100});
         panel.SetRaycastTarget(false);
-        engine::Label& title = engine::UiFactory::CreateLabel(panel.Owner(), "Title", "home_play", 60, {600, 100});
+        engine::Label& title =
+            engine::UiFactory::CreateLabel(panel.Owner(), "Title", "home_play", 60, {600, 100});
         title.Owner().AddComponent<LocalizedLabel>();
         title.SetRaycastTarget(false);
         play = &engine::UiFactory::CreateButton(canvas.Owner(), "Play", nullptr, {400, 150}, "GO");
@@ -83,13 +85,15 @@ TEST_F(UiDumpTest, ListsVisibleElementsWithKindTextRectangleAndTaps) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ((*panel)["kind"], "image");
     EXPECT_FALSE(panel->contains("text"));
-    EXPECT_EQ((*panel)["rect"], (nlohmann::ordered_json{{"x", 140.0}, {"y", 1420.0}, {"w", 800.0}, {"h", 400.0}}));
+    EXPECT_EQ((*panel)["rect"],
+              (nlohmann::ordered_json{{"x", 140.0}, {"y", 1420.0}, {"w", 800.0}, {"h", 400.0}}));
 
     const auto* button = Element(snapshot, "HomeCanvas/Play");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ((*button)["kind"], "button");
     EXPECT_EQ((*button)["tappable"], true);
-    EXPECT_EQ((*button)["rect"], (nlohmann::ordered_json{{"x", 300.0}, {"y", 200.0}, {"w", 400.0}, {"h", 150.0}}));
+    EXPECT_EQ((*button)["rect"],
+              (nlohmann::ordered_json{{"x", 300.0}, {"y", 200.0}, {"w", 400.0}, {"h", 150.0}}));
     const auto* caption = Element(snapshot, "HomeCanvas/Play/Label");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ((*caption)["text"], "GO");

@@ -1,17 +1,17 @@
-// The mediation SDK's two implementations: the desktop test-ad network (start-up and events after the call, the
-// load delay on real time, the fill rate, one ad per load, the order of an ad's events, the consent answers) and
-// the null one (never an ad); and the command-line overrides of the ad settings.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+// The mediation SDK's two implementations: the desktop test-ad network (start-up and events after the call,
+// the load delay on real time, the fill rate, one ad per load, the order of an ad's events, the consent
+// answers) and the null one (never an ad); and the command-line overrides of the ad settings.
+#include "sdk/ads/AdMediation.h"
 
 #include "engine/app/AppOptions.h"
-#include "sdk/ads/AdMediation.h"
 #include "sdk/ads/TestAdOverlay.h"
 #include "sdk/config/SdkConfig.h"
 #include "sdk/core/SdkServices.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using sdk::AdMediation;
 using testing_support::LogCapture;
@@ -26,11 +26,14 @@ struct EventTrace {
     std::vector<std::string> events;
     explicit EventTrace(AdMediation& ads) {
         ads.SdkInitialized.AddListener([this] { events.push_back("initialized"); });
-        ads.RewardedAdDisplayed.AddListener([this](const std::string&, const sdk::AdInfo&) { events.push_back("displayed"); });
-        ads.RewardedAdRevenuePaid.AddListener([this](const std::string&, const sdk::AdInfo&) { events.push_back("revenue"); });
-        ads.RewardedAdReceivedReward.AddListener(
-            [this](const std::string&, const std::string&, int, const sdk::AdInfo&) { events.push_back("reward"); });
-        ads.RewardedAdHidden.AddListener([this](const std::string&, const sdk::AdInfo&) { events.push_back("hidden"); });
+        ads.RewardedAdDisplayed.AddListener(
+            [this](const std::string&, const sdk::AdInfo&) { events.push_back("displayed"); });
+        ads.RewardedAdRevenuePaid.AddListener(
+            [this](const std::string&, const sdk::AdInfo&) { events.push_back("revenue"); });
+        ads.RewardedAdReceivedReward.AddListener([this](const std::string&, const std::string&, int,
+                                                        const sdk::AdInfo&) { events.push_back("reward"); });
+        ads.RewardedAdHidden.AddListener(
+            [this](const std::string&, const sdk::AdInfo&) { events.push_back("hidden"); });
     }
 };
 
@@ -63,7 +66,8 @@ TEST(AdMediation, TestNetworkLoadsAfterItsDelayAndShowsEachAdOnce) {
     EXPECT_TRUE(sdk::TestAdOverlay::Showing()->RewardGiven());
     sdk::TestAdOverlay::Showing()->Close();
     EXPECT_EQ(sdk::TestAdOverlay::Showing(), nullptr);
-    EXPECT_EQ(trace.events, (std::vector<std::string>{"initialized", "displayed", "revenue", "reward", "hidden"}));
+    EXPECT_EQ(trace.events,
+              (std::vector<std::string>{"initialized", "displayed", "revenue", "reward", "hidden"}));
 }
 
 TEST(AdMediation, FillRateDecidesHowManyLoadsBringAnAd) {
@@ -138,8 +142,8 @@ TEST(AdMediation, CommandLineOverridesTheAdSettings) {
     };
     const Case cases[] = {
         {"0.25", "3", 0.25, 3.0, 0},
-        {"1.5", "-1", 1.0, 1.0, 2},   // out of range: the built-in values stay
-        {"half", "2s", 1.0, 1.0, 2},  // not numbers
+        {"1.5", "-1", 1.0, 1.0, 2},  // out of range: the built-in values stay
+        {"half", "2s", 1.0, 1.0, 2}, // not numbers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fill);

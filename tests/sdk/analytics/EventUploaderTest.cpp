@@ -1,20 +1,21 @@
-// The collector upload against a real HTTP server on 127.0.0.1: recorded lines survive a collector that fails, hangs and
-// is away across a restart, each line arrives exactly once when it accepts, a pause sends at once, and the
-// pending file keeps to its cap (oldest dropped, also under a batch in flight) without losing count.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
+// The collector upload against a real HTTP server on 127.0.0.1: recorded lines survive a collector that
+// fails, hangs and is away across a restart, each line arrives exactly once when it accepts, a pause sends at
+// once, and the pending file keeps to its cap (oldest dropped, also under a batch in flight) without losing
+// count.
+#include "sdk/analytics/EventUploader.h"
 
 #include "engine/core/World.h"
 #include "engine/io/Json.h"
 #include "sdk/analytics/EventRecorder.h"
-#include "sdk/analytics/EventUploader.h"
 #include "sdk/analytics/PendingEvents.h"
 #include "sdk/config/SdkConfig.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 using sdk::EventUploader;
 using sdk::PendingEvents;
@@ -26,8 +27,8 @@ using Route = LocalHttpServer::Route;
 namespace {
 
 std::string Line(int id, size_t padding = 0) {
-    return engine::Json::Dump(nlohmann::ordered_json{{"service", "analytics"}, {"id", id},
-                                                     {"pad", std::string(padding, 'x')}});
+    return engine::Json::Dump(
+        nlohmann::ordered_json{{"service", "analytics"}, {"id", id}, {"pad", std::string(padding, 'x')}});
 }
 
 void Configure(const std::string& collector, double seconds = 0.2) {
@@ -61,7 +62,9 @@ std::map<int, int> Accepted(const LocalHttpServer& server) {
     return seen;
 }
 
-PendingEvents& Pending() { return engine::World::Current().Service<EventUploader>().Pending(); }
+PendingEvents& Pending() {
+    return engine::World::Current().Service<EventUploader>().Pending();
+}
 
 std::vector<int> PendingIds() {
     std::vector<int> ids;
@@ -95,8 +98,10 @@ TEST(EventUploader, EveryLineArrivesExactlyOnceAfterTheCollectorFailsHangsAndAcc
 
     server.Serve("/collect", Route::Body("ok"));
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return Pending().Count() == 0; }));
-    ASSERT_TRUE(world.RunRealTimeUntil([&] { return server.OpenConnections() == 0; })) << "the server noted its answers";
-    // A collector that took a batch but whose answer was lost sees it again, with the same uids to tell the copy.
+    ASSERT_TRUE(world.RunRealTimeUntil([&] { return server.OpenConnections() == 0; }))
+        << "the server noted its answers";
+    // A collector that took a batch but whose answer was lost sees it again, with the same uids to tell the
+    // copy.
     std::map<std::string, int> uids;
     for (const auto& request : server.Requests("/collect")) {
         for (size_t at = 0; at < request.body.size();) {

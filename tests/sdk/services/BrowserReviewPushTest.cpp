@@ -1,8 +1,6 @@
-// The browser, store-review and push stand-ins: which addresses the browser opens and how it starts its opener
-// (a program, never a shell), the review flow's two steps and their tickets, and the push topics kept in the data
-// folder across runs. The null implementations answer as a build without the service.
-#include <gtest/gtest.h>
-
+// The browser, store-review and push stand-ins: which addresses the browser opens and how it starts its
+// opener (a program, never a shell), the review flow's two steps and their tickets, and the push topics kept
+// in the data folder across runs. The null implementations answer as a build without the service.
 #include "engine/io/Files.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "sdk/browser/Browser.h"
@@ -11,6 +9,8 @@
 #include "sdk/push/PushMessaging.h"
 #include "sdk/review/StoreReview.h"
 #include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
 
 using sdk::ReviewErrorCode;
 using sdk::SdkServices;
@@ -76,14 +76,15 @@ TEST(Browser, TheOpenerGetsTheAddressAsItsOnlyArgument) {
     // A little opener that writes its arguments: the address must arrive whole, with its $() unexpanded.
     auto script = world.DataDir() / "opener.sh";
     auto out = world.DataDir() / "args.txt";
-    ASSERT_TRUE(engine::Files::WriteTextAtomic(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + out.string() +
-                                                           "'\n"));
+    ASSERT_TRUE(engine::Files::WriteTextAtomic(script, "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" +
+                                                           out.string() + "'\n"));
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     SdkServices::Current().Config().Set("browserCommand", script.string());
     ASSERT_TRUE(sdk::Browser::Instance().OpenUrl("https://brello.example/a;$(touch_x)"));
     bool written = world.RunRealTimeUntil([&] { return engine::Files::Exists(out); }, 5.0);
     ASSERT_TRUE(written);
-    EXPECT_TRUE(world.RunRealTimeUntil([&] { return engine::Files::ReadText(out).value_or("").size() > 2; }, 2.0));
+    EXPECT_TRUE(
+        world.RunRealTimeUntil([&] { return engine::Files::ReadText(out).value_or("").size() > 2; }, 2.0));
     EXPECT_EQ(engine::Files::ReadText(out).value_or(""), "1|https://brello.example/a;$(touch_x)|");
 }
 
@@ -132,10 +133,11 @@ TEST(StoreReview, ConfiguredErrorsEndTheirStepAndNullHasNoStore) {
         config.Set("storeReviewRequestError", c.requestError);
         std::optional<ReviewErrorCode> code;
         bool hasTicket = true;
-        sdk::StoreReview::Instance().RequestReviewFlow([&](ReviewErrorCode error, std::optional<sdk::ReviewInfo> info) {
-            code = error;
-            hasTicket = info.has_value();
-        });
+        sdk::StoreReview::Instance().RequestReviewFlow(
+            [&](ReviewErrorCode error, std::optional<sdk::ReviewInfo> info) {
+                code = error;
+                hasTicket = info.has_value();
+            });
         world.Step();
         EXPECT_EQ(code, c.expected) << c.backend << " " << c.requestError;
         EXPECT_FALSE(hasTicket) << c.backend;
@@ -177,7 +179,8 @@ TEST(PushMessaging, MessagesReachTheHandlersAndABrokenFileStartsAfresh) {
     EXPECT_TRUE(log.Contains("Failed to read push topics"));
     EXPECT_TRUE(push.Topics().empty());
     std::vector<std::string> senders;
-    int id = push.AddMessageReceived([&](const sdk::PushMessage& message) { senders.push_back(message.from); });
+    int id =
+        push.AddMessageReceived([&](const sdk::PushMessage& message) { senders.push_back(message.from); });
     auto& desktop = static_cast<sdk::DesktopPushMessaging&>(push);
     desktop.Deliver({"/topics/topic_en", "Hi", "New questions"});
     push.RemoveHandlers(id);

@@ -1,13 +1,6 @@
 // The capture component on the real renderer (SDL's offscreen driver), as the tool runs it: it writes each
 // named entry's picture where the catalogue says, square and transparent round the subject, with soft edges,
 // the subject in the middle and filling the picture up to the margin on its long side.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ImageCodec.h"
@@ -16,6 +9,12 @@
 #include "tools/icons/IconCapture.h"
 #include "tools/icons/IconJob.h"
 #include "tools/icons/IconStage.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -76,7 +75,8 @@ protected:
     engine::Image Load(const std::string& relative) {
         engine::Image image;
         std::string error;
-        EXPECT_TRUE(engine::ImageCodec::DecodeFile(out / relative, image, error)) << relative << ": " << error;
+        EXPECT_TRUE(engine::ImageCodec::DecodeFile(out / relative, image, error))
+            << relative << ": " << error;
         return image;
     }
 

@@ -1,16 +1,16 @@
 // The framing fit, checked through the engine's own camera: whatever the shape, the view and the lens, every
 // point lands inside the margin, the outermost ones sit equally far from opposite edges, and on the axis that
 // limits the fit they touch the margin (the subject is as large as it may be).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
+#include "tools/icons/IconFraming.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "tests/support/TestWorld.h"
-#include "tools/icons/IconFraming.h"
 #include "tools/icons/IconStage.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -53,11 +53,12 @@ TEST(IconFraming, FitsEveryShapeCentredAndAsLargeAsTheMarginAllows) {
          icons::IconStage::ViewRotation(icons::IconKind::Character), 24.0f, 1.0f, 0.07f},
         {"wide", Box(glm::vec3(0.2f, 0.1f, 0.0f), glm::vec3(1.4f, 0.2f, 0.6f)),
          icons::IconStage::ViewRotation(icons::IconKind::Hat), 24.0f, 1.0f, 0.06f},
-        {"lopsided", Lopsided(), icons::IconStage::ViewRotation(icons::IconKind::Character), 24.0f, 1.0f, 0.07f},
+        {"lopsided", Lopsided(), icons::IconStage::ViewRotation(icons::IconKind::Character), 24.0f, 1.0f,
+         0.07f},
         {"far from the origin, wide lens, wide frame", Box(glm::vec3(40.0f, -12.0f, 7.0f), glm::vec3(1.0f)),
          engine::Transform::FromEuler(glm::vec3(35.0f, 60.0f, 10.0f)), 70.0f, 1.6f, 0.1f},
-        {"lopsided, wide lens", Lopsided(), engine::Transform::FromEuler(glm::vec3(-15.0f, 200.0f, 0.0f)), 90.0f,
-         0.75f, 0.0f},
+        {"lopsided, wide lens", Lopsided(), engine::Transform::FromEuler(glm::vec3(-15.0f, 200.0f, 0.0f)),
+         90.0f, 0.75f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

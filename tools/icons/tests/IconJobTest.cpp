@@ -1,8 +1,9 @@
 // The catalogue as a list of pictures: catalogue order, hat 0 drawn rather than rendered, files where the
-// catalogue's picture paths say, a name filter, and entries whose text would write outside the folder refused.
-#include <gtest/gtest.h>
-
+// catalogue's picture paths say, a name filter, and entries whose text would write outside the folder
+// refused.
 #include "tools/icons/IconJob.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,8 +42,13 @@ TEST(IconJob, ListsTheCatalogueInOrder) {
 
 TEST(IconJob, RefusesPathsThatLeaveTheirFolder) {
     const std::pair<std::string, std::string> bad[] = {
-        {"Bean", "../../outside"}, {"Bean", "/etc/picture"}, {"Bean", "Shop//Bean"}, {"Bean", "Shop\\Bean"},
-        {"Bean", ""},              {"../Bean", "Shop/Characters/Bean"},           {"Sub/Bean", "Shop/Bean"},
+        {"Bean", "../../outside"},
+        {"Bean", "/etc/picture"},
+        {"Bean", "Shop//Bean"},
+        {"Bean", "Shop\\Bean"},
+        {"Bean", ""},
+        {"../Bean", "Shop/Characters/Bean"},
+        {"Sub/Bean", "Shop/Bean"},
     };
     for (const auto& [name, sprite] : bad) {
         SCOPED_TRACE(name + " " + sprite);

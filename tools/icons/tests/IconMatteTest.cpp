@@ -1,12 +1,11 @@
 // The matte: from a picture drawn over black and over white it recovers colour and coverage, and shrinking
 // averages coverage without darkening the colour of partly covered pixels.
-#include <gtest/gtest.h>
+#include "tools/icons/IconMatte.h"
 
 #include <cmath>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "tools/icons/IconMatte.h"
 
 namespace {
 
@@ -59,8 +58,10 @@ TEST(IconMatte, RecoversColourAndCoverage) {
 TEST(IconMatte, ShrinkingKeepsTheColourOfPartlyCoveredPixels) {
     // One red pixel in a 2 x 2 block: a quarter covered, still red (not a dark red, as averaging straight
     // colours with the clear pixels' black would make it).
-    const std::vector<glm::vec4> pixels = {{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
-                                           {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    const std::vector<glm::vec4> pixels = {{1.0f, 0.0f, 0.0f, 1.0f},
+                                           {0.0f, 0.0f, 0.0f, 0.0f},
+                                           {0.0f, 0.0f, 0.0f, 0.0f},
+                                           {0.0f, 0.0f, 0.0f, 0.0f}};
     engine::Image picture = IconMatte::Extract(Over(pixels, 2, 0.0f), Over(pixels, 2, 1.0f), 2);
     ASSERT_EQ(picture.width, 1);
     ASSERT_EQ(picture.height, 1);
@@ -73,7 +74,8 @@ TEST(IconMatte, ShrinkingKeepsTheColourOfPartlyCoveredPixels) {
 TEST(IconMatte, RefusesRendersThatDoNotMatch) {
     const std::vector<glm::vec4> four(4, glm::vec4(1.0f));
     const std::vector<glm::vec4> six(6, glm::vec4(1.0f));
-    EXPECT_TRUE(IconMatte::Extract(Over(four, 2, 0.0f), Over(six, 2, 1.0f), 1).rgba.empty()) << "sizes differ";
+    EXPECT_TRUE(IconMatte::Extract(Over(four, 2, 0.0f), Over(six, 2, 1.0f), 1).rgba.empty())
+        << "sizes differ";
     EXPECT_TRUE(IconMatte::Extract(Over(six, 3, 0.0f), Over(six, 3, 1.0f), 2).rgba.empty()) << "3 x 2 by 2";
     EXPECT_TRUE(IconMatte::Extract(engine::Image(), engine::Image(), 1).rgba.empty());
 }
