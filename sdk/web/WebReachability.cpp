@@ -5,7 +5,10 @@
 namespace sdk {
 namespace {
 
-EM_JS(int, BrowserOnline, (), { return (typeof navigator == = "undefined" || navigator.onLine) ? 1 : 0; });
+// The formatter reads the JavaScript bodies below as C++ and breaks them ("!==" into "!= ="): hands off.
+// clang-format off
+EM_JS(int, BrowserOnline, (), { return (typeof navigator === "undefined" || navigator.onLine) ? 1 : 0; });
+// clang-format on
 
 } // namespace
 

@@ -8,9 +8,11 @@
 namespace engine {
 namespace {
 
-EM_JS(int, BrowserCanVibrate, (),
-      { return (typeof navigator != = "undefined" && navigator.vibrate) ? 1 : 0; });
+// The formatter reads the JavaScript bodies below as C++ and breaks them ("!==" into "!= ="): hands off.
+// clang-format off
+EM_JS(int, BrowserCanVibrate, (), { return (typeof navigator !== "undefined" && navigator.vibrate) ? 1 : 0; });
 EM_JS(int, BrowserVibrate, (int milliseconds), { return navigator.vibrate(milliseconds) ? 1 : 0; });
+// clang-format on
 
 } // namespace
 

@@ -9,6 +9,8 @@ namespace {
 
 // FS.syncfs(false) writes the mounted folders to IndexedDB. Module.brelloSync keeps the state between copies:
 // busy while one runs, again when a change arrived meanwhile. Errors are logged by the page, never thrown.
+// The formatter reads the JavaScript bodies below as C++ and breaks them ("!==" into "!= ="): hands off.
+// clang-format off
 EM_JS(void, StartDataCopy, (), {
     var sync = Module.brelloSync || (Module.brelloSync = {busy : false, again : false});
     if (sync.busy) {
@@ -17,21 +19,21 @@ EM_JS(void, StartDataCopy, (), {
     }
     sync.busy = true;
     var run = function() {
-        FS.syncfs(
-            false, function(error) {
-                if (error) {
-                    console.error("Failed to save the data folder to the browser's storage: " + error + ".");
-                }
-                if (sync.again) {
-                    sync.again = false;
-                    run();
-                } else {
-                    sync.busy = false;
-                }
-            });
+        FS.syncfs(false, function(error) {
+            if (error) {
+                console.error("Failed to save the data folder to the browser's storage: " + error + ".");
+            }
+            if (sync.again) {
+                sync.again = false;
+                run();
+            } else {
+                sync.busy = false;
+            }
+        });
     };
     run();
 });
+// clang-format on
 
 } // namespace
 
