@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTweens.h"
 #include "game/services/ReviewService.h"
+#include "game/ui/PopupMotion.h"
 
 namespace game {
 
@@ -30,20 +30,7 @@ void FeedbackManager::OnEnable() {
     _centerPosition = {x, 0.0f};
     _overshootPosition = {x, 100.0f};
     _popup->SetAnchoredPosition(_startPosition);
-    engine::Handle<engine::RectTransform> rect = _popup;
-    glm::vec2 center = _centerPosition;
-    float half = _animationDuration * 0.5f;
-    engine::UiTweens::AnchoredPosition(*_popup, _overshootPosition, half)
-        .SetEase(engine::Ease::OutQuad)
-        .SetRealTime()
-        .OnComplete([rect, center, half] {
-            if (rect) {
-                engine::UiTweens::AnchoredPosition(*rect, center, half)
-                    .SetEase(engine::Ease::InOutQuad)
-                    .SetDelay(0.1f)
-                    .SetRealTime();
-            }
-        });
+    PopupMotion::RiseAndSettle(*_popup, _overshootPosition, _centerPosition, _animationDuration);
 }
 
 void FeedbackManager::SetRating(int rating) {
