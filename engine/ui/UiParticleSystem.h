@@ -74,6 +74,11 @@ public:
     bool IsAttracted() const { return !attractors.empty(); }
 
     void OnUpdate() override;
+    void DemandFrames(FrameDemand& demand) const override {
+        if (!particles.empty()) {
+            demand.Now("UI particles");
+        }
+    }
     void Populate(UiMesh& mesh) override;
 
 private:
