@@ -8,6 +8,7 @@
 #include "engine/platform/PlatformFactory.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -63,8 +64,10 @@ void App::RunFrame() {
     if (slept > 0.0) {
         world->GetClock().Skip(slept);
     }
+    auto stepStart = std::chrono::steady_clock::now();
     world->Step(options.fixedFrameTime > 0.0 ? options.fixedFrameTime
                                              : platform->FrameDelta(measured - slept));
+    lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     if (renderer) {
         renderer();
     }

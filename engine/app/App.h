@@ -43,6 +43,8 @@ public:
     // while nothing moved.
     long long StillWaits() const { return stillWaits; }
     double SecondsSlept() const { return secondsSlept; }
+    // The CPU (wall) time of the last frame's World::Step, for benchmarks.
+    double LastStepSeconds() const { return lastStepSeconds; }
 
 private:
     // Sleeps until the next frame is due or an event comes; false when a frame should run now.
@@ -55,6 +57,7 @@ private:
     std::function<void()> renderer;
     double lastTime = 0.0;
     long long framesRun = 0;
+    double lastStepSeconds = 0.0;
     bool quitRequested = false;
     bool sleepWhenStill = false;
     double wakeAt = 0.0;          // platform seconds when the next frame is due

@@ -85,6 +85,7 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"window", "WxH", "the window's size in pixels"},
             {"always-draw", "", "draw every frame, also while nothing on screen moves"},
             {"explain-frames", "", "log what keeps the frames coming whenever that changes"},
+            {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
         }};
     return layer;
 }
