@@ -13,8 +13,8 @@
 #pragma once
 
 #include <limits>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace engine {
 

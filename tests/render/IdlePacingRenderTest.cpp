@@ -31,7 +31,8 @@ TEST_F(StillWindow, SleepsThroughStillFramesAndWakesForPostedWork) {
     int code = app->Run([](engine::World&) { engine::GameObject::Create("Still"); });
     poster.join();
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(ran.load()) << "the post woke the sleeping loop; a loop that missed it would sleep to the end";
+    EXPECT_TRUE(ran.load())
+        << "the post woke the sleeping loop; a loop that missed it would sleep to the end";
     EXPECT_GT(app->StillWaits(), 0);
     EXPECT_LT(app->FramesRun(), 8) << "a still second draws a few frames, not one per 1/60 s";
     EXPECT_GT(app->SecondsSlept(), 0.5);

@@ -2,6 +2,7 @@
 // ambient motion) and what a world reports for each kind of pending work, so a still screen sleeps exactly
 // when nothing waits for a frame.
 #include "engine/core/FrameDemand.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
@@ -126,8 +127,8 @@ struct Waiter : Component {
     }
 };
 
-// Each case in a fresh world with one object: after a frame (so what was made has joined and started), how long
-// the world can wait for the next one.
+// Each case in a fresh world with one object: after a frame (so what was made has joined and started), how
+// long the world can wait for the next one.
 TEST(WorldFrameDemand, EachKindOfPendingWorkAsksForItsFrame) {
     struct Case {
         const char* name;
@@ -187,7 +188,8 @@ TEST(WorldFrameDemand, EachKindOfPendingWorkAsksForItsFrame) {
         {"a scheduled call on real time",
          [](GameObject& o) {
              Time::SetTimeScale(0.0f);
-             o.AddComponent<Waiter>().Schedule(0.5f, [] {}, true);
+             o.AddComponent<Waiter>().Schedule(
+                 0.5f, [] {}, true);
          },
          0.5},
         {"a timed destruction", [](GameObject& o) { Object::Destroy(&o, 5.0f); }, 5.0},
