@@ -28,6 +28,8 @@ class Transform;
 class Component : public Object {
 public:
     GameObject& Owner() const { return *owner; }
+    // False only inside the constructor, before AddComponent hands the component its object.
+    bool Attached() const { return owner != nullptr; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return enabled; }

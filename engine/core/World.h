@@ -90,9 +90,18 @@ public:
     // destruction.
     unsigned long long ChangeStamp() const { return changeStamp; }
     unsigned long long StructureStamp() const { return structureStamp; }
+    // UiStamp moves only with what a canvas draws: the structure changes, UI elements' transforms and
+    // rectangles, and what graphics, canvases and canvas groups note (NoteUiChange); a 3D object moving
+    // leaves it alone, so the UI renderer keeps each canvas's geometry while the UI stands still.
+    unsigned long long UiStamp() const { return uiStamp; }
     void NoteChange() { ++changeStamp; }
+    void NoteUiChange() {
+        ++uiStamp;
+        ++changeStamp;
+    }
     void NoteStructureChange() {
         ++structureStamp;
+        ++uiStamp;
         ++changeStamp;
     }
     size_t ComponentCount() const { return all.Size() + pendingCount; }
@@ -133,6 +142,7 @@ private:
     unsigned long long nextSequence = 1;
     unsigned long long changeStamp = 1;
     unsigned long long structureStamp = 1;
+    unsigned long long uiStamp = 1;
 
     int buildDepth = 0;
     std::vector<Handle<Component>> deferredActivation;
