@@ -48,6 +48,11 @@ public:
     long long FramesEnded() const { return framesEnded; }
     // The wall time of the last frame that ended.
     double LastFrameMs() const { return lastFrameMs; }
+    // From now on every frame slower than `ms` logs a warning "Frame N took X ms." (--report-stalls MS; the
+    // soak), recording or not; the app's quit logs how many there were.
+    void ReportStalls(double ms) { stallMs = ms; }
+    int Stalls() const { return stalls; }
+    void OnQuit() override;
 
     void Tick(FramePhase phase) override;
 
@@ -58,6 +63,8 @@ private:
     double lastEndMs = -1.0;
     double lastFrameMs = 0.0;
     long long framesEnded = 0;
+    double stallMs = 0.0;
+    int stalls = 0;
 };
 
 } // namespace engine
