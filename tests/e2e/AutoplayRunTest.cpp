@@ -107,7 +107,7 @@ TEST_F(AutoplayRun, MixedDrawsAPolicyPerMatchAndPlaysIt) {
     engine::Log::RemoveListener(listener);
     ASSERT_GE(drawn.size(), 3u);
     // Each match's rounds follow the policy drawn for it: right answers for right and right-fast, never the
-    // right one for wrong (the first level's tutorial answers the first question itself).
+    // right one for wrong (the first level's tutorial answers the first question of each match itself).
     size_t match = 0;
     for (const nlohmann::json& line : Story()) {
         if (line["event"] == "match_end") {
@@ -118,7 +118,7 @@ TEST_F(AutoplayRun, MixedDrawsAPolicyPerMatchAndPlaysIt) {
         const std::string& choice = drawn[match];
         EXPECT_NE(choice.find("Autoplay: match " + std::to_string(match + 1) + " plays "), std::string::npos)
             << choice;
-        const bool tutorial = match == 0 && line["round"] == 0;
+        const bool tutorial = line["level"] == 0 && line["round"] == 0;
         if (tutorial || line["player"]["answer"] == -1) {
             continue;
         }
