@@ -306,18 +306,18 @@ void Autoplay::PlayMatch() {
     if (controller == nullptr) {
         return;
     }
-    DrawMixedChoices(controller);
+    DrawMixedChoices(*controller);
     if (PlayTutorial(*controller)) {
         return;
     }
     PlayRound(*controller);
 }
 
-void Autoplay::DrawMixedChoices(const void* match) {
-    if ((!mixedPolicy && !mixedAds) || match == mixedMatch) {
+void Autoplay::DrawMixedChoices(GameController& match) {
+    if ((!mixedPolicy && !mixedAds) || mixedMatch.Get() == &match) {
         return;
     }
-    mixedMatch = match;
+    mixedMatch = &match;
     ++mixedMatches;
     static constexpr Policy POLICIES[] = {Policy::Right, Policy::RightFast, Policy::Wrong, Policy::Random};
     static constexpr const char* POLICY_NAMES[] = {"right", "right-fast", "wrong", "random"};

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -58,7 +59,7 @@ private:
     void PlayChestRoom();
     void PlayMap();
     void PlayMatch();
-    void DrawMixedChoices(const void* match);
+    void DrawMixedChoices(GameController& match);
     void PlayAd();
     bool PlayEndScreens();
     bool PlayTutorial(GameController& controller);
@@ -85,7 +86,8 @@ private:
     int winsSeen = 0;
     const void* wonMatch = nullptr;
     int shopVisits = 0;
-    const void* mixedMatch = nullptr;
+    // A handle, not an address: the next match's controller may be made where the last one was.
+    engine::Handle<GameController> mixedMatch;
     int mixedMatches = 0;
     bool shopDone = false;
 };
