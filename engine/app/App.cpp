@@ -4,12 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/diagnostics/CrashLog.h"
+#include "engine/diagnostics/FrameRecorder.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -32,6 +34,14 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     sleepWhenStill = !platform->IsHeadless() && options.fixedFrameTime <= 0.0 && options.frames < 0 &&
                      options.screenshotDir.empty() && options.Extra("always-draw").empty();
     world->MainThread().SetWake([target = platform.get()] { target->Wake(); });
+    if (std::string stalls = options.Extra("report-stalls"); !stalls.empty()) {
+        double ms = std::atof(stalls.c_str());
+        if (ms > 0.0) {
+            world->Service<FrameRecorder>().ReportStalls(ms);
+        } else {
+            Log::Warning("Ignoring --report-stalls '" + stalls + "': not a positive number of milliseconds.");
+        }
+    }
     if (!platform->IsHeadless()) {
         world->Service<AudioSystem>().Open(); // headless runs keep the recording backend: no device, no sound
     }
@@ -61,6 +71,7 @@ void App::RunFrame() {
     // Time slept through still frames is not this frame's time: the clock skips it, the frame gets the rest.
     double slept = std::min(sleptSinceFrame, measured);
     sleptSinceFrame = 0.0;
+    lastSlept = slept;
     if (slept > 0.0) {
         world->GetClock().Skip(slept);
     }

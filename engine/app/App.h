@@ -43,6 +43,8 @@ public:
     // while nothing moved.
     long long StillWaits() const { return stillWaits; }
     double SecondsSlept() const { return secondsSlept; }
+    // What the last frame's clock skipped of a still sleep before it (0 when it did not sleep).
+    double LastSleptSeconds() const { return lastSlept; }
     // The CPU (wall) time of the last frame's World::Step, for benchmarks.
     double LastStepSeconds() const { return lastStepSeconds; }
 
@@ -65,6 +67,7 @@ private:
     bool stillUntilWake = false;  // nothing moves until wakeAt (else only ambient motion, at its own rate)
     long long stillWaits = 0;
     double secondsSlept = 0.0;
+    double lastSlept = 0.0;
     std::string lastDemand; // for the log: what kept (or stopped keeping) the frames coming
 };
 

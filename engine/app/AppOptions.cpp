@@ -86,6 +86,7 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"always-draw", "", "draw every frame, also while nothing on screen moves"},
             {"explain-frames", "", "log what keeps the frames coming whenever that changes"},
             {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
+            {"report-stalls", "MS", "log every frame slower than MS milliseconds"},
         }};
     return layer;
 }
