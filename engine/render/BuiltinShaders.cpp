@@ -15,9 +15,11 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
+layout(location = 7) in vec4 aEmission;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vEmission;
 out vec3 vView; // view-space position: its length is the fog distance (a length does not interpolate)
 void main() {
     mat4 model = uModel;
@@ -30,6 +32,7 @@ void main() {
     vNormal = normalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
+    vEmission = aEmission.rgb;
     vView = (uView * world).xyz;
     gl_Position = uViewProj * world;
 }
@@ -43,6 +46,7 @@ uniform sampler2D _MainTex;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vEmission;
 in vec3 vView;
 out vec4 oColor;
 void main() {
@@ -50,12 +54,14 @@ void main() {
     vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDir);
     float band = smoothstep(-0.03, 0.03, facing) * 0.5 + smoothstep(0.42, 0.48, facing) * 0.5;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb + vEmission;
     oColor = vec4(ApplyFog(lit, length(vView)), base.a);
 }
 )";
 
-// The inverted hull: back faces pushed out along the smoothed normal by a fixed number of pixels on screen.
+// The inverted hull: back faces pushed out along the smoothed normal by a fixed number of pixels on screen,
+// times the outline normal's length (a merged mesh's parts keep their own widths; 0: no line there, and
+// the vertex goes behind the near plane so those triangles shade nothing).
 constexpr const char* OUTLINE_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aJoints;
@@ -71,13 +77,19 @@ void main() {
     normalMatrix = mat3(model);
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
+    float weight = length(aOutlineNormal);
+    if (weight < 1e-4) {
+        vView = vec3(0.0);
+        gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
+        return;
+    }
     vec3 n = normalize(normalMatrix * aOutlineNormal);
     vec4 clip = uViewProj * world;
     vec4 clipNormal = uViewProj * vec4(n, 0.0);
     vec2 direction = (clipNormal.xy * clip.w - clip.xy * clipNormal.w) * uViewport.xy;
     float length2 = dot(direction, direction);
     if (length2 > 1e-12) {
-        float pixels = _OtlWidth * uOutlineScale;
+        float pixels = _OtlWidth * weight * uOutlineScale;
         clip.xy += direction * inversesqrt(length2) * pixels * 2.0 * uViewport.zw * clip.w;
     }
     vView = (uView * world).xyz;
