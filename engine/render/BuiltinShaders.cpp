@@ -50,7 +50,7 @@ in vec3 vEmission;
 in vec3 vView;
 out vec4 oColor;
 void main() {
-    vec4 base = _Color * texture(_MainTex, vUv) * vColor;
+    vec4 base = _Color * MAIN_TEXTURE(vUv) * vColor;
     vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDir);
     float band = smoothstep(-0.03, 0.03, facing) * 0.5 + smoothstep(0.42, 0.48, facing) * 0.5;
@@ -115,7 +115,7 @@ in vec4 vColor;
 in vec3 vView;
 out vec4 oColor;
 void main() {
-    vec4 base = _Color * texture(_MainTex, vUv) * vColor;
+    vec4 base = _Color * MAIN_TEXTURE(vUv) * vColor;
     oColor = vec4(ApplyFog(base.rgb, length(vView)), base.a);
 }
 )";
@@ -147,6 +147,19 @@ out vec4 oColor;
 void main() {
     vec4 base = texture(_MainTex, vUv) * vColor * _Color;
     oColor = vec4(ApplyFog(base.rgb, length(vView)), base.a);
+}
+)";
+
+// A soft round shadow: dark in the middle, fading to nothing at the quad's inscribed circle.
+constexpr const char* BLOB_SHADOW_FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vView;
+out vec4 oColor;
+void main() {
+    vec2 d = vUv * 2.0 - 1.0;
+    float alpha = vColor.a * (1.0 - smoothstep(0.15, 1.0, dot(d, d)));
+    oColor = vec4(vColor.rgb, alpha * FogFactor(length(vView)));
 }
 )";
 
@@ -232,6 +245,11 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Make() {
                                  std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT,
                                                               BlendMode::Alpha, CullMode::Off, false)},
                                  RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("BlobShadow",
+                                 std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, BLOB_SHADOW_FRAGMENT,
+                                                              BlendMode::Alpha, CullMode::Off, false)},
+                                 RenderQueue::ALPHA_TEST + 50, CommonDefaults()));
     return made;
 }
 

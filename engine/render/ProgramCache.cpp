@@ -24,6 +24,9 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
     if ((variant & SKINNED) != 0) {
         defines += "#define SKINNED 1\n";
     }
+    if ((variant & UNTEXTURED) != 0) {
+        defines += "#define UNTEXTURED 1\n";
+    }
     std::string error;
     std::string name = shader->Name() + "/" + pass.name;
     if (!storeChecked && !binaryFolder.empty()) {

@@ -16,7 +16,8 @@ namespace engine {
 
 class ProgramCache {
 public:
-    enum Variant : unsigned { PLAIN = 0, SKINNED = 1 };
+    // UNTEXTURED: the draw's "_MainTex" is the plain white one, so MAIN_TEXTURE() need not sample it.
+    enum Variant : unsigned { PLAIN = 0, SKINNED = 1, UNTEXTURED = 2 };
 
     // The program, or null when this pass does not compile here.
     ShaderProgram* Get(const std::shared_ptr<Shader>& shader, size_t passIndex, unsigned variant);

@@ -37,7 +37,14 @@ mat4 SkinMatrix(vec4 joints, vec4 weights) {
 #endif
 )";
 
+// MAIN_TEXTURE(uv) samples "_MainTex", or is white in the variant drawn without a picture (no fetch per
+// pixel).
 constexpr const char* FRAGMENT_PRELUDE = R"(precision highp float;
+#ifdef UNTEXTURED
+#define MAIN_TEXTURE(uv) vec4(1.0)
+#else
+#define MAIN_TEXTURE(uv) texture(_MainTex, uv)
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Model.h"
@@ -106,6 +107,7 @@ Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player,
     Character& character = player ? static_cast<Character&>(object.AddComponent<PlayerController>())
                                   : object.AddComponent<Character>();
     character.smashParticle = MatchEffects::Smash();
+    object.AddComponent<engine::BlobShadow>().SetFloorOffset(Character::SKIN_HEIGHT);
 
     engine::Canvas& canvas =
         engine::UiFactory::CreateWorldCanvas("Name", LABEL_SIZE, LABEL_UNITS, false, &object);
