@@ -60,8 +60,8 @@ void main() {
 )";
 
 // The inverted hull: back faces pushed out along the smoothed normal by a fixed number of pixels on screen,
-// times the outline normal's length (a merged mesh's parts keep their own widths; 0: no line there, and
-// the vertex goes behind the near plane so those triangles shade nothing).
+// times the outline normal's length (a merged mesh's parts keep their own widths; 0: no line there: the back
+// faces stay on the surface, hidden behind the part's own front).
 constexpr const char* OUTLINE_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aJoints;
@@ -78,17 +78,12 @@ void main() {
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
     float weight = length(aOutlineNormal);
-    if (weight < 1e-4) {
-        vView = vec3(0.0);
-        gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
-        return;
-    }
-    vec3 n = normalize(normalMatrix * aOutlineNormal);
+    vec3 n = weight > 1e-6 ? normalize(normalMatrix * aOutlineNormal) : vec3(0.0);
     vec4 clip = uViewProj * world;
     vec4 clipNormal = uViewProj * vec4(n, 0.0);
     vec2 direction = (clipNormal.xy * clip.w - clip.xy * clipNormal.w) * uViewport.xy;
     float length2 = dot(direction, direction);
-    if (length2 > 1e-12) {
+    if (length2 > 1e-12 && clip.w > 0.0) { // behind the eye a push would flip across the screen
         float pixels = _OtlWidth * weight * uOutlineScale;
         clip.xy += direction * inversesqrt(length2) * pixels * 2.0 * uViewport.zw * clip.w;
     }

@@ -124,8 +124,13 @@ MeshMerger::Result MeshMerger::Merge(Mesh& mesh, const std::vector<int>& partMat
                               mesh.Indices.begin() + sub.indexStart + sub.indexCount);
         }
         newSubMeshes.push_back(SubMesh{start, static_cast<uint32_t>(newIndices.size()) - start});
-        if (group.size() == 1) {
+        const bool oneMaterial = std::all_of(group.begin(), group.end(), [&](size_t part) {
+            return partMaterials[part] == partMaterials[group.front()];
+        });
+        if (oneMaterial) {
+            // Parts on one material (tiles tinted together): a sub-mesh on that very material, nothing baked.
             newMaterials.push_back(partMaterials[group.front()]);
+            result.mergedParts += group.size() > 1 ? static_cast<int>(group.size()) : 0;
             continue;
         }
         float widest = 0.0f;

@@ -9,7 +9,9 @@
 // Only opaque "Toon" and "Unlit" parts merge (their shaders multiply the vertex colour); transparent,
 // textured-with-different-pictures and custom-shader parts keep their own sub-mesh and material. The merged
 // material is a new one (named after the mesh) with a white colour, no glow and the widest part's outline,
-// so tinting or widening it still acts on the whole mesh the way it acted on each part.
+// so widening it still acts on the whole mesh (a tint multiplies each part's colour). Parts that already
+// share one material share its sub-mesh and keep that very material, nothing baked, so tinting it still
+// works.
 #pragma once
 
 #include <memory>

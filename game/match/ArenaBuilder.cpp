@@ -5,6 +5,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
@@ -199,7 +200,10 @@ ArenaStage ArenaBuilder::BuildStage() {
 FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::Camera* camera) {
     if (!theme.inGameEnvironment.empty()) {
         if (auto environment = engine::Model::Load(theme.inGameEnvironment)) {
-            environment->Instantiate();
+            // The scenery never changes while a match plays: one draw (and one outline) for all of it, its
+            // animated props (gears, a duck, asteroids) moving as bones.
+            engine::GameObject& scenery = environment->Instantiate();
+            engine::MeshCombiner::Combine(scenery, engine::MeshCombiner::Below(scenery));
         }
     }
     engine::RenderSettings& settings = engine::RenderSettings::Current();
