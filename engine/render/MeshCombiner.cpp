@@ -17,7 +17,8 @@ std::vector<MeshRenderer*> MeshCombiner::Below(GameObject& root) {
     return root.GetComponentsInChildren<MeshRenderer>();
 }
 
-SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<MeshRenderer*>& parts) {
+SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<MeshRenderer*>& parts,
+                                           bool keepMaterials) {
     std::vector<MeshRenderer*> taken;
     for (MeshRenderer* part : parts) {
         if (part == nullptr || !part->GetMesh() || part->GetMesh()->Indices.empty() ||
@@ -99,7 +100,7 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
             mesh->SubMeshes.push_back(SubMesh{start, static_cast<uint32_t>(mesh->Indices.size()) - start});
         }
     }
-    MeshMerger::Result merged = MeshMerger::Merge(*mesh, partMaterials, materials);
+    MeshMerger::Result merged = MeshMerger::Merge(*mesh, partMaterials, materials, !keepMaterials);
     mesh->MarkChanged();
 
     std::vector<std::shared_ptr<Material>> slots;

@@ -21,7 +21,10 @@ class MeshCombiner {
 public:
     // The renderer made on `host` (a child "Combined"), or null when fewer than two parts could be combined
     // (then nothing changes). Parts with a property block, a skinned mesh or no mesh are left out.
-    static SkinnedMeshRenderer* Combine(GameObject& host, const std::vector<MeshRenderer*>& parts);
+    // `keepMaterials`: the parts' materials are tinted while shown, so only parts on the very same material
+    // share a sub-mesh and no colour is baked into the vertices.
+    static SkinnedMeshRenderer* Combine(GameObject& host, const std::vector<MeshRenderer*>& parts,
+                                        bool keepMaterials = false);
     // Every active MeshRenderer below `root` (root included).
     static std::vector<MeshRenderer*> Below(GameObject& root);
 };

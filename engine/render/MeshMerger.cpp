@@ -52,7 +52,7 @@ bool MeshMerger::CanMerge(const Material& material) {
 }
 
 MeshMerger::Result MeshMerger::Merge(Mesh& mesh, const std::vector<int>& partMaterials,
-                                     std::vector<std::shared_ptr<Material>>& materials) {
+                                     std::vector<std::shared_ptr<Material>>& materials, bool bakeLooks) {
     Result result;
     result.materials = partMaterials;
     const size_t parts = mesh.SubMeshCount();
@@ -71,7 +71,9 @@ MeshMerger::Result MeshMerger::Merge(Mesh& mesh, const std::vector<int>& partMat
         if (material != nullptr && CanMerge(*material)) {
             for (auto& group : groups) {
                 Material* first = materialOf(partMaterials[group.front()]);
-                if (first != nullptr && CanMerge(*first) && Compatible(*first, *material)) {
+                const bool same = partMaterials[group.front()] == partMaterials[part];
+                if (first != nullptr && CanMerge(*first) &&
+                    (same || (bakeLooks && Compatible(*first, *material)))) {
                     group.push_back(part);
                     placed = true;
                     break;

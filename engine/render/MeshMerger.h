@@ -31,8 +31,10 @@ public:
 
     // Merges `mesh` in place. `partMaterials` holds a material index per sub-mesh (-1: the default
     // material); new merged materials are appended to `materials`.
+    // With `bakeLooks` false only parts on the very same material share a sub-mesh (nothing is baked), for
+    // materials that are tinted while they are shown.
     static Result Merge(Mesh& mesh, const std::vector<int>& partMaterials,
-                        std::vector<std::shared_ptr<Material>>& materials);
+                        std::vector<std::shared_ptr<Material>>& materials, bool bakeLooks = true);
     // Whether a part with this material may share a draw with its neighbours.
     static bool CanMerge(const Material& material);
 };

@@ -97,7 +97,7 @@ void SetUpArea(engine::GameObject& node, engine::GameObject* ring, AnswerArea& a
     if (engine::GameObject* pit = node.FindChild("Pit")) {
         floorParts.push_back(pit->GetComponent<engine::MeshRenderer>());
     }
-    engine::MeshCombiner::Combine(node, floorParts);
+    engine::MeshCombiner::Combine(node, floorParts, true); // the floor tints while shown
     // The touch box covers the floor tiles, a little higher than the floor so a finger on a contestant
     // counts.
     auto& collider = node.AddComponent<engine::Collider>();

@@ -30,12 +30,11 @@ TEST_F(ArenaFloorTest, EachAreasTilesAreOneDrawThatTintsAndOpens) {
         EXPECT_EQ(floor->BoneCount(), 7u) << "six tiles and the pit";
         for (const auto& tile : area->renderers) {
             ASSERT_TRUE(tile);
-            EXPECT_FALSE(tile->IsEnabled()) << "drawn by the combined floor";
+            EXPECT_FALSE(tile->Enabled()) << "drawn by the combined floor";
         }
         // The tiles keep their shared, tintable material: the combined floor draws with that very one.
-        const std::vector<std::shared_ptr<engine::Material>> tints = area->FloorMaterials();
-        ASSERT_EQ(tints.size(), 1u);
-        EXPECT_EQ(floor->SharedMaterial(0), tints[0]);
+        EXPECT_EQ(floor->SharedMaterial(0), area->renderers.front()->SharedMaterial(0));
+        EXPECT_EQ(floor->SharedMaterial(0)->Color(), area->FloorColor());
         ASSERT_EQ(floor->MaterialCount(), 2u) << "the tiles, then the pit's walls";
         engine::CameraView view;
         view.forward = glm::vec3(0.0f, 0.0f, 1.0f);
@@ -53,7 +52,7 @@ TEST_F(ArenaFloorTest, EachAreasTilesAreOneDrawThatTintsAndOpens) {
     Advance(1.0);
     floor->UpdateJoints();
     EXPECT_NE(floor->JointRows(), closed) << "the tiles moved";
-    EXPECT_NE(area->FloorColor(), glm::vec4(0.0f));
+    EXPECT_EQ(floor->SharedMaterial(0)->Color(), area->FloorColor()) << "tinted red on the drawn floor too";
 }
 
 } // namespace
