@@ -15,9 +15,11 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
+layout(location = 7) in vec4 aEmission;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vEmission;
 out vec3 vView; // view-space position: its length is the fog distance (a length does not interpolate)
 void main() {
     mat4 model = uModel;
@@ -30,6 +32,7 @@ void main() {
     vNormal = normalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
+    vEmission = aEmission.rgb;
     vView = (uView * world).xyz;
     gl_Position = uViewProj * world;
 }
@@ -43,19 +46,22 @@ uniform sampler2D _MainTex;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vEmission;
 in vec3 vView;
 out vec4 oColor;
 void main() {
-    vec4 base = _Color * texture(_MainTex, vUv) * vColor;
+    vec4 base = _Color * MAIN_TEXTURE(vUv) * vColor;
     vec3 n = normalize(vNormal);
     float facing = dot(n, -uLightDir);
     float band = smoothstep(-0.03, 0.03, facing) * 0.5 + smoothstep(0.42, 0.48, facing) * 0.5;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb + vEmission;
     oColor = vec4(ApplyFog(lit, length(vView)), base.a);
 }
 )";
 
-// The inverted hull: back faces pushed out along the smoothed normal by a fixed number of pixels on screen.
+// The inverted hull: back faces pushed out along the smoothed normal by a fixed number of pixels on screen,
+// times the outline normal's length (a merged mesh's parts keep their own widths; 0: no line there: the back
+// faces stay on the surface, hidden behind the part's own front).
 constexpr const char* OUTLINE_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aJoints;
@@ -71,13 +77,14 @@ void main() {
     normalMatrix = mat3(model);
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 n = normalize(normalMatrix * aOutlineNormal);
+    float weight = length(aOutlineNormal);
+    vec3 n = weight > 1e-6 ? normalize(normalMatrix * aOutlineNormal) : vec3(0.0);
     vec4 clip = uViewProj * world;
     vec4 clipNormal = uViewProj * vec4(n, 0.0);
     vec2 direction = (clipNormal.xy * clip.w - clip.xy * clipNormal.w) * uViewport.xy;
     float length2 = dot(direction, direction);
-    if (length2 > 1e-12) {
-        float pixels = _OtlWidth * uOutlineScale;
+    if (length2 > 1e-12 && clip.w > 0.0) { // behind the eye a push would flip across the screen
+        float pixels = _OtlWidth * weight * uOutlineScale;
         clip.xy += direction * inversesqrt(length2) * pixels * 2.0 * uViewport.zw * clip.w;
     }
     vView = (uView * world).xyz;
@@ -103,7 +110,7 @@ in vec4 vColor;
 in vec3 vView;
 out vec4 oColor;
 void main() {
-    vec4 base = _Color * texture(_MainTex, vUv) * vColor;
+    vec4 base = _Color * MAIN_TEXTURE(vUv) * vColor;
     oColor = vec4(ApplyFog(base.rgb, length(vView)), base.a);
 }
 )";
@@ -135,6 +142,19 @@ out vec4 oColor;
 void main() {
     vec4 base = texture(_MainTex, vUv) * vColor * _Color;
     oColor = vec4(ApplyFog(base.rgb, length(vView)), base.a);
+}
+)";
+
+// A soft round shadow: dark in the middle, fading to nothing at the quad's inscribed circle.
+constexpr const char* BLOB_SHADOW_FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vView;
+out vec4 oColor;
+void main() {
+    vec2 d = vUv * 2.0 - 1.0;
+    float alpha = vColor.a * (1.0 - smoothstep(0.15, 1.0, dot(d, d)));
+    oColor = vec4(vColor.rgb, alpha * FogFactor(length(vView)));
 }
 )";
 
@@ -220,6 +240,11 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Make() {
                                  std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, SPRITE_FRAGMENT,
                                                               BlendMode::Alpha, CullMode::Off, false)},
                                  RenderQueue::TRANSPARENT, CommonDefaults()));
+    made.push_back(
+        std::make_shared<Shader>("BlobShadow",
+                                 std::vector<ShaderPass>{Pass("Forward", STREAM_VERTEX, BLOB_SHADOW_FRAGMENT,
+                                                              BlendMode::Alpha, CullMode::Off, false)},
+                                 RenderQueue::ALPHA_TEST + 50, CommonDefaults()));
     return made;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshMerger.h"
 #include "engine/render/Model.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -552,6 +553,8 @@ private:
             mesh->RecalculateNormals();
         }
         mesh->ComputeOutlineNormals();
+        // Parts that differ only in colour, glow and line width become one draw.
+        entry.materials = MeshMerger::Merge(*mesh, entry.materials, materials).materials;
         mesh->MarkChanged();
         entry.mesh = mesh;
         meshes.push_back(std::move(entry));

@@ -269,9 +269,10 @@ bool Mesh::BindForDraw() {
     bool hasColor = Colors.size() == count;
     bool hasSkin = IsSkinned() && Weights.size() == count;
     bool hasOutline = OutlineNormals.size() == count;
+    bool hasEmission = Emissions.size() == count;
 
     // One buffer, one block per stream.
-    size_t offsets[7] = {};
+    size_t offsets[8] = {};
     size_t total = 0;
     auto reserve = [&total](size_t bytes) {
         size_t at = total;
@@ -285,6 +286,7 @@ bool Mesh::BindForDraw() {
     offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::u16vec4))) : 0;
     offsets[VertexLayout::WEIGHTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
     offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, sizeof(glm::vec3))) : 0;
+    offsets[VertexLayout::EMISSION] = hasEmission ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
 
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -327,6 +329,12 @@ bool Mesh::BindForDraw() {
         attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::OUTLINE_NORMAL]);
     } else {
         attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+    }
+    if (hasEmission) {
+        upload(offsets[VertexLayout::EMISSION], Bytes(count, sizeof(glm::vec4)), Emissions.data());
+        attribute(VertexLayout::EMISSION, 4, GL_FLOAT, offsets[VertexLayout::EMISSION]);
+    } else {
+        glDisableVertexAttribArray(VertexLayout::EMISSION);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(Indices.size(), sizeof(uint32_t))),

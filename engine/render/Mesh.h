@@ -34,10 +34,12 @@ public:
     std::vector<glm::vec3> Normals;   // empty: computed by RecalculateNormals on demand
     std::vector<glm::vec2> Uvs;       // optional
     std::vector<glm::vec4> Colors;    // optional, multiplies the material colour
+    std::vector<glm::vec4> Emissions; // optional, light of its own added to the toon shading (rgb)
     std::vector<glm::u16vec4> Joints; // optional: indices into the skin's joints
     std::vector<glm::vec4> Weights;   // with Joints
-    std::vector<glm::vec3>
-        OutlineNormals; // optional: normals smoothed across hard edges for the outline hull
+    // Optional: normals smoothed across hard edges for the outline hull. Their length weights the line's
+    // width (1: the material's width; 0: no line over this vertex), which is how merged parts keep theirs.
+    std::vector<glm::vec3> OutlineNormals;
     std::vector<uint32_t> Indices;
     std::vector<SubMesh> SubMeshes; // empty: one sub-mesh over all indices
 

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+void ProgramCache::SetBinaryFolder(std::filesystem::path folder) {
+    binaryFolder = std::move(folder);
+    store.reset();
+    storeChecked = false;
+}
+
 ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t passIndex, unsigned variant) {
     if (!shader || passIndex >= shader->Passes().size()) {
         return nullptr;
@@ -18,9 +24,22 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
     if ((variant & SKINNED) != 0) {
         defines += "#define SKINNED 1\n";
     }
+    if ((variant & UNTEXTURED) != 0) {
+        defines += "#define UNTEXTURED 1\n";
+    }
     std::string error;
     std::string name = shader->Name() + "/" + pass.name;
-    auto program = ShaderProgram::Build(name, pass.vertexSource, pass.fragmentSource, defines, error);
+    if (!storeChecked && !binaryFolder.empty()) {
+        storeChecked = true;
+        if (ProgramBinaryStore::Supported()) {
+            store = std::make_unique<ProgramBinaryStore>(binaryFolder);
+        } else {
+            Log::Info(
+                "Shader programs are built from source each run: this driver cannot hand out binaries.");
+        }
+    }
+    auto program =
+        ShaderProgram::Build(name, pass.vertexSource, pass.fragmentSource, defines, error, store.get());
     if (!program) {
         Log::Error("Failed to compile shader '" + name + "': " + error + ".");
     }

@@ -1,10 +1,13 @@
 // The compiled programs of the live GL context, one per shader pass and variant, built on first use. Owned by
-// the Renderer (and so by the world); a pass that fails to compile is logged once and then skipped.
+// the Renderer (and so by the world); a pass that fails to compile is logged once and then skipped. With a
+// binary folder set, programs are kept across runs (ProgramBinaryStore) when the driver can do that.
 #pragma once
 
+#include "engine/render/ProgramBinaryStore.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderProgram.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <utility>
@@ -13,12 +16,15 @@ namespace engine {
 
 class ProgramCache {
 public:
-    enum Variant : unsigned { PLAIN = 0, SKINNED = 1 };
+    // UNTEXTURED: the draw's "_MainTex" is the plain white one, so MAIN_TEXTURE() need not sample it.
+    enum Variant : unsigned { PLAIN = 0, SKINNED = 1, UNTEXTURED = 2 };
 
     // The program, or null when this pass does not compile here.
     ShaderProgram* Get(const std::shared_ptr<Shader>& shader, size_t passIndex, unsigned variant);
     void Clear() { programs.clear(); }
     size_t Size() const { return programs.size(); }
+    // Where linked programs are kept between runs (empty: nowhere). Takes effect for programs built later.
+    void SetBinaryFolder(std::filesystem::path folder);
 
 private:
     struct Entry {
@@ -26,6 +32,9 @@ private:
         std::unique_ptr<ShaderProgram> program;
     };
     std::map<std::pair<const ShaderPass*, unsigned>, Entry> programs;
+    std::filesystem::path binaryFolder;
+    std::unique_ptr<ProgramBinaryStore> store; // made with the first program, when the context supports it
+    bool storeChecked = false;
 };
 
 } // namespace engine

@@ -61,6 +61,7 @@ Renderer* Renderer::Install(App& app) {
     world.Service<RenderSettings>();
     Renderer& renderer = world.Service<Renderer>();
     renderer.Attach(*surface);
+    renderer.Programs().SetBinaryFolder(Paths::DataDir() / "shader-cache");
     if (!app.Options().screenshotDir.empty()) {
         std::string text = app.Options().Extra("screenshot-every", "1");
         int every = 1;
@@ -125,6 +126,7 @@ void Renderer::ResetState() {
     blendState = cullState = depthTestState = depthWriteState = -1;
     glFrontFace(GL_CW); // see Mesh.h: fronts are clockwise on screen in our left-handed world
     glVertexAttrib4f(VertexLayout::COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib4f(VertexLayout::EMISSION, 0.0f, 0.0f, 0.0f, 0.0f);
     glBindVertexArray(0);
 }
 

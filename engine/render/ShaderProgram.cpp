@@ -2,6 +2,7 @@
 
 #include "engine/render/GlContext.h"
 #include "engine/render/MaterialProperties.h"
+#include "engine/render/ProgramBinaryStore.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/Texture.h"
 
@@ -36,7 +37,14 @@ mat4 SkinMatrix(vec4 joints, vec4 weights) {
 #endif
 )";
 
+// MAIN_TEXTURE(uv) samples "_MainTex", or is white in the variant drawn without a picture (no fetch per
+// pixel).
 constexpr const char* FRAGMENT_PRELUDE = R"(precision highp float;
+#ifdef UNTEXTURED
+#define MAIN_TEXTURE(uv) vec4(1.0)
+#else
+#define MAIN_TEXTURE(uv) texture(_MainTex, uv)
+#endif
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -74,28 +82,27 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     return shader;
 }
 
-} // namespace
-
-std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
-                                                    const std::string& fragmentSource,
-                                                    const std::string& defines, std::string& error) {
-    if (!GlContext::Alive()) {
-        error = "no GL context";
-        return nullptr;
-    }
-    std::string head = std::string(GlContext::ShaderVersionLine()) + defines;
-    GLuint vertex = Compile(GL_VERTEX_SHADER, head + VERTEX_PRELUDE + vertexSource, error);
+GLuint CompileAndLink(const std::string& vertexText, const std::string& fragmentText, bool retrievable,
+                      std::string& error) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexText, error);
     if (vertex == 0) {
-        return nullptr;
+        return 0;
     }
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, head + FRAGMENT_PRELUDE + fragmentSource, error);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentText, error);
     if (fragment == 0) {
         glDeleteShader(vertex);
-        return nullptr;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
+#ifndef __EMSCRIPTEN__
+    if (retrievable) {
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    }
+#else
+    (void)retrievable;
+#endif
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -108,7 +115,38 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, con
         glGetProgramInfoLog(program, length, nullptr, log.data());
         error = std::string("link: ") + log.c_str();
         glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+} // namespace
+
+std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, const std::string& vertexSource,
+                                                    const std::string& fragmentSource,
+                                                    const std::string& defines, std::string& error,
+                                                    ProgramBinaryStore* store) {
+    if (!GlContext::Alive()) {
+        error = "no GL context";
         return nullptr;
+    }
+    std::string head = std::string(GlContext::ShaderVersionLine()) + defines;
+    const std::string vertexText = head + VERTEX_PRELUDE + vertexSource;
+    const std::string fragmentText = head + FRAGMENT_PRELUDE + fragmentSource;
+    std::string hash;
+    GLuint program = 0;
+    if (store != nullptr) {
+        hash = ProgramBinaryStore::SourceHash(vertexText, fragmentText);
+        program = store->Load(name, hash);
+    }
+    if (program == 0) {
+        program = CompileAndLink(vertexText, fragmentText, store != nullptr, error);
+        if (program == 0) {
+            return nullptr;
+        }
+        if (store != nullptr) {
+            store->Save(name, hash, program);
+        }
     }
 
     std::unique_ptr<ShaderProgram> built(new ShaderProgram());

@@ -12,6 +12,7 @@ namespace engine {
 
 class Texture;
 class MaterialProperties;
+class ProgramBinaryStore;
 
 class ShaderProgram {
 public:
@@ -36,9 +37,11 @@ public:
     static constexpr int MAX_JOINTS = 64; // three vec4 rows each
 
     // Compiles and links; null and `error` set when the driver refuses (the log holds the driver's words).
+    // With a `store`, a binary kept from an earlier run is used when it still fits, and a fresh build is
+    // kept.
     static std::unique_ptr<ShaderProgram> Build(const std::string& name, const std::string& vertexSource,
                                                 const std::string& fragmentSource, const std::string& defines,
-                                                std::string& error);
+                                                std::string& error, ProgramBinaryStore* store = nullptr);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -11,6 +11,7 @@ struct VertexLayout {
     static constexpr unsigned JOINTS = 4;
     static constexpr unsigned WEIGHTS = 5;
     static constexpr unsigned OUTLINE_NORMAL = 6;
+    static constexpr unsigned EMISSION = 7;
 };
 
 } // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Sprite.h"
@@ -106,6 +108,7 @@ Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player,
     Character& character = player ? static_cast<Character&>(object.AddComponent<PlayerController>())
                                   : object.AddComponent<Character>();
     character.smashParticle = MatchEffects::Smash();
+    object.AddComponent<engine::BlobShadow>().SetFloorOffset(Character::SKIN_HEIGHT);
 
     engine::Canvas& canvas =
         engine::UiFactory::CreateWorldCanvas("Name", LABEL_SIZE, LABEL_UNITS, false, &object);
@@ -197,7 +200,10 @@ ArenaStage ArenaBuilder::BuildStage() {
 FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::Camera* camera) {
     if (!theme.inGameEnvironment.empty()) {
         if (auto environment = engine::Model::Load(theme.inGameEnvironment)) {
-            environment->Instantiate();
+            // The scenery never changes while a match plays: one draw (and one outline) for all of it, its
+            // animated props (gears, a duck, asteroids) moving as bones.
+            engine::GameObject& scenery = environment->Instantiate();
+            engine::MeshCombiner::Combine(scenery, engine::MeshCombiner::Below(scenery));
         }
     }
     engine::RenderSettings& settings = engine::RenderSettings::Current();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
@@ -87,6 +88,16 @@ void SetUpArea(engine::GameObject& node, engine::GameObject* ring, AnswerArea& a
         }
     }
     area.animator = node.GetComponent<engine::Animator>();
+    // The tiles (and the pit below them) as one mesh whose bones are the tiles: one draw and one outline for
+    // the area's floor, the trapdoors still swinging with the area's "Open" clip and tinting together.
+    std::vector<engine::MeshRenderer*> floorParts;
+    for (const auto& renderer : area.renderers) {
+        floorParts.push_back(renderer.Get());
+    }
+    if (engine::GameObject* pit = node.FindChild("Pit")) {
+        floorParts.push_back(pit->GetComponent<engine::MeshRenderer>());
+    }
+    engine::MeshCombiner::Combine(node, floorParts, true); // the floor tints while shown
     // The touch box covers the floor tiles, a little higher than the floor so a finger on a contestant
     // counts.
     auto& collider = node.AddComponent<engine::Collider>();

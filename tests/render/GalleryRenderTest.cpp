@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Label.h"
@@ -17,6 +18,7 @@
 #include "samples/SampleGalleryDirector.h"
 #include "tests/render/RenderFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -88,15 +90,47 @@ float Hue(const glm::vec3& c) {
     return std::fmod(h * 60.0f + 360.0f, 360.0f);
 }
 
-glm::vec3 BodyColour(const GameObject& character) {
-    if (auto* body = character.GetComponentInChildren<engine::SkinnedMeshRenderer>()) {
-        for (const auto& material : body->SharedMaterials()) {
-            if (material && material->Name().ends_with("_Body")) {
-                return glm::vec3(material->Color());
+// The looks a renderer's parts are drawn with: the material colour times each part's vertex colour (parts
+// that differ only in colour share one material and keep theirs in the vertices), with its glow.
+std::vector<std::pair<glm::vec3, glm::vec3>> PartLooks(const engine::Renderable& renderer,
+                                                       const engine::Mesh& mesh) {
+    std::vector<std::pair<glm::vec3, glm::vec3>> looks;
+    for (const auto& material : renderer.SharedMaterials()) {
+        const glm::vec3 color(material->Color());
+        const glm::vec3 glow(material->GetColor("_Emission"));
+        for (size_t v = 0; v < std::max<size_t>(mesh.Colors.size(), 1); ++v) {
+            std::pair<glm::vec3, glm::vec3> look{
+                color * (mesh.Colors.empty() ? glm::vec3(1.0f) : glm::vec3(mesh.Colors[v])),
+                glow + (mesh.Emissions.empty() ? glm::vec3(0.0f) : glm::vec3(mesh.Emissions[v]))};
+            if (std::find(looks.begin(), looks.end(), look) == looks.end()) {
+                looks.push_back(look);
             }
         }
     }
-    ADD_FAILURE() << character.Name() << " has no body material";
+    return looks;
+}
+
+// The body's colour: the one most of the body mesh wears.
+glm::vec3 BodyColour(const GameObject& character) {
+    if (auto* body = character.GetComponentInChildren<engine::SkinnedMeshRenderer>();
+        body != nullptr && body->GetMesh() && body->MaterialCount() > 0) {
+        const engine::Mesh& mesh = *body->GetMesh();
+        std::vector<std::pair<glm::vec4, int>> counts;
+        for (const glm::vec4& c : mesh.Colors) {
+            auto it =
+                std::find_if(counts.begin(), counts.end(), [&c](const auto& e) { return e.first == c; });
+            if (it == counts.end()) {
+                counts.emplace_back(c, 1);
+            } else {
+                ++it->second;
+            }
+        }
+        auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        const glm::vec3 tint = most != counts.end() ? glm::vec3(most->first) : glm::vec3(1.0f);
+        return glm::vec3(body->SharedMaterial(0)->Color()) * tint;
+    }
+    ADD_FAILURE() << character.Name() << " has no body";
     return glm::vec3(-1.0f);
 }
 
@@ -377,9 +411,10 @@ TEST_F(GalleryRender, EveryCharacterShowsItsOwnColourAndTheCastIsColourful) {
         ASSERT_NE(hat, nullptr) << SampleGallery::CAST[i];
         auto* renderer = hat->GetComponentInChildren<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
+        const auto looks = PartLooks(*renderer, *renderer->GetMesh());
         auto [share, pixels] = Coverage(frame, ScreenBox(*hat, -FLT_MAX), [&](const glm::vec3& p) {
-            for (const auto& material : renderer->SharedMaterials()) {
-                if (LitShadeOf(p, glm::vec3(material->Color()), glm::vec3(material->GetColor("_Emission")))) {
+            for (const auto& [color, glow] : looks) {
+                if (LitShadeOf(p, color, glow)) {
                     return true;
                 }
             }

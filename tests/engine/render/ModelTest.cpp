@@ -12,6 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -65,11 +66,14 @@ TEST(Model, InstantiatesItsNodesSoABoneIsFoundByPathAndCanCarryAHat) {
     EXPECT_EQ(body->Owner().Name(), "Body");
     ASSERT_EQ(body->BoneCount(), 6u);
     EXPECT_EQ(body->Bone(5), face);
-    ASSERT_EQ(body->MaterialCount(), 2u) << "body and eyes";
+    // Body and eyes differ only in colour and line: one part, their colours in the vertices.
+    ASSERT_EQ(body->MaterialCount(), 1u);
     const engine::Material& skin = *body->SharedMaterial(0);
     EXPECT_EQ(skin.GetShader()->Name(), "Toon");
-    EXPECT_EQ(skin.Color(), glm::vec4(1.0f, 0.55f, 0.1f, 1.0f)) << "the display colour from the extras";
     EXPECT_FLOAT_EQ(skin.GetFloat("_OtlWidth"), 0.02f);
+    const auto& colors = body->GetMesh()->Colors;
+    EXPECT_NE(std::find(colors.begin(), colors.end(), glm::vec4(1.0f, 0.55f, 0.1f, 1.0f)), colors.end())
+        << "the display colour from the extras";
 
     auto* extras = character.GetComponent<engine::NodeExtras>();
     ASSERT_NE(extras, nullptr);
