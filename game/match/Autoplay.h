@@ -7,12 +7,14 @@
 // map: plays on once the walk is over; with
 // `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay and, when ads
 // are watched, watching one video towards the locked ad item closest to its unlock); after a game
-// over without a revive it plays again; `--autoplay-matches N` ends the run after N matches.
+// over without a revive it plays again; `--autoplay-matches N` ends the run after N matches. `mixed` as the
+// policy or the ad choice draws one per match (scripts/soak).
 //
 // One instance per run, on an object that survives scene loads (Install); it holds handles only.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -45,6 +47,11 @@ public:
     // pay.
     bool visitShop = false;
 
+    // --autoplay mixed / --autoplay-ads mixed (the soak): each match draws its policy (right, right-fast,
+    // wrong, random) and its ad choice from the seeded random numbers, and says so in the log.
+    bool mixedPolicy = false;
+    bool mixedAds = false;
+
     void OnUpdate() override;
 
 private:
@@ -53,6 +60,7 @@ private:
     void PlayChestRoom();
     void PlayMap();
     void PlayMatch();
+    void DrawMixedChoices(GameController& match);
     void PlayAd();
     bool PlayEndScreens();
     bool PlayTutorial(GameController& controller);
@@ -80,6 +88,9 @@ private:
     const void* wonMatch = nullptr;
     int shopVisits = 0;
     int shopStep = 0; // of the current visit: 0 buy with gems, 1 one unlock video, then back home
+    // A handle, not an address: the next match's controller may be made where the last one was.
+    engine::Handle<GameController> mixedMatch;
+    int mixedMatches = 0;
 };
 
 } // namespace game
