@@ -201,7 +201,7 @@ void Autoplay::PlayHome() {
     }
     if (visitShop && winsSeen > shopVisits) {
         shopVisits = winsSeen;
-        shopDone = false;
+        shopStep = 0;
         // The home screen's shop button when it has one; the shop scene itself otherwise.
         if (!TapPath("HomeCanvas/Shop")) {
             SceneMaster::LoadScene(GameScene::Shop);
@@ -220,37 +220,69 @@ void Autoplay::PlayShop() {
     if (shop == nullptr) {
         return;
     }
-    if (shopDone) {
-        TapPath("ShopCanvas/Back");
+    const GameData& data = GameManager::GameData();
+    const int step = shopStep++;
+    if (step == 0) {
+        // The cheapest locked gem item of either tab that the balance pays for.
+        const ShopCell* best = nullptr;
+        int bestTab = 0;
+        int bestIndex = -1;
+        for (int tab = 0; tab < 2; ++tab) {
+            const auto& cells = tab == 0 ? shop->modelCells : shop->hatCells;
+            const auto& owned = tab == 0 ? data.UnlockedCharacters : data.UnlockedHats;
+            for (size_t i = 0; i < cells.size() && i < owned.size(); ++i) {
+                const ShopCell* cell = cells[i].Get();
+                if (cell != nullptr && !owned[i] && cell->item.unlockMethod == UnlockMethod::Gems &&
+                    cell->price <= data.Gems && (best == nullptr || cell->price < best->price)) {
+                    best = cell;
+                    bestTab = tab;
+                    bestIndex = static_cast<int>(i);
+                }
+            }
+        }
+        if (best != nullptr) {
+            engine::Log::Info("Autoplay: buying '" + best->item.name + "' for " +
+                              std::to_string(best->price) + " gems.");
+            TapPath(bestTab == 0 ? "ShopCanvas/Tabs/Characters" : "ShopCanvas/Tabs/Hats");
+            // The cell may be scrolled out of view: the unlock button's own handler is what a tap on it
+            // calls.
+            shop->HandleItemClick(bestTab, bestIndex, UnlockMethod::Gems, false);
+        }
         Wait(2.0);
         return;
     }
-    shopDone = true;
-    // The cheapest locked gem item of either tab that the balance pays for.
-    const GameData& data = GameManager::GameData();
-    const ShopCell* best = nullptr;
-    int bestTab = 0;
-    int bestIndex = -1;
-    for (int tab = 0; tab < 2; ++tab) {
-        const auto& cells = tab == 0 ? shop->modelCells : shop->hatCells;
-        const auto& owned = tab == 0 ? data.UnlockedCharacters : data.UnlockedHats;
-        for (size_t i = 0; i < cells.size() && i < owned.size(); ++i) {
-            const ShopCell* cell = cells[i].Get();
-            if (cell != nullptr && !owned[i] && cell->item.unlockMethod == UnlockMethod::Gems &&
-                cell->price <= data.Gems && (best == nullptr || cell->price < best->price)) {
-                best = cell;
-                bestTab = tab;
-                bestIndex = static_cast<int>(i);
+    if (step == 1 && ads == AdChoice::Watch) {
+        // One video towards the locked ad item with the most videos watched (the first such item on a tie);
+        // the test ad is then played through like any other.
+        int bestTab = -1;
+        int bestIndex = -1;
+        int bestWatched = -1;
+        for (int tab = 0; tab < 2; ++tab) {
+            const auto& cells = tab == 0 ? shop->modelCells : shop->hatCells;
+            const auto& owned = tab == 0 ? data.UnlockedCharacters : data.UnlockedHats;
+            const auto& watched = tab == 0 ? data.AdsWatchedCharacters : data.AdsWatchedHats;
+            for (size_t i = 0; i < cells.size() && i < owned.size() && i < watched.size(); ++i) {
+                const ShopCell* cell = cells[i].Get();
+                if (cell != nullptr && !owned[i] && cell->item.unlockMethod == UnlockMethod::Ads &&
+                    watched[i] > bestWatched) {
+                    bestTab = tab;
+                    bestIndex = static_cast<int>(i);
+                    bestWatched = watched[i];
+                }
             }
         }
+        if (bestIndex >= 0) {
+            engine::Log::Info("Autoplay: watching a video towards '" +
+                              (bestTab == 0 ? shop->modelCells : shop->hatCells)[bestIndex]->item.name +
+                              "'.");
+            TapPath(bestTab == 0 ? "ShopCanvas/Tabs/Characters" : "ShopCanvas/Tabs/Hats");
+            shop->HandleItemClick(bestTab, bestIndex, UnlockMethod::Ads, false);
+            Wait(2.0);
+            return;
+        }
     }
-    if (best != nullptr) {
-        engine::Log::Info("Autoplay: buying '" + best->item.name + "' for " + std::to_string(best->price) +
-                          " gems.");
-        TapPath(bestTab == 0 ? "ShopCanvas/Tabs/Characters" : "ShopCanvas/Tabs/Hats");
-        // The cell may be scrolled out of view: the unlock button's own handler is what a tap on it calls.
-        shop->HandleItemClick(bestTab, bestIndex, UnlockMethod::Gems, false);
-    }
+    TapPath("ShopCanvas/Back");
+    shopStep = 2;
     Wait(2.0);
 }
 

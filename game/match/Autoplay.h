@@ -5,7 +5,8 @@
 // watch it to the reward, skip it, or take it and close the test ad early. After a win it takes the finish
 // screen's way on (the chest room: opens a full chest and claims it, or skips it when ads are skipped; the
 // map: plays on once the walk is over; with
-// `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay); after a game
+// `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay and, when ads
+// are watched, watching one video towards the locked ad item closest to its unlock); after a game
 // over without a revive it plays again; `--autoplay-matches N` ends the run after N matches. `mixed` as the
 // policy or the ad choice draws one per match (scripts/soak).
 //
@@ -86,10 +87,10 @@ private:
     int winsSeen = 0;
     const void* wonMatch = nullptr;
     int shopVisits = 0;
+    int shopStep = 0; // of the current visit: 0 buy with gems, 1 one unlock video, then back home
     // A handle, not an address: the next match's controller may be made where the last one was.
     engine::Handle<GameController> mixedMatch;
     int mixedMatches = 0;
-    bool shopDone = false;
 };
 
 } // namespace game

@@ -10,6 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -98,6 +101,30 @@ void SelectTab(engine::Button& on, engine::Button& off, GameObject& showGrid, Ga
     hideGrid.SetActive(false);
 }
 
+// One disc of the stand, in the toon look with its outline.
+void Disc(GameObject& stand, const std::string& name, float radius, float height, float top,
+          const glm::vec4& color) {
+    GameObject& disc = GameObject::Create(name);
+    disc.GetTransform().SetParent(&stand.GetTransform(), false);
+    disc.GetTransform().SetLocalPosition({0.0f, top - height * 0.5f, 0.0f});
+    auto& renderer = disc.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(engine::Mesh::Cylinder(radius, height, 48));
+    auto material = engine::Material::Create("Toon", "Shop" + name);
+    material->SetColor(color);
+    material->SetFloat("_OtlWidth", 1.0f);
+    renderer.SetSharedMaterial(material);
+}
+
+// The stand the preview turns on: a light top with a gold rim over a wider purple base, its top at the
+// character's feet.
+void BuildStand(engine::Scene& scene, const glm::vec3& feet) {
+    GameObject& stand = scene.CreateObject("Pedestal");
+    stand.GetTransform().SetPosition(feet);
+    Disc(stand, "Top", 0.5f, 0.1f, 0.0f, {0.97f, 0.95f, 1.0f, 1.0f});
+    Disc(stand, "Rim", 0.54f, 0.035f, -0.09f, UiParts::GOLD);
+    Disc(stand, "Base", 0.64f, 0.18f, -0.12f, {0.55f, 0.42f, 0.92f, 1.0f});
+}
+
 } // namespace
 
 void SceneBuilders::BuildShop(engine::Scene& scene) {
@@ -116,6 +143,7 @@ void SceneBuilders::BuildShop(engine::Scene& scene) {
     engine::Canvas& canvas = UiFactory::CreateCanvas("ShopCanvas", 0);
     GameObject& root = canvas.Owner();
     auto& shop = root.AddComponent<ShopController>();
+    BuildStand(scene, shop.characterSpawnPosition);
 
     engine::Button& back = UiParts::SpriteButton(root, "Back", "round_back", {144.0f, 144.0f});
     UiParts::Rect(back).Place({0.0f, 1.0f}, {144.0f, 144.0f}, {40.0f, -60.0f});
