@@ -47,8 +47,8 @@ Canvas& BuildShopScreen() {
 }
 
 void BM_UiLayoutAndGeometry(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     UiMesh mesh;
     std::vector<uint32_t> indices;
@@ -66,8 +66,8 @@ BENCHMARK(BM_UiLayoutAndGeometry)->Unit(benchmark::kMicrosecond);
 // OnLateUpdate), then what the UI renderer does before drawing (its layout call, the canvas list, the
 // geometry).
 void BM_UiStillShopFrame(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     UiMesh mesh;
     world.Step(1.0 / 60.0);
@@ -85,8 +85,8 @@ BENCHMARK(BM_UiStillShopFrame)->Unit(benchmark::kMicrosecond);
 
 // The UI's share of a frame's step alone (no drawing), still and with one scroll move a frame.
 void BM_UiShopStep(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     auto* content = canvas.Owner().FindChild("Grid")->GetComponent<ScrollRect>()->Content();
     const bool moving = state.range(0) != 0;
@@ -103,8 +103,8 @@ void BM_UiShopStep(benchmark::State& state) {
 BENCHMARK(BM_UiShopStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_UiTapHitTest(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     BuildShopScreen();
     UiSystem::Current().Layout();
     for (auto _ : state) {

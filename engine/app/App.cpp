@@ -15,6 +15,7 @@ App* currentApp = nullptr;
 }
 
 App::App(AppOptions opts) : options(std::move(opts)) {
+    world = std::make_unique<World>(); // first: the folders, the screen and the input are the world's
     Paths::Configure(options.dataDir, options.assetsDir);
     Log::SetFile(Paths::DataDir() / "logs" / "brello.log");
     CrashLog::Open(Paths::DataDir() / "logs" / CrashLog::FILE_NAME);
@@ -23,7 +24,6 @@ App::App(AppOptions opts) : options(std::move(opts)) {
         Random::Seed(*options.seed);
     }
     platform = CreatePlatform(options);
-    world = std::make_unique<World>();
     if (!platform->IsHeadless()) {
         world->Service<AudioSystem>().Open(); // headless runs keep the recording backend: no device, no sound
     }
@@ -70,7 +70,7 @@ void App::RunFrame() {
 
 int App::Run(const std::function<void(World&)>& setup) {
     Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") +
-              ", data folder '" + Paths::DataDirText() + "'.");
+              ", data folder '" + Paths::DataDir().string() + "'.");
     {
         World::BuildScope scope(*world);
         setup(*world);
