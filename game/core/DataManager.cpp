@@ -1,6 +1,7 @@
 #include "game/core/DataManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Settings.h"
@@ -29,14 +30,18 @@ void SetAside(const std::filesystem::path& path) {
     }
 }
 
+// How this world's writes went (a new run starts with none failed).
+struct WriteRecord : engine::WorldService {
+    int failed = 0;
+    bool lastFailed = false;
+};
+
 int& FailedWriteCount() {
-    static int count = 0;
-    return count;
+    return engine::World::Current().Service<WriteRecord>().failed;
 }
 
 bool& LastFailed() {
-    static bool failed = false;
-    return failed;
+    return engine::World::Current().Service<WriteRecord>().lastFailed;
 }
 
 bool WriteFailed(const std::string& reason) {

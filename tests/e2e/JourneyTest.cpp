@@ -21,7 +21,6 @@ using game::GameScene;
 
 TEST(JourneyTest, AutoplayGoesThroughTournamentsChestRoomShopAndMap) {
     testing_support::TestWorld world("journey");
-    game::GameManager::ResetForTesting();
     std::string error;
     engine::AppOptions options =
         engine::AppOptions::Parse({"--headless", "--reachability", "online", "--autoplay", "right-fast",
@@ -77,7 +76,6 @@ TEST(JourneyTest, AutoplayGoesThroughTournamentsChestRoomShopAndMap) {
     EXPECT_NE(std::find(names.begin(), names.end(), "Rw_watched_bonus_claim"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Rw_watched_double_coin"), names.end());
     EXPECT_TRUE(boughtWithGems);
-    game::GameManager::ResetForTesting();
 }
 
 } // namespace

@@ -191,7 +191,6 @@ TEST(EncryptHelperTest, DigestIsLowerCaseHexOfTheUtf8Text) {
 }
 
 TEST(SaveNoticeTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
-    game::GameManager::ResetForTesting();
     TestWorld world{"save-notice"};
     DiskFaults faults;
     faults.FailFrom(DiskFaults::Step::Create, 1, EROFS); // nothing can be created in the data folder
@@ -216,5 +215,4 @@ TEST(SaveNoticeTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
     EXPECT_FALSE(notice->IsShowing());
     EXPECT_EQ(log.Count("Told the player that progress cannot be saved."), 1);
     EXPECT_EQ(game::GameManager::GameData().Gems, 5); // the record in memory plays on
-    game::GameManager::ResetForTesting();
 }
