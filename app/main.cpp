@@ -2,6 +2,7 @@
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "game/bench/GameBench.h"
 #include "game/core/GameOptions.h"
 #include "game/meta/Credits.h"
 #include "game/scenes/ArenaSample.h"
@@ -10,14 +11,17 @@
 #include "samples/SampleRegistry.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
 // The options the executable itself reads; the other layers declare theirs beside their code.
-const engine::OptionLayer APP_OPTIONS{"app",
-                                      {
-                                          {"bench", "NAME", "run the benchmark scene NAME"},
-                                      }};
+const engine::OptionLayer APP_OPTIONS{
+    "app",
+    {
+        {"bench", "NAME", "measure the scene NAME (match, shop) and print JSON"},
+        {"bench-contestants", "N", "with --bench match: N contestants (1-64)"},
+    }};
 
 } // namespace
 
@@ -46,13 +50,32 @@ int main(int argc, char** argv) {
                      samples::SampleRegistry::Names().c_str());
         return 2;
     }
+    const std::optional<game::GameBench::Config> bench = game::GameBench::Parse(options, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "brello: %s\n", error.c_str());
+        return 2;
+    }
+    if (bench) {
+        // Stdout carries the bench's JSON only; frames are unpaced and do not wait for the display.
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+        options.extra.try_emplace("vsync", "off");
+        options.extra.try_emplace("window", "1080x1920");
+        if (options.dataDir.empty()) {
+            // Never the player's own save: a folder of the bench's own, kept so caches are warm next time.
+            options.dataDir = (std::filesystem::temp_directory_path() / "brello-bench").string();
+        }
+    }
     engine::App app(options);
     engine::Renderer::Install(app); // a window gets a renderer; headless runs draw nothing
-    return app.Run([&](engine::World& world) {
+    int code = app.Run([&](engine::World& world) {
         if (sample != nullptr) {
             sample->build(world, options);
         } else {
             game::GameBoot::Start(world, options);
+            if (bench) {
+                game::GameBench::Install(*bench);
+            }
         }
     });
+    return code != 0 ? code : game::GameBench::ExitCode();
 }

@@ -7,6 +7,7 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
 
+#include <chrono>
 #include <string>
 
 namespace engine {
@@ -50,7 +51,9 @@ void App::RunFrame() {
     double now = platform->NowSeconds();
     double measured = framesRun == 0 ? 0.0 : now - lastTime;
     lastTime = now;
+    auto stepStart = std::chrono::steady_clock::now();
     world->Step(options.fixedFrameTime > 0.0 ? options.fixedFrameTime : platform->FrameDelta(measured));
+    lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     if (renderer) {
         renderer();
     }

@@ -30,6 +30,8 @@ public:
     void RunFrame();
     void RequestQuit() { quitRequested = true; }
     long long FramesRun() const { return framesRun; }
+    // The CPU (wall) time of the last frame's World::Step, for benchmarks.
+    double LastStepSeconds() const { return lastStepSeconds; }
 
 private:
     AppOptions options;
@@ -38,6 +40,7 @@ private:
     std::function<void()> renderer;
     double lastTime = 0.0;
     long long framesRun = 0;
+    double lastStepSeconds = 0.0;
     bool quitRequested = false;
 };
 

@@ -83,6 +83,7 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"screenshot-dir", "DIR", "write a PNG of every frame to DIR"},
             {"screenshot-every", "N", "with --screenshot-dir: every Nth frame only"},
             {"window", "WxH", "the window's size in pixels"},
+            {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
         }};
     return layer;
 }

@@ -5,7 +5,8 @@
 namespace engine {
 
 struct FrameStats {
-    int drawCalls = 0;
+    int drawCalls = 0;   // every call: the cameras' and the overlays' (the UI)
+    int uiDrawCalls = 0; // the overlays' share of drawCalls
     int triangles = 0;
     int cameras = 0;
     int culled = 0;      // renderables skipped as outside every camera's view

@@ -160,6 +160,7 @@ void Renderer::RenderFrame() {
     }
     stats.cameras = static_cast<int>(cameras.size());
 
+    const int sceneDrawCalls = stats.drawCalls;
     if (!overlays.empty()) {
         ResetState();
         OverlayContext context{*this, size.x, size.y};
@@ -168,6 +169,7 @@ void Renderer::RenderFrame() {
             draw(context);
         }
     }
+    stats.uiDrawCalls = stats.drawCalls - sceneDrawCalls;
     glBindVertexArray(0);
     SaveScreenshots();
     lastFrame = stats;

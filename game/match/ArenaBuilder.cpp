@@ -94,6 +94,14 @@ std::vector<BaseObject::StartSpot> ArenaBuilder::StartSpots(int number) {
     return spots;
 }
 
+Character& ArenaBuilder::AddBot(engine::GameObject& parent, const std::string& name,
+                                const BaseObject::StartSpot& spot, bool highLabel) {
+    engine::GameObject& object = parent.CreateChild(name);
+    object.GetTransform().SetPosition(spot.position);
+    object.GetTransform().SetRotation(spot.rotation);
+    return MakeContestant(object, false, highLabel);
+}
+
 Character& ArenaBuilder::MakeContestant(engine::GameObject& object, bool player, bool highLabel) {
     Character& character = player ? static_cast<Character&>(object.AddComponent<PlayerController>())
                                   : object.AddComponent<Character>();

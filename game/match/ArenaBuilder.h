@@ -47,6 +47,10 @@ public:
     static std::vector<BaseObject::StartSpot> StartSpots(int number = ARENA_NUMBER);
     // The reaction pictures by name ("react_star", "react_happy" ...), from the reactions atlas.
     static std::shared_ptr<engine::Sprite> ReactionSprite(const std::string& name);
+    // One more bot contestant (name label, bubble, smash effect; no model) as a child of `parent` on `spot`;
+    // the benchmarks' larger casts. Call inside a build scope.
+    static Character& AddBot(engine::GameObject& parent, const std::string& name,
+                             const BaseObject::StartSpot& spot, bool highLabel);
 
 private:
     static Character& MakeContestant(engine::GameObject& object, bool player, bool highLabel);

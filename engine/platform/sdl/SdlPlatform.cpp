@@ -89,7 +89,13 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const AppOptions& options, std:
         }
     }
     SDL_GL_MakeCurrent(window, context);
-    SDL_GL_SetSwapInterval(1); // refused by the offscreen driver: then the app's pacing alone keeps the rate
+    // Refused by the offscreen driver: then the app's pacing alone keeps the rate. Benchmarks turn it off.
+    std::string vsync = options.Extra("vsync", "on");
+    if (vsync != "on" && vsync != "off") {
+        Log::Warning("Ignoring --vsync '" + vsync + "': expected on or off.");
+        vsync = "on";
+    }
+    SDL_GL_SetSwapInterval(vsync == "off" ? 0 : 1);
 
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->window = window;

@@ -1,0 +1,68 @@
+#include "engine/diagnostics/FrameRecorder.h"
+
+#include "engine/app/App.h"
+#include "engine/diagnostics/ProcessStats.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+double FrameRecorder::Quantile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const double rank = std::ceil(std::clamp(p, 0.0, 1.0) * static_cast<double>(values.size()));
+    const size_t index = rank < 1.0 ? 0 : static_cast<size_t>(rank) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+Summary FrameRecorder::Summarize(const std::vector<double>& values) {
+    Summary summary;
+    summary.count = values.size();
+    if (values.empty()) {
+        return summary;
+    }
+    summary.median = Quantile(values, 0.5);
+    summary.p95 = Quantile(values, 0.95);
+    summary.max = *std::max_element(values.begin(), values.end());
+    return summary;
+}
+
+void FrameRecorder::Start() {
+    samples.clear();
+    recording = true;
+}
+
+void FrameRecorder::Tick(FramePhase phase) {
+    if (phase != FramePhase::EndOfFrame) {
+        return;
+    }
+    const double now = ProcessStats::SinceInitMs();
+    ++framesEnded;
+    if (firstFrameMs < 0.0) {
+        const double sinceStart = ProcessStats::SinceStartMs();
+        firstFrameMs = sinceStart >= 0.0 ? sinceStart : now;
+    }
+    lastFrameMs = lastEndMs >= 0.0 ? now - lastEndMs : 0.0;
+    lastEndMs = now;
+    if (!recording) {
+        return;
+    }
+    FrameSample sample;
+    sample.frameMs = lastFrameMs;
+    if (App* app = App::Current()) {
+        sample.stepMs = app->LastStepSeconds() * 1000.0;
+    }
+    if (Renderer* renderer = Renderer::Current()) {
+        const FrameStats& stats = renderer->LastFrame();
+        sample.drawCallsUi = stats.uiDrawCalls;
+        sample.drawCalls3d = stats.drawCalls - stats.uiDrawCalls;
+        sample.triangles = stats.triangles;
+    }
+    samples.push_back(sample);
+}
+
+} // namespace engine

@@ -1,0 +1,25 @@
+// What the operating system knows about this process, for benchmarks and soak runs: how long ago it started,
+// its resident memory now and at its peak, and the CPU time it has used. Linux reads /proc; elsewhere (the
+// web build) every figure is unknown (-1).
+//
+// The start is the kernel's start time of the process (/proc/self/stat field 22, counted in clock ticks,
+// usually 10 ms), so it includes loading the executable and its libraries; `SinceInitMs` counts from the
+// engine's own static initialisation, which runs after the loader and is precise to the microsecond.
+#pragma once
+
+namespace engine {
+
+class ProcessStats {
+public:
+    // Milliseconds since the kernel started the process (-1 when unknown).
+    static double SinceStartMs();
+    // Milliseconds since this library's static initialisers ran.
+    static double SinceInitMs();
+    // Resident set size now and its peak (VmRSS, VmHWM), in KiB; -1 when unknown.
+    static long long RssKib();
+    static long long PeakRssKib();
+    // User plus system CPU time of the whole process (every thread), in seconds; -1 when unknown.
+    static double CpuSeconds();
+};
+
+} // namespace engine
