@@ -11,8 +11,8 @@ TEST(BuildList, EachSceneSitsAtItsGameSceneValue) {
         game::GameScene scene;
         const char* name;
     } cases[] = {
-        {game::GameScene::Splash, "Splash"}, {game::GameScene::Home, "Home"},
-        {game::GameScene::Game, "Game"},     {game::GameScene::Shop, "Shop"},
+        {game::GameScene::Splash, "Splash"},       {game::GameScene::Home, "Home"},
+        {game::GameScene::Game, "Game"},           {game::GameScene::Shop, "Shop"},
         {game::GameScene::ChestRoom, "ChestRoom"}, {game::GameScene::Map, "Map"},
     };
     auto list = game::SceneBuilders::BuildList();
