@@ -93,7 +93,7 @@ TEST_F(GameManagerTest, SingletonInstanceIsMadeOnDemandAndNamedAfterItsType) {
 TEST_F(GameManagerTest, ANewWorldStartsWithoutTheRecordManagersAndTextsOfAnother) {
     GameManager& manager = engine::GameObject::Create("GameManager").AddComponent<GameManager>();
     GameManager::GameData().Gems = 77;
-    GameManager::SetGameState(game::GameState::GAME);
+    GameManager::SetGameState(game::GameState::PLAYING);
     game::ZipManager& zip = game::ZipManager::Instance();
     EXPECT_EQ(game::Localization::GetLine("claimed"), "CLAIMED");
     world.Step();
@@ -108,7 +108,7 @@ TEST_F(GameManagerTest, ANewWorldStartsWithoutTheRecordManagersAndTextsOfAnother
     }
     EXPECT_EQ(GameManager::Instance(), &manager);
     EXPECT_EQ(GameManager::GameData().Gems, 77);
-    EXPECT_EQ(GameManager::GameState(), game::GameState::GAME);
+    EXPECT_EQ(GameManager::GameState(), game::GameState::PLAYING);
     EXPECT_EQ(&game::ZipManager::Instance(), &zip);
     EXPECT_TRUE(game::Localization::IsLoaded());
 }
