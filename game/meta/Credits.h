@@ -1,7 +1,7 @@
 // The credits the player can read: assets/CREDITS.md (where every outside asset comes from and under which
 // licence) followed by each licence text it names in backquotes (`Licenses/flag-icons-MIT.txt`, the fonts'
-// texts). The settings panel will show them; until it exists `brello --credits` prints them. Reads files only
-// and keeps nothing.
+// texts). `brello --credits` prints them as they are; the settings panel shows them reflowed for a phone
+// (Readable) one page at a time. Reads files only and keeps nothing.
 #pragma once
 
 #include <cstdio>
@@ -23,6 +23,11 @@ public:
     // For --credits: prints the text of the options' assets folder to `out`; the exit code (0, or 1 on
     // failure).
     static int Print(const engine::AppOptions& options, std::FILE* out);
+    // The text for a narrow screen: the lines of a paragraph or a list item joined into one line (the files
+    // are wrapped for an editor, which would break a phone's lines mid-sentence), headings in capitals
+    // without their
+    // '#', code marks (backquotes) removed, one empty line between paragraphs. Separator lines stay alone.
+    static std::string Readable(const std::string& text);
 };
 
 } // namespace game

@@ -141,6 +141,7 @@ void HomeOldCanvas::Show() {
     OldCanvasController::Show();
     auto& tweens = engine::TweenManager::Current();
     engine::GameObject& screen = Owner();
+    tweens.KillAll(&GetTransform()); // the switch-off of a Hide still under way
     for (size_t i = 0; i < screen.ChildCount(); ++i) {
         engine::Transform& child = screen.Child(i)->GetTransform();
         tweens.KillAll(&child);
@@ -158,6 +159,7 @@ void HomeOldCanvas::Hide() {
     }
     // The wait is a tween of the screen's own scale to where it is, so it ends with the screen.
     engine::Transform& own = GetTransform();
+    tweens.KillAll(&own);
     engine::Handle<HomeOldCanvas> self = this;
     tweens.Scale(own, own.LocalScale(), SHOW_SECONDS).OnComplete([self] {
         if (self) {

@@ -10,7 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneMaster.h"
 #include "game/meta/HomeOldCanvas.h"
-#include "game/ui/OldCanvasController.h"
+#include "game/meta/MapOldCanvas.h"
 
 namespace game {
 

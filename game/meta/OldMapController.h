@@ -21,7 +21,7 @@ class Transform;
 namespace game {
 
 class HomeOldCanvas;
-class OldCanvasController;
+class MapOldCanvas;
 class ThemeEnvironment;
 
 class OldMapController : public engine::Component {
@@ -35,7 +35,7 @@ public:
     static constexpr float MAP_HEIGHT = 10.0f;
 
     engine::Handle<HomeOldCanvas> _homeOldCanvas;
-    engine::Handle<OldCanvasController> _mapOldCanvas; // the map overlay
+    engine::Handle<MapOldCanvas> _mapOldCanvas;
     std::vector<engine::Handle<engine::MeshRenderer>> levelBlocks;
     std::vector<engine::Handle<ThemeEnvironment>> themeEnvironments;
     std::vector<engine::Handle<engine::RectTransform>> levelTexts;

@@ -16,6 +16,7 @@ bool ParseItems(const nlohmann::json& list, std::vector<Item>& out, std::string&
         return false;
     }
     for (const auto& entry : list) {
+        const int index = static_cast<int>(out.size());
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
             error = "an item has no name";
             return false;
@@ -23,9 +24,18 @@ bool ParseItems(const nlohmann::json& list, std::vector<Item>& out, std::string&
         Item item;
         item.name = entry["name"].get<std::string>();
         item.previewSprite = engine::Json::Get(entry, "previewSprite", std::string());
-        item.price = engine::Json::Get(entry, "price", 0);
         int method = engine::Json::Get(entry, "unlockMethod", 0);
         item.unlockMethod = method == 1 ? UnlockMethod::Ads : UnlockMethod::Gems;
+        // A gem item the asset prices wrongly (no price, or below 0) costs what the pricing rule gives its
+        // place, rather than being free or paying the player.
+        item.price = engine::Json::Get(entry, "price", -1);
+        if (item.price < 0) {
+            if (item.unlockMethod == UnlockMethod::Gems) {
+                engine::Log::Warning("ShopData: '" + item.name + "' has no price; it costs " +
+                                     std::to_string(ShopData::GetPrice(index)) + " gems.");
+            }
+            item.price = item.unlockMethod == UnlockMethod::Gems ? ShopData::GetPrice(index) : 0;
+        }
         out.push_back(std::move(item));
     }
     return true;

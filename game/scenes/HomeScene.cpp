@@ -27,6 +27,7 @@
 #include "game/meta/HomeController.h"
 #include "game/meta/HomeOldCanvas.h"
 #include "game/meta/LevelUpCelebration.h"
+#include "game/meta/MapOldCanvas.h"
 #include "game/meta/OldMapController.h"
 #include "game/meta/ThemeSelector.h"
 #include "game/meta/TournamentInfo.h"
@@ -38,7 +39,6 @@
 #include "game/services/ReviewService.h"
 #include "game/ui/LanguageModal.h"
 #include "game/ui/Localization.h"
-#include "game/ui/OldCanvasController.h"
 #include "game/ui/SettingsController.h"
 #include "game/ui/TextFit.h"
 #include "game/ui/UiKit.h"
@@ -108,9 +108,9 @@ void ApplyLook(engine::Camera& camera) {
 
 // The map overlay: one label per level block (the level numbers of the current run of blocks, the current one
 // in gold) and the way back.
-OldCanvasController& BuildMapOverlay(OldMapController& map, const std::vector<engine::GameObject*>& blocks) {
+MapOldCanvas& BuildMapOverlay(OldMapController& map, const std::vector<engine::GameObject*>& blocks) {
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas("MapCanvas", 5);
-    auto& overlay = canvas.Owner().AddComponent<OldCanvasController>();
+    auto& overlay = canvas.Owner().AddComponent<MapOldCanvas>();
     overlay.canvas = &canvas;
     const int level = GameManager::GameData().CurrentLevel;
     const int count = static_cast<int>(blocks.size());
@@ -131,6 +131,10 @@ OldCanvasController& BuildMapOverlay(OldMapController& map, const std::vector<en
     }
     engine::Button& back = RoundButton(canvas.Owner(), "Back", "round_back", {0.0f, 1.0f}, {110, -110});
     back.AddClickListener([&map] { map.ToggleMapView(); });
+    // Off and shrunk: Show grows the children in while the camera swings over.
+    for (size_t i = 0; i < canvas.Owner().ChildCount(); ++i) {
+        canvas.Owner().Child(i)->GetTransform().SetLocalScale(glm::vec3(0.0f));
+    }
     canvas.SetEnabled(false);
     return overlay;
 }

@@ -6,9 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
@@ -17,6 +15,7 @@
 #include "game/services/ConnectionManager.h"
 #include "game/services/ConnectionPopup.h"
 #include "game/services/FeedbackManager.h"
+#include "game/ui/CreditsPager.h"
 #include "game/ui/SettingsController.h"
 #include "game/ui/TextFit.h"
 #include "sdk/config/SdkConfig.h"
@@ -122,39 +121,38 @@ void BuildCredits(SettingsController& settings, engine::GameObject& root) {
         .GetRectTransform()
         .Place({0.5f, 1.0f}, {800, 110}, {0, -90});
 
-    glm::vec2 view{840, 1040};
-    engine::RectTransform& scrollRoot = engine::UiFactory::CreateElement(panel.Owner(), "Scroll", view);
-    scrollRoot.Place({0.5f, 1.0f}, view, {0, -170});
-    scrollRoot.Owner().AddComponent<engine::UiImage>().SetColor(
-        glm::vec4(0.0f)); // catches drags between lines
-    engine::RectTransform& viewport = engine::UiFactory::CreateElement(scrollRoot.Owner(), "Viewport", view);
-    viewport.Stretch();
-    viewport.Owner().AddComponent<engine::RectMask>();
-    // The content is as tall as the wrapped text, pinned to the view's top; the label fills it.
-    engine::RectTransform& content = engine::UiFactory::CreateElement(viewport.Owner(), "Content", view);
-    content.SetAnchors(glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f));
-    content.SetPivot(glm::vec2(0.5f, 1.0f));
-    content.SetSizeDelta(glm::vec2(0.0f, view.y));
-    content.SetAnchoredPosition(glm::vec2(0.0f));
-    std::string text = Credits::Text(engine::Paths::AssetsDir()).value_or("-");
+    // One page at a time: the text is the licences' full wording, dozens of phone screens long.
+    glm::vec2 view{840, 900};
+    auto& pager = panel.Owner().AddComponent<CreditsPager>();
     engine::Label& label = engine::UiFactory::CreateLabel(
-        content.Owner(), "Text", text, 30, view, engine::TextAlign::Left, engine::TextVerticalAlign::Top);
+        panel.Owner(), "Text", "", 32, view, engine::TextAlign::Left, engine::TextVerticalAlign::Top);
     label.SetColor(UiParts::INK);
     label.SetWrap(true);
     label.SetRichTextEnabled(false);
     label.SetRaycastTarget(false);
-    label.GetRectTransform().Place({0.5f, 1.0f}, view); // measured at the view's width
-    float height = std::max(view.y, label.PreferredSize().y + 40.0f);
-    content.SetSizeDelta(glm::vec2(0.0f, height));
-    label.GetRectTransform().Stretch();
-    auto& scroll = scrollRoot.Owner().AddComponent<engine::ScrollRect>();
-    scroll.SetContent(&content);
-    scroll.SetViewport(&viewport);
+    label.GetRectTransform().Place({0.5f, 1.0f}, view, {0, -200});
+    pager.label = &label;
 
+    engine::Button& previous = UiParts::SpriteButton(panel.Owner(), "Previous", "round_back", {120, 120});
+    UiParts::Rect(previous).Place({0.5f, 0.0f}, {120, 120}, {-300, 300});
+    previous.AddClickListener([&pager] { pager.PreviousPage(); });
+    pager.previousButton = &previous;
+    engine::Button& next = UiParts::SpriteButton(panel.Owner(), "Next", "round_play", {120, 120});
+    UiParts::Rect(next).Place({0.5f, 0.0f}, {120, 120}, {300, 300});
+    next.AddClickListener([&pager] { pager.NextPage(); });
+    pager.nextButton = &next;
+    engine::Label& page =
+        engine::UiFactory::CreateLabel(panel.Owner(), "Page", "1 / 1", 44, {360, 80},
+                                       engine::TextAlign::Center, engine::TextVerticalAlign::Middle);
+    page.SetColor(UiParts::INK);
+    page.GetRectTransform().Place({0.5f, 0.0f}, {360, 80}, {0, 300});
+    pager.pageLabel = &page;
     engine::Button& close = WideButton(panel.Owner(), "Close", "button_orange", "common_close", {420, 150},
                                        {0.5f, 0.0f}, {0, 120});
     close.AddClickListener([&settings] { settings.ToggleCredits(); });
     panelRoot.Owner().SetActive(false);
+    // Given while closed, so the pages are made when the panel first opens.
+    pager.SetText(Credits::Readable(Credits::Text(engine::Paths::AssetsDir()).value_or("-")));
     settings.creditsPanel = &panelRoot.Owner();
 }
 

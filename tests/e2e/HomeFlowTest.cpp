@@ -21,6 +21,7 @@
 #include "game/scenes/GameBoot.h"
 #include "game/services/PushNotifications.h"
 #include "game/ui/AudioManager.h"
+#include "game/ui/CreditsPager.h"
 #include "game/ui/SettingsController.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "sdk/config/SdkConfig.h"
@@ -250,10 +251,23 @@ TEST_F(HomeFlowTest, TheSettingsSwitchesAreStoredAndHonouredAndThePrivacyLinkOpe
 
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/Panel/Credits"));
     EXPECT_TRUE(run.Active("SettingsCanvas/Settings/CreditsPanel"));
-    auto* text =
-        engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel/Scroll/Viewport/Content/Text");
+    auto* pager = engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel")
+                      ->GetComponent<game::CreditsPager>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_GT(pager->PageCount(), 2);
+    auto* text = engine::GameObject::Find("SettingsCanvas/Settings/CreditsPanel/Panel/Text");
     ASSERT_NE(text, nullptr);
-    EXPECT_NE(text->GetComponent<engine::Label>()->Text().find("Licenses/"), std::string::npos);
+    EXPECT_EQ(text->GetComponent<engine::Label>()->Text().rfind("CREDITS", 0), 0u);
+    // The page buttons turn the pages; the last page ends with the last licence.
+    ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/CreditsPanel/Panel/Next"));
+    EXPECT_EQ(pager->Page(), 1);
+    ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/CreditsPanel/Panel/Previous"));
+    EXPECT_EQ(pager->Page(), 0);
+    for (int i = 1; i < pager->PageCount(); ++i) {
+        ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/CreditsPanel/Panel/Next"));
+    }
+    EXPECT_EQ(pager->Page(), pager->PageCount() - 1);
+    EXPECT_EQ(text->GetComponent<engine::Label>()->Text(), pager->Pages().back());
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/CreditsPanel/Panel/Close"));
     EXPECT_FALSE(run.Active("SettingsCanvas/Settings/CreditsPanel"));
     ASSERT_TRUE(run.Tap("SettingsCanvas/Settings/Panel/Close"));

@@ -105,6 +105,12 @@ TEST_P(HomeRender, ShowsEachThemeTheSettingsAndTheRatingPrompt) {
     ASSERT_TRUE(engine::EventSystem::Current().TapPath("SettingsCanvas/Settings/Panel/Credits"));
     RunFrames(20);
     Capture(Name("credits"));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(
+            engine::EventSystem::Current().TapPath("SettingsCanvas/Settings/CreditsPanel/Panel/Next"));
+    }
+    RunFrames(20);
+    Capture(Name("credits-page4"));
 
     engine::Settings::SetInt("review", 0);
     game::GameManager::SetPlaytime(3);

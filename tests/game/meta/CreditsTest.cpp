@@ -62,3 +62,27 @@ TEST(CreditsTest, PathsLeavingTheFolderAreNotFollowed) {
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->find("SECRET"), std::string::npos);
 }
+
+// The reflow for a phone: paragraphs and list items become one line each, headings lose their marks, code
+// marks go, and the blocks keep one empty line between them.
+TEST(CreditsTest, ReadableJoinsWrappedLinesAndDropsMarkup) {
+    const struct {
+        const char* source;
+        const char* readable;
+    } cases[] = {
+        {"# Credits\n\nEvery asset, where it comes from\nand its licence.\n",
+         "CREDITS\n\nEvery asset, where it comes from and its licence."},
+        {"## 2D\n\n- Flags (`Flags/`): the set,\n  `flag-icons` 7.6.0.\n- Emoji: Twemoji.\n",
+         "2D\n\n- Flags (Flags/): the set, flag-icons 7.6.0.\n- Emoji: Twemoji."},
+        {"Terms:\n1. Definitions.\n   \"License\" shall mean\n   the terms.\n",
+         "Terms:\n1. Definitions. \"License\" shall mean the terms."},
+        {"text\n\n---------- Licenses/a.txt ----------\n\nMIT License\r\n\r\nCopyright\n",
+         "text\n\n---------- Licenses/a.txt ----------\n\nMIT License\n\nCopyright"},
+        {"a\n\n\n\nb\n#\n", "a\n\nb"},
+        {"- Open Sans, data copyright\n  (c) 2010 Google.\n", "- Open Sans, data copyright (c) 2010 Google."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game::Credits::Readable(c.source), c.readable) << c.source;
+    }
+}

@@ -1,5 +1,5 @@
 // The home screen's pieces on their own: the level title, the tournament markers and the show/hide of the
-// screen.
+// screen and of the map view's overlay.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/UiSprites.h"
 #include "game/meta/HomeController.h"
 #include "game/meta/HomeOldCanvas.h"
+#include "game/meta/MapOldCanvas.h"
 #include "game/meta/TournamentInfo.h"
 #include "tests/support/TestWorld.h"
 
@@ -94,6 +95,58 @@ TEST(HomeScreen, HideShrinksEveryChildThenSwitchesTheCanvasOffAndShowBringsThemB
     EXPECT_TRUE(canvas.Enabled());
     world.Step(35);
     EXPECT_NEAR(b.GetTransform().LocalScale().x, 1.0f, 0.01f);
+}
+
+// The map view's overlay: its children grow in after the camera has started to swing and shrink quickly on
+// the way back, and the canvas goes off just after them. A toggle back before the switch-off keeps it on.
+TEST(HomeScreen, TheMapOverlayGrowsInLateAndGoesOffJustAfterShrinking) {
+    TestWorld world;
+    engine::Canvas& canvas = engine::UiFactory::CreateCanvas("MapCanvas", 0);
+    auto& overlay = canvas.Owner().AddComponent<game::MapOldCanvas>();
+    overlay.canvas = &canvas;
+    auto& label = engine::UiFactory::CreateElement(canvas.Owner(), "Level1");
+    label.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    canvas.SetEnabled(false);
+    world.Step();
+    overlay.Show();
+    EXPECT_TRUE(canvas.Enabled());
+    world.Step(27); // 0.45 s: still waiting
+    EXPECT_NEAR(label.GetTransform().LocalScale().x, 0.0f, 0.01f);
+    world.Step(70); // 1.6 s
+    EXPECT_NEAR(label.GetTransform().LocalScale().x, 1.0f, 0.01f);
+
+    overlay.Hide();
+    world.Step(18); // 0.3 s: shrunk, the canvas still on
+    EXPECT_NEAR(label.GetTransform().LocalScale().x, 0.0f, 0.01f);
+    EXPECT_TRUE(canvas.Enabled());
+    world.Step(12); // 0.5 s
+    EXPECT_TRUE(canvas.Enabled());
+    world.Step(4);
+    EXPECT_FALSE(canvas.Enabled());
+
+    overlay.Show();
+    world.Step(100);
+    overlay.Hide();
+    world.Step(6);
+    overlay.Show(); // back before the switch-off
+    world.Step(120);
+    EXPECT_TRUE(canvas.Enabled());
+    EXPECT_NEAR(label.GetTransform().LocalScale().x, 1.0f, 0.01f);
+}
+
+TEST(HomeScreen, ShowingTheHomeScreenDuringItsHideKeepsItOn) {
+    TestWorld world;
+    engine::Canvas& canvas = engine::UiFactory::CreateCanvas("HomeCanvas", 0);
+    auto& screen = canvas.Owner().AddComponent<game::HomeOldCanvas>();
+    screen.canvas = &canvas;
+    auto& a = engine::UiFactory::CreateElement(canvas.Owner(), "A");
+    world.Step();
+    screen.Hide();
+    world.Step(10);
+    screen.Show();
+    world.Step(60);
+    EXPECT_TRUE(canvas.Enabled());
+    EXPECT_NEAR(a.GetTransform().LocalScale().x, 1.0f, 0.01f);
 }
 
 } // namespace

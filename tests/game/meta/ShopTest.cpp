@@ -9,6 +9,7 @@
 #include "game/match/CharacterSkin.h"
 #include "game/meta/ShopCell.h"
 #include "game/meta/ShopController.h"
+#include "game/meta/ShopData.h"
 #include "tests/game/meta/MetaScreensFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,23 @@ protected:
         world.Run(1.2);
     }
 };
+
+// A gem item the catalogue gives no usable price costs what the pricing rule gives its place (never nothing);
+// an ad item needs no price.
+TEST(ShopDataTest, AGemItemWithoutAPriceCostsThePricingRule) {
+    auto data = game::ShopData::Parse(R"({"modelItems": [
+        {"name": "A", "price": 1500, "unlockMethod": 0},
+        {"name": "B", "unlockMethod": 0},
+        {"name": "C", "price": -5},
+        {"name": "D", "unlockMethod": 1},
+        {"name": "E", "price": 0}], "hatItems": []})");
+    ASSERT_TRUE(data.has_value());
+    const int expected[] = {1500, game::ShopData::GetPrice(1), game::ShopData::GetPrice(2), 0, 0};
+    ASSERT_EQ(data->modelItems.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(data->modelItems[i].price, expected[i]) << data->modelItems[i].name;
+    }
+}
 
 TEST_F(ShopTest, LockedCellsShowTheirPriceOrTheirVideoCount) {
     struct Case {
