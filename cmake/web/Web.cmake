@@ -33,11 +33,11 @@ set_target_properties(web_freetype PROPERTIES IMPORTED_LOCATION "${BRELLO_WEB_DE
                                               INTERFACE_LINK_LIBRARIES web_zlib)
 
 # What the engine links privately on this platform (the desktop list is in Dependencies.cmake).
-set(BRELLO_PLATFORM_LIBS web_freetype web_libzip)
+set(BRELLO_PLATFORM_LIBS web_freetype web_libzip openal) # openal: emscripten's, over Web Audio
 # Engine sources that need a desktop library; their web counterparts live in engine/platform/web.
 string(CONCAT BRELLO_DESKTOP_ONLY_SOURCES
-    "/platform/sdl/|/audio/SdlAudioBackend\\.cpp$|/net/WebClient\\.cpp$|/diagnostics/CrashBacktrace\\.cpp$|"
-    "/input/Rumble\\.cpp$")
+    "/platform/sdl/|/audio/SdlAudioBackend\\.cpp$|/net/CurlWebClient\\.cpp$|/diagnostics/CrashBacktrace\\.cpp$|"
+    "/input/Rumble\\.cpp$|/io/Sha256OpenSsl\\.cpp$")
 # The sdk's web factory (sdk/web/WebSdkFactory.cpp) replaces the desktop one.
 set(BRELLO_EXCLUDE_sdk "/sdk/core/SdkFactory\\.cpp$|/sdk/net/DesktopReachability\\.cpp$")
 # The game's assets are packed into the page's data file at /assets.

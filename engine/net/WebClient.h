@@ -1,9 +1,11 @@
-// The web client of one world: it owns a network thread that runs every request of the world (libcurl's multi
-// interface for http/https, plain reads for file://) and posts each completion to the world's main-thread
-// queue. The client is created on first use by WebRequest::Get (World::Service<WebClient>()); it cancels
-// requests whose owner was destroyed at the end of each frame, and when the world goes it stops every
-// transfer and joins its thread before the world's queue is gone. Main-thread API; the network thread only
-// sees the queue below.
+// The web client of one world: it runs every request of the world and posts each completion to the world's
+// main-thread queue, so callbacks run at the start of a frame. The client is created on first use by
+// WebRequest::Get (World::Service<WebClient>()); it cancels requests whose owner was destroyed at the end of
+// each frame, and when the world goes it stops every transfer before the world's queue is gone.
+// One class in three files: WebClient.cpp holds what every platform shares (starting, delivering,
+// cancelling); the transfers are the platform's: CurlWebClient.cpp on the desktop (a network thread running
+// libcurl's multi interface for http/https, plain reads for file://), engine/platform/web/FetchWebClient.cpp
+// on the web (the browser's fetch, no thread). Main-thread API; the network thread only sees the queue below.
 #pragma once
 
 #include "engine/core/WorldService.h"
@@ -38,7 +40,14 @@ public:
 
 private:
     struct Network;
+    // The platform's half: hand a request with a valid address to the transfers, run them, sweep after a
+    // frame's cancellations (`cancelled`: some were cancelled this frame).
+    void Launch(const std::shared_ptr<WebRequestState>& state);
     void Run();
+    void Sweep(bool cancelled);
+    // Shared: queue a completion for the start of a frame (any thread); cancel what is left at shutdown.
+    void Post(const std::shared_ptr<WebRequestState>& state, WebResponse response);
+    void CancelPending();
     static void Deliver(const std::shared_ptr<WebRequestState>& state, WebResponse response);
 
     MainThreadQueue& mainThread;

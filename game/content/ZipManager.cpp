@@ -16,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
+#include <system_error>
 
 namespace game {
 namespace {
@@ -174,14 +175,19 @@ void ZipManager::OnDownloaded(bool ok, const std::vector<uint8_t>& bytes, const 
     std::filesystem::path copy = LocalCopyPath();
     std::filesystem::path data = engine::Paths::DataDir();
     std::string version = pendingVersion;
-    worker = std::thread([unpack, bytes, copy, data, version] {
+    auto run = [unpack, bytes, copy, data, version] {
         unpack->copyWritten = engine::Files::WriteBytesAtomic(copy, bytes);
         if (unpack->copyWritten) {
             unpack->staged =
                 ContentPackage::Stage(bytes, copy.string(), data, version, copy.filename().string());
         }
         unpack->done.store(true);
-    });
+    };
+    try {
+        worker = std::thread(run);
+    } catch (const std::system_error&) {
+        run(); // no threads here (the web build): unpacked now, finished on the next frame as usual
+    }
 }
 
 void ZipManager::FinishUnpack() {

@@ -29,6 +29,7 @@
 #include "sdk/push/NullPushMessaging.h"
 #include "sdk/review/DesktopStoreReview.h"
 #include "sdk/review/NullStoreReview.h"
+#include "sdk/web/WebBrowser.h"
 #include "sdk/web/WebReachability.h"
 
 namespace sdk {
@@ -92,9 +93,9 @@ std::unique_ptr<Reachability> Reachability::Create(SdkBackend backend) {
     return Make<Reachability, WebReachability, NullReachability>(backend);
 }
 
-// browser/: a page cannot start a program; the null browser says it opens nothing.
-std::unique_ptr<Browser> Browser::Create(SdkBackend) {
-    return std::make_unique<NullBrowser>();
+// browser/: a new tab of the player's browser.
+std::unique_ptr<Browser> Browser::Create(SdkBackend backend) {
+    return Make<Browser, WebBrowser, NullBrowser>(backend);
 }
 
 // push/, review/: the stand-ins keep their files in the data folder, which a page has too.

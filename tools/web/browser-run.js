@@ -1,11 +1,17 @@
 // Opens the web build in headless Chromium and drives it over the DevTools protocol: serves the folder on
 // 127.0.0.1, loads the page with a phone's screen (portrait, touch, 2x pixels), relays the page's console to
-// stdout, waits for log lines, optionally taps, and writes a screenshot of the page.
+// stdout, and runs its steps in the order given: wait for log lines, tap, check the page's state, take
+// screenshots.
 //   node tools/web/browser-run.js --dir build/web/app --wait "Scene loaded: Home" --screenshot out.png
-//        [--wait LINE]... [--tap X,Y (fractions of the page, after the waits)] [--query "sample=3d"]
-//        [--timeout SECONDS (default 600)] [--frames N (animation frames drawn before the screenshot, 30)]
-// Exits 0 when every line was seen (in order) and the screenshot written; 1 with the reason otherwise: the
-// timeout, the page aborting, or Chromium ending. Waits are on log lines and animation frames, never on time.
+//        [--wait LINE] [--tap X,Y (fractions of the page)] [--screenshot FILE]
+//        [--check EXPRESSION (JavaScript in the page; the run fails unless it is true)]
+//        [--print EXPRESSION (JavaScript in the page, its value printed as JSON)]...
+//        [--query "sample=3d"] [--init SCRIPT (JavaScript run in the page before its own)]
+//        [--timeout SECONDS (default 600)]
+//        [--frames N (animation frames drawn before each tap, check and screenshot, 30)]
+// Exits 0 when every step passed (log lines seen in order, checks true, screenshots written); 1 with the reason
+// otherwise: a failed check, the timeout, the page aborting, or Chromium ending. Waits are on log lines and
+// animation frames, never on time.
 // Runs as root only with --no-sandbox (Chromium refuses otherwise), which is passed only then.
 "use strict";
 const { spawn } = require("child_process");
@@ -17,15 +23,18 @@ const WebSocket = require("ws");
 const serve = require("./serve.js");
 
 function parseArgs(argv) {
-  const options = { waits: [], taps: [], timeout: 600, frames: 30, query: "" };
+  const options = { steps: [], timeout: 600, frames: 30, query: "" };
   for (let i = 0; i < argv.length; i += 2) {
     const [name, value] = [argv[i], argv[i + 1]];
     if (value === undefined) throw new Error(`option ${name} needs a value`);
     if (name === "--dir") options.dir = value;
-    else if (name === "--wait") options.waits.push(value);
-    else if (name === "--tap") options.taps.push(value.split(",").map(Number));
-    else if (name === "--screenshot") options.screenshot = value;
+    else if (name === "--wait") options.steps.push({ wait: value });
+    else if (name === "--tap") options.steps.push({ tap: value.split(",").map(Number) });
+    else if (name === "--screenshot") options.steps.push({ screenshot: value });
+    else if (name === "--check") options.steps.push({ check: value });
+    else if (name === "--print") options.steps.push({ print: value });
     else if (name === "--query") options.query = value;
+    else if (name === "--init") options.init = value;
     else if (name === "--timeout") options.timeout = Number(value);
     else if (name === "--frames") options.frames = Number(value);
     else throw new Error(`unknown option ${name}`);
@@ -110,8 +119,9 @@ async function main() {
       done();
     }
   };
-  const timer = setTimeout(() => finish(1, `Timed out after ${options.timeout} s waiting for: ` +
-                                              `${options.waits.join(" / ")}`), options.timeout * 1000);
+  let waitingFor = "the page";
+  const timer = setTimeout(() => finish(1, `Timed out after ${options.timeout} s waiting for: ${waitingFor}`),
+                           options.timeout * 1000);
   timer.unref();
 
   const address = await new Promise((resolve) => {
@@ -162,45 +172,68 @@ async function main() {
   await page.send("Emulation.setDeviceMetricsOverride",
                   { width: 405, height: 720, deviceScaleFactor: 2, mobile: true });
   await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
+  if (options.init) await page.send("Page.addScriptToEvaluateOnNewDocument", { source: options.init });
   await page.send("Page.navigate", { url: address + (options.query ? `?${options.query}` : "") });
 
   let seen = 0;
-  for (const wanted of options.waits) {
-    await new Promise((resolve) => {
-      const check = () => {
-        for (; seen < lines.length; ++seen) {
-          if (lines[seen].includes(wanted)) {
-            ++seen;
-            lineWaiter = null;
-            resolve();
-            return;
-          }
+  const waitFor = (wanted) => new Promise((resolve) => {
+    const check = () => {
+      for (; seen < lines.length; ++seen) {
+        if (lines[seen].includes(wanted)) {
+          ++seen;
+          lineWaiter = null;
+          resolve();
+          return;
         }
-      };
-      lineWaiter = check;
-      check();
-    });
-    console.log(`Seen: ${wanted}`);
-  }
+      }
+    };
+    lineWaiter = check;
+    check();
+  });
   const frames = (n) => page.send("Runtime.evaluate", {
     expression: `new Promise((done) => { let left = ${n}; const step = () => (--left <= 0 ? done(true) : ` +
                 `requestAnimationFrame(step)); requestAnimationFrame(step); })`,
     awaitPromise: true,
   });
-  for (const [x, y] of options.taps) {
+  for (const step of options.steps) {
+    if (step.wait !== undefined) {
+      waitingFor = step.wait;
+      await waitFor(step.wait);
+      console.log(`Seen: ${step.wait}`);
+      continue;
+    }
+    waitingFor = "animation frames";
     await frames(options.frames);
-    const point = { x: Math.round(405 * x), y: Math.round(720 * y) };
-    await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
-    await frames(3);
-    await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-    console.log(`Tapped at ${point.x},${point.y}`);
-  }
-  await frames(options.frames);
-  if (options.screenshot) {
-    const shot = await page.send("Page.captureScreenshot", { format: "png" });
-    fs.mkdirSync(path.dirname(path.resolve(options.screenshot)), { recursive: true });
-    fs.writeFileSync(options.screenshot, Buffer.from(shot.data, "base64"));
-    console.log(`Screenshot: ${options.screenshot}`);
+    if (step.tap) {
+      const point = { x: Math.round(405 * step.tap[0]), y: Math.round(720 * step.tap[1]) };
+      await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+      await frames(3);
+      await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      console.log(`Tapped at ${point.x},${point.y}`);
+    } else if (step.check || step.print) {
+      const expression = step.check || step.print;
+      const answer = await page.send("Runtime.evaluate", {
+        expression: `JSON.stringify((() => (${expression}))())`, returnByValue: true,
+      });
+      if (answer.exceptionDetails) {
+        finish(1, `Failed to evaluate ${expression}: ${answer.exceptionDetails.exception.description}`);
+        return;
+      }
+      const value = answer.result.value === undefined ? "undefined" : answer.result.value;
+      if (step.print) {
+        console.log(`Value: ${expression} = ${value}`);
+      } else if (value !== "true") {
+        finish(1, `Check failed: ${step.check} is ${value}`);
+        return;
+      } else {
+        console.log(`Checked: ${step.check}`);
+      }
+    } else if (step.screenshot) {
+      const shot = await page.send("Page.captureScreenshot", { format: "png" });
+      fs.mkdirSync(path.dirname(path.resolve(step.screenshot)), { recursive: true });
+      fs.writeFileSync(step.screenshot, Buffer.from(shot.data, "base64"));
+      console.log(`Screenshot: ${step.screenshot}`);
+    }
   }
   page.close();
   finish(0);

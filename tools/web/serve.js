@@ -1,7 +1,8 @@
 // A static file server for the web build on 127.0.0.1 only: serves one folder (build/web/app), nothing outside
 // it, with the types a browser needs for WebAssembly, gzip-compressed when the browser accepts it (the page,
-// the wasm and the data compress to well under half: see docs/web.md). The compressed copies (NAME.gz) are
-// made at start when missing or older than their file. Used by `./run --web` and the browser test.
+// the wasm, the data and the models compress to well under half: see docs/web.md). The compressed copies
+// (NAME.gz, also in the assets/ folder of the models fetched later) are made at start when missing or older
+// than their file. Used by `./run --web` and the browser test.
 //   node tools/web/serve.js FOLDER [PORT]     (PORT 0 or none: any free port; the address is printed)
 "use strict";
 const http = require("http");
@@ -12,15 +13,21 @@ const zlib = require("zlib");
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".json": "application/json", ".png": "image/png",
+  ".glb": "model/gltf-binary",
 };
 
-const COMPRESSED = [".html", ".js", ".wasm", ".data"];
+const COMPRESSED = [".html", ".js", ".wasm", ".data", ".glb"];
 
-// NAME.gz next to each file worth compressing, remade when the file is newer.
+// NAME.gz next to each file worth compressing (in every folder below), remade when the file is newer.
 function compressAll(root) {
   for (const name of fs.readdirSync(root)) {
     const file = path.join(root, name);
-    if (!COMPRESSED.includes(path.extname(name)) || !fs.statSync(file).isFile()) continue;
+    const stat = fs.lstatSync(file);
+    if (stat.isDirectory()) {
+      compressAll(file);
+      continue;
+    }
+    if (!COMPRESSED.includes(path.extname(name)) || !stat.isFile()) continue;
     const packed = file + ".gz";
     if (fs.existsSync(packed) && fs.statSync(packed).mtimeMs >= fs.statSync(file).mtimeMs) continue;
     fs.writeFileSync(packed + ".tmp", zlib.gzipSync(fs.readFileSync(file), { level: 9 }));

@@ -1,12 +1,11 @@
 #include "engine/audio/AudioDevice.h"
 
-#include "engine/core/Log.h"
+#include "engine/platform/web/OpenAlAudioBackend.h"
 
 namespace engine {
 
 std::unique_ptr<AudioBackend> AudioDevice::Open() {
-    Log::Warning("Failed to open the sound device: the web build plays no sound yet.");
-    return nullptr;
+    return OpenAlAudioBackend::Open();
 }
 
 } // namespace engine
