@@ -4,10 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/diagnostics/CrashLog.h"
+#include "engine/diagnostics/FrameRecorder.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
@@ -25,6 +27,14 @@ App::App(AppOptions opts) : options(std::move(opts)) {
         Random::Seed(*options.seed);
     }
     platform = CreatePlatform(options);
+    if (std::string stalls = options.Extra("report-stalls"); !stalls.empty()) {
+        double ms = std::atof(stalls.c_str());
+        if (ms > 0.0) {
+            world->Service<FrameRecorder>().ReportStalls(ms);
+        } else {
+            Log::Warning("Ignoring --report-stalls '" + stalls + "': not a positive number of milliseconds.");
+        }
+    }
     if (!platform->IsHeadless()) {
         world->Service<AudioSystem>().Open(); // headless runs keep the recording backend: no device, no sound
     }

@@ -84,6 +84,7 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"screenshot-every", "N", "with --screenshot-dir: every Nth frame only"},
             {"window", "WxH", "the window's size in pixels"},
             {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
+            {"report-stalls", "MS", "log every frame slower than MS milliseconds"},
         }};
     return layer;
 }

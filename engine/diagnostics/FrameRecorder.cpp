@@ -1,11 +1,13 @@
 #include "engine/diagnostics/FrameRecorder.h"
 
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/diagnostics/ProcessStats.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -31,6 +33,14 @@ Summary FrameRecorder::Summarize(const std::vector<double>& values) {
     return summary;
 }
 
+void FrameRecorder::OnQuit() {
+    if (stallMs > 0.0) {
+        Log::Info("Frames over " + std::to_string(stallMs) + " ms: " + std::to_string(stalls) + " of " +
+                  std::to_string(framesEnded) + ", " + std::to_string(busyStalls) +
+                  " of them with as much CPU work.");
+    }
+}
+
 void FrameRecorder::Start() {
     samples.clear();
     recording = true;
@@ -48,6 +58,17 @@ void FrameRecorder::Tick(FramePhase phase) {
     }
     lastFrameMs = lastEndMs >= 0.0 ? now - lastEndMs : 0.0;
     lastEndMs = now;
+    if (stallMs > 0.0) {
+        const double cpuMs = ProcessStats::ThreadCpuSeconds() * 1000.0;
+        const double frameCpuMs = lastCpuMs >= 0.0 ? cpuMs - lastCpuMs : 0.0;
+        lastCpuMs = cpuMs;
+        if (framesEnded > 1 && lastFrameMs > stallMs) {
+            ++stalls;
+            busyStalls += frameCpuMs > stallMs ? 1 : 0;
+            Log::Warning("Frame " + std::to_string(framesEnded) + " took " + std::to_string(lastFrameMs) +
+                         " ms (" + std::to_string(frameCpuMs) + " ms of the main thread's CPU).");
+        }
+    }
     if (!recording) {
         return;
     }

@@ -48,6 +48,12 @@ public:
     long long FramesEnded() const { return framesEnded; }
     // The wall time of the last frame that ended.
     double LastFrameMs() const { return lastFrameMs; }
+    // From now on every frame slower than `ms` logs a warning "Frame N took X ms (Y ms of the main thread's
+    // CPU)." (--report-stalls MS; the soak), recording or not; the app's quit logs how many there were. A
+    // frame whose CPU share is small waited: for the disk, a lock, or a machine busy with other work.
+    void ReportStalls(double ms) { stallMs = ms; }
+    int Stalls() const { return stalls; }
+    void OnQuit() override;
 
     void Tick(FramePhase phase) override;
 
@@ -57,7 +63,11 @@ private:
     double firstFrameMs = -1.0;
     double lastEndMs = -1.0;
     double lastFrameMs = 0.0;
+    double lastCpuMs = -1.0;
     long long framesEnded = 0;
+    double stallMs = 0.0;
+    int stalls = 0;
+    int busyStalls = 0; // stalls whose main thread itself worked longer than `stallMs`
 };
 
 } // namespace engine

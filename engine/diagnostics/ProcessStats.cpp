@@ -114,4 +114,16 @@ double ProcessStats::CpuSeconds() {
 #endif
 }
 
+double ProcessStats::ThreadCpuSeconds() {
+#ifdef BRELLO_PROC
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) {
+        return -1.0;
+    }
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+#else
+    return -1.0;
+#endif
+}
+
 } // namespace engine

@@ -20,6 +20,8 @@ public:
     static long long PeakRssKib();
     // User plus system CPU time of the whole process (every thread), in seconds; -1 when unknown.
     static double CpuSeconds();
+    // CPU time of the calling thread, in seconds; -1 when unknown.
+    static double ThreadCpuSeconds();
 };
 
 } // namespace engine

@@ -255,7 +255,24 @@ void GameBench::AddContestants() {
 }
 
 void GameBench::Run() {
-    if (config.kind != Kind::Match || Now() < nextLeg) {
+    if (config.kind != Kind::Match) {
+        return;
+    }
+    if (Now() < nextLeg) {
+        return;
+    }
+    bool arrived = true;
+    for (const auto& handle : cast) {
+        if (const Character* character = handle.Get(); character != nullptr && !character->Eliminated()) {
+            arrived = arrived && glm::length(character->GetTransform().Position() - character->TargetPos()) <=
+                                     Character::ARRIVED;
+        }
+    }
+    if (arrived && arrivedAt < 0.0) {
+        arrivedAt = Now();
+    }
+    const bool stood = arrivedAt >= 0.0 && Now() - arrivedAt >= STAND_SECONDS;
+    if (legs > 0 && !stood && Now() - legStarted < LONGEST_LEG_SECONDS) {
         return;
     }
     auto* controller = dynamic_cast<GameController*>(GameControllerBase::Current());
@@ -274,7 +291,9 @@ void GameBench::Run() {
     }
     outbound = !outbound;
     ++legs;
-    nextLeg = Now() + RUN_LEG_SECONDS;
+    legStarted = Now();
+    arrivedAt = -1.0;
+    nextLeg = Now() + 0.1; // the cast starts moving next frame
 }
 
 void GameBench::Finish(bool ok, const std::string& problem) {

@@ -6,7 +6,8 @@
 // the HUD, the
 //   round timer standing still, nobody judged) with `contestants` contestants (the player, the bots that play
 //   and, past those, extra bots in rows behind them). Every contestant keeps running between an answer's spot
-//   and its start spot, so every measured frame animates and moves the whole cast.
+//   and its start spot (standing a moment at each end), so every measured frame animates and moves the whole
+//   cast.
 // - shop: the Shop scene with its full character grid.
 //
 // Pacing is off (target frame rate 0; `--vsync off` is the caller's), then `warmup` frames run unmeasured and
@@ -48,7 +49,10 @@ public:
     static constexpr double GIVE_UP_SECONDS = 120.0;
     // The level the match bench plays: the second, as the first one's first question is a lesson.
     static constexpr int MATCH_LEVEL = 1;
-    static constexpr double RUN_LEG_SECONDS = 1.6; // from a start spot to an answer's spot, or back
+    // A leg (from the start spots to the answers' spots, or back) ends when the whole cast has arrived, after
+    // a short stand, or after the longest leg at the latest.
+    static constexpr double STAND_SECONDS = 0.3;
+    static constexpr double LONGEST_LEG_SECONDS = 5.0;
 
     // Reads --bench NAME and --bench-contestants N; an empty result and `error` for a bad value.
     static std::optional<Config> Parse(const engine::AppOptions& options, std::string& error);
@@ -76,6 +80,8 @@ private:
     int framesInPhase = 0;
     int shownContestants = 0;
     double nextLeg = 0.0;
+    double legStarted = 0.0;
+    double arrivedAt = -1.0;
     bool outbound = false;
     size_t legs = 0;
     std::vector<engine::Handle<Character>> cast;

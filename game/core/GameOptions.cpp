@@ -10,7 +10,7 @@ const engine::OptionLayer& GameOptions::Layer() {
         {
             {"ui-dump", "FILE", "when the run ends, write the screen's UI tree to FILE (JSON)"},
             {"story", "FILE", "append one JSON line per round of play to FILE"},
-            {"autoplay", "POLICY", "answer for the player (right, right-fast, ...)"},
+            {"autoplay", "POLICY", "answer for the player (right, right-fast, wrong, random, none, mixed)"},
             {"autoplay-ads", "CHOICE", "while autoplaying: watch, skip or close every rewarded offer"},
             {"autoplay-matches", "N", "while autoplaying: stop the run after N matches"},
             {"autoplay-shop", "CHOICE", "while autoplaying: on visits the shop after each win"},

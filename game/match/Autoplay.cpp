@@ -83,18 +83,23 @@ bool Autoplay::Install(const engine::AppOptions& options) {
     if (policyText.empty()) {
         return true;
     }
-    auto policy = ParsePolicy(policyText);
-    auto ads = ParseAdChoice(options.Extra("autoplay-ads", "watch"));
+    const bool mixedPolicy = policyText == "mixed";
+    const bool mixedAds = options.Extra("autoplay-ads") == "mixed";
+    auto policy = mixedPolicy ? Policy::Right : ParsePolicy(policyText);
+    auto ads = mixedAds ? AdChoice::Watch : ParseAdChoice(options.Extra("autoplay-ads", "watch"));
     if (!policy || !ads) {
         engine::Log::Error(
             "Failed to start the autoplay '" + policyText + "' / '" + options.Extra("autoplay-ads") +
-            "': policies are right, right-fast, wrong, random, none; ads are watch, skip, close.");
+            "': policies are right, right-fast, wrong, random, none, mixed; ads are watch, skip, close, "
+            "mixed.");
         return false;
     }
     engine::GameObject& object = engine::GameObject::Create("Autoplay");
     auto& autoplay = object.AddComponent<Autoplay>();
     autoplay.policy = *policy;
     autoplay.ads = *ads;
+    autoplay.mixedPolicy = mixedPolicy;
+    autoplay.mixedAds = mixedAds;
     autoplay.matchesToPlay = std::max(0, std::atoi(options.Extra("autoplay-matches", "0").c_str()));
     std::string shop = options.Extra("autoplay-shop", "off");
     if (shop != "on" && shop != "off") {
@@ -301,10 +306,36 @@ void Autoplay::PlayMatch() {
     if (controller == nullptr) {
         return;
     }
+    DrawMixedChoices(*controller);
     if (PlayTutorial(*controller)) {
         return;
     }
     PlayRound(*controller);
+}
+
+void Autoplay::DrawMixedChoices(GameController& match) {
+    if ((!mixedPolicy && !mixedAds) || mixedMatch.Get() == &match) {
+        return;
+    }
+    mixedMatch = &match;
+    ++mixedMatches;
+    static constexpr Policy POLICIES[] = {Policy::Right, Policy::RightFast, Policy::Wrong, Policy::Random};
+    static constexpr const char* POLICY_NAMES[] = {"right", "right-fast", "wrong", "random"};
+    static constexpr AdChoice CHOICES[] = {AdChoice::Watch, AdChoice::Skip, AdChoice::Close};
+    static constexpr const char* CHOICE_NAMES[] = {"watch", "skip", "close"};
+    int p = -1;
+    int a = -1;
+    if (mixedPolicy) {
+        p = engine::Random::Range(0, 4);
+        policy = POLICIES[p];
+    }
+    if (mixedAds) {
+        a = engine::Random::Range(0, 3);
+        ads = CHOICES[a];
+    }
+    engine::Log::Info("Autoplay: match " + std::to_string(mixedMatches) + " plays " +
+                      (p >= 0 ? POLICY_NAMES[p] : "as told") + ", ads " +
+                      (a >= 0 ? CHOICE_NAMES[a] : "as told") + ".");
 }
 
 bool Autoplay::PlayEndScreens() {

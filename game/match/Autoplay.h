@@ -6,12 +6,14 @@
 // screen's way on (the chest room: opens a full chest and claims it, or skips it when ads are skipped; the
 // map: plays on once the walk is over; with
 // `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay); after a game
-// over without a revive it plays again; `--autoplay-matches N` ends the run after N matches.
+// over without a revive it plays again; `--autoplay-matches N` ends the run after N matches. `mixed` as the
+// policy or the ad choice draws one per match (scripts/soak).
 //
 // One instance per run, on an object that survives scene loads (Install); it holds handles only.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <glm/glm.hpp>
 #include <optional>
@@ -44,6 +46,11 @@ public:
     // pay.
     bool visitShop = false;
 
+    // --autoplay mixed / --autoplay-ads mixed (the soak): each match draws its policy (right, right-fast,
+    // wrong, random) and its ad choice from the seeded random numbers, and says so in the log.
+    bool mixedPolicy = false;
+    bool mixedAds = false;
+
     void OnUpdate() override;
 
 private:
@@ -52,6 +59,7 @@ private:
     void PlayChestRoom();
     void PlayMap();
     void PlayMatch();
+    void DrawMixedChoices(GameController& match);
     void PlayAd();
     bool PlayEndScreens();
     bool PlayTutorial(GameController& controller);
@@ -78,6 +86,9 @@ private:
     int winsSeen = 0;
     const void* wonMatch = nullptr;
     int shopVisits = 0;
+    // A handle, not an address: the next match's controller may be made where the last one was.
+    engine::Handle<GameController> mixedMatch;
+    int mixedMatches = 0;
     bool shopDone = false;
 };
 

@@ -2,6 +2,7 @@
 // Home's Play, the first level's tutorial and its tournament to the finish screen, with the match story on
 // file.
 #include "engine/app/AppOptions.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/content/LevelManager.h"
@@ -26,13 +27,14 @@ namespace {
 
 class AutoplayRun : public ::testing::Test {
 protected:
-    void Boot(const std::string& policy) {
+    void Boot(const std::string& policy, const std::string& ads = "watch", int matches = 1) {
         server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"0\"}"));
         engine::Random::Seed(3);
         story = (world.DataDir() / "story.jsonl").string();
         std::string error;
         auto options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud"), "--autoplay",
-                                                  policy, "--autoplay-matches", "1", "--story", story},
+                                                  policy, "--autoplay-ads", ads, "--autoplay-matches",
+                                                  std::to_string(matches), "--story", story},
                                                  game::GameOptions::Layers(), error);
         ASSERT_EQ(error, "");
         game::GameBoot::Start(world.World(), options);
@@ -86,4 +88,41 @@ TEST_F(AutoplayRun, NoneWaitsAtTheTutorialsAnswerStepAsAPlayerWould) {
     world.Step(60 * 20);
     EXPECT_TRUE(game::GameManager::GameController()->TutorialManager->IsInTutorial());
     EXPECT_TRUE(Story().empty()) << "no round was judged and no timer ran out";
+}
+
+TEST_F(AutoplayRun, MixedDrawsAPolicyPerMatchAndPlaysIt) {
+    std::vector<std::string> drawn;
+    int listener = engine::Log::AddListener([&drawn](engine::LogLevel, std::string_view line) {
+        const std::string_view prefix = "Autoplay: match ";
+        if (line.substr(0, prefix.size()) == prefix) {
+            drawn.emplace_back(line);
+        }
+    });
+    Boot("mixed", "mixed", 3);
+    ASSERT_TRUE(world.StepUntil([&] { return game::MatchStory::MatchEnds() >= 3; }, 60 * 900));
+    engine::Log::RemoveListener(listener);
+    ASSERT_GE(drawn.size(), 3u);
+    // Each match's rounds follow the policy drawn for it: right answers for right and right-fast, never the
+    // right one for wrong (the first level's tutorial answers the first question of each match itself).
+    size_t match = 0;
+    for (const nlohmann::json& line : Story()) {
+        if (line["event"] == "match_end") {
+            ++match;
+            continue;
+        }
+        ASSERT_LT(match, drawn.size());
+        const std::string& choice = drawn[match];
+        EXPECT_NE(choice.find("Autoplay: match " + std::to_string(match + 1) + " plays "), std::string::npos)
+            << choice;
+        const bool tutorial = line["level"] == 0 && line["round"] == 0;
+        if (tutorial || line["player"]["answer"] == -1) {
+            continue;
+        }
+        if (choice.find("plays right") != std::string::npos) {
+            EXPECT_EQ(line["player"]["answer"], line["right"]) << choice << ": " << line.dump();
+        } else if (choice.find("plays wrong") != std::string::npos) {
+            EXPECT_NE(line["player"]["answer"], line["right"]) << choice << ": " << line.dump();
+        }
+    }
+    EXPECT_EQ(match, 3u);
 }
