@@ -43,8 +43,8 @@ void BuildLoad(int objects) {
 }
 
 void WorldFrame(benchmark::State& state) {
-    engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     engine::World world;
+    engine::Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     BuildLoad(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         world.Step(1.0 / 60.0);
@@ -66,8 +66,8 @@ struct Ticker : engine::Component {
 
 // 1,000 idle components beside 10 that update: the frame's cost should follow the 10.
 void IdleComponentsFrame(benchmark::State& state) {
-    engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     engine::World world;
+    engine::Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     for (int i = 0; i < 1000; ++i) {
         engine::GameObject::Create("Idle" + std::to_string(i)).AddComponent<Idle>();
     }
@@ -84,8 +84,8 @@ BENCHMARK(IdleComponentsFrame)->Unit(benchmark::kMicrosecond);
 // Adding components of mixed execution orders to a populated world, then removing some: the bookkeeping of
 // the update lists, not the hooks.
 void AddAndRemoveAmongMany(benchmark::State& state) {
-    engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     engine::World world;
+    engine::Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     for (int i = 0; i < 2000; ++i) {
         engine::GameObject::Create("Resident").AddComponent<Ticker>();
     }
@@ -107,8 +107,8 @@ void AddAndRemoveAmongMany(benchmark::State& state) {
 BENCHMARK(AddAndRemoveAmongMany)->Unit(benchmark::kMicrosecond);
 
 void CreateAndDestroyObjects(benchmark::State& state) {
-    engine::Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     engine::World world;
+    engine::Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
             engine::GameObject& go = engine::GameObject::Create("Temp");

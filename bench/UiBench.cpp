@@ -47,8 +47,8 @@ Canvas& BuildShopScreen() {
 }
 
 void BM_UiLayoutAndGeometry(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     UiMesh mesh;
     std::vector<uint32_t> indices;
@@ -66,8 +66,8 @@ BENCHMARK(BM_UiLayoutAndGeometry)->Unit(benchmark::kMicrosecond);
 // OnLateUpdate), then what the UI renderer does before drawing (its layout call, the canvas list, the
 // canvas's geometry, kept while nothing it draws changed).
 void BM_UiStillShopFrame(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     BuildShopScreen();
     auto& ui = world.Service<UiRenderer>();
     world.Step(1.0 / 60.0);
@@ -84,8 +84,8 @@ BENCHMARK(BM_UiStillShopFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the geometry collected again every frame, as the renderer did before it kept it.
 void BM_UiStillShopFrameRebuilt(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     UiMesh mesh;
     std::vector<uint32_t> indices;
@@ -104,8 +104,8 @@ BENCHMARK(BM_UiStillShopFrameRebuilt)->Unit(benchmark::kMicrosecond);
 
 // A shop whose price labels change every frame (a counter running): the cache is built again each time.
 void BM_UiShopFrameWithChangingLabel(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     auto* title = canvas.Owner().FindChild("Title")->GetComponent<Label>();
     auto& ui = world.Service<UiRenderer>();
@@ -124,8 +124,8 @@ BENCHMARK(BM_UiShopFrameWithChangingLabel)->Unit(benchmark::kMicrosecond);
 
 // The UI's share of a frame's step alone (no drawing), still and with one scroll move a frame.
 void BM_UiShopStep(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     Canvas& canvas = BuildShopScreen();
     auto* content = canvas.Owner().FindChild("Grid")->GetComponent<ScrollRect>()->Content();
     const bool moving = state.range(0) != 0;
@@ -142,8 +142,8 @@ void BM_UiShopStep(benchmark::State& state) {
 BENCHMARK(BM_UiShopStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_UiTapHitTest(benchmark::State& state) {
-    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
+    Paths::Configure(std::filesystem::temp_directory_path() / "brello-bench", "");
     BuildShopScreen();
     UiSystem::Current().Layout();
     for (auto _ : state) {

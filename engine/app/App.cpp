@@ -22,6 +22,7 @@ App* currentApp = nullptr;
 
 App::App(AppOptions opts) : options(std::move(opts)) {
     boot.begin = ProcessStats::SinceInitMs();
+    world = std::make_unique<World>(); // first: the folders, the screen and the input are the world's
     Paths::Configure(options.dataDir, options.assetsDir);
     Log::SetFile(Paths::DataDir() / "logs" / "brello.log");
     CrashLog::Open(Paths::DataDir() / "logs" / CrashLog::FILE_NAME);
@@ -31,7 +32,6 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     }
     platform = CreatePlatform(options);
     boot.platform = ProcessStats::SinceInitMs();
-    world = std::make_unique<World>();
     // Only a free-running window sleeps: a fixed frame time, a frame count or frame dumps mean someone
     // counts frames.
     sleepWhenStill = !platform->IsHeadless() && options.fixedFrameTime <= 0.0 && options.frames < 0 &&
@@ -160,7 +160,7 @@ bool App::WaitForNextFrame() {
 
 int App::Run(const std::function<void(World&)>& setup) {
     Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") +
-              ", data folder '" + Paths::DataDirText() + "'.");
+              ", data folder '" + Paths::DataDir().string() + "'.");
     {
         World::BuildScope scope(*world);
         setup(*world);

@@ -9,6 +9,7 @@
 #include "engine/app/OptionSpec.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,8 +25,8 @@ struct AppOptions {
     // Render tests: every frame advances the clock by this much (seconds) whatever the wall clock did, so a
     // picture taken after N frames shows the same moment on a busy machine. 0: the measured frame time.
     double fixedFrameTime = 0.0;
-    std::string dataDir;   // empty: the user's preference folder (or BRELLO_DATA_DIR)
-    std::string assetsDir; // empty: BRELLO_ASSETS, else the assets folder of the source tree
+    std::filesystem::path dataDir;   // empty: the user's preference folder (or BRELLO_DATA_DIR)
+    std::filesystem::path assetsDir; // empty: BRELLO_ASSETS, else the assets folder of the source tree
     std::optional<uint64_t> seed;
     std::string configFile;
     std::string sample;

@@ -26,6 +26,17 @@ World::~World() {
     DestroyScene(*survivorScene);
     FlushDestroyed();
     serviceOrder.clear();
+    // Newest first: a service may use the ones that existed when it was made until it is gone.
+    for (size_t i = creationOrder.size(); i-- > 0;) {
+        for (size_t slot = 0; slot < services.size(); ++slot) {
+            if (services[slot].get() == creationOrder[i]) {
+                std::unique_ptr<WorldService> gone = std::move(services[slot]);
+                gone.reset();
+                break;
+            }
+        }
+    }
+    creationOrder.clear();
     services.clear();
     current = restore;
 }
@@ -39,10 +50,19 @@ bool World::HasCurrent() {
     return current != nullptr;
 }
 
-WorldService& World::AddService(std::type_index type, std::unique_ptr<WorldService> service) {
+size_t World::NextServiceSlot() {
+    static size_t next = 0; // a numbering of types, not state: every world numbers them alike
+    return next++;
+}
+
+WorldService& World::AddService(size_t slot, std::unique_ptr<WorldService> service) {
     WorldService& added = *service;
-    services.emplace(type, std::move(service));
+    if (services.size() <= slot) {
+        services.resize(slot + 1);
+    }
+    services[slot] = std::move(service);
     serviceOrder.push_back(&added);
+    creationOrder.push_back(&added);
     std::stable_sort(serviceOrder.begin(), serviceOrder.end(),
                      [](WorldService* a, WorldService* b) { return a->TickOrder() < b->TickOrder(); });
     return added;

@@ -20,8 +20,6 @@
 #include "engine/core/WorldService.h"
 
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -122,7 +120,14 @@ private:
     void RunDestroyHooks(GameObject& object);
     void Forget(Component& component);
     void DestroyScene(Scene& scene);
-    WorldService& AddService(std::type_index type, std::unique_ptr<WorldService> service);
+    WorldService& AddService(size_t slot, std::unique_ptr<WorldService> service);
+    // Each service type gets a small number on first use, the same in every world: Service<T>() is an index,
+    // not a search (the input, screen and path facades ask for theirs many times a frame).
+    static size_t NextServiceSlot();
+    template <class T> static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
 
     Clock clock;
     RoutineScheduler routines;
@@ -153,22 +158,23 @@ private:
     };
     std::vector<TimedDestroy> timedDestroy;
 
-    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services;
-    std::vector<WorldService*> serviceOrder;
+    std::vector<std::unique_ptr<WorldService>> services; // by slot, null where a type has none here
+    std::vector<WorldService*> serviceOrder;             // tick order
+    std::vector<WorldService*> creationOrder;            // torn down in reverse
     World* previous = nullptr;
 };
 
 template <class T> T& World::Service() {
-    auto it = services.find(std::type_index(typeid(T)));
-    if (it != services.end()) {
-        return static_cast<T&>(*it->second);
+    const size_t slot = ServiceSlot<T>();
+    if (slot < services.size() && services[slot] != nullptr) {
+        return static_cast<T&>(*services[slot]);
     }
-    return static_cast<T&>(AddService(std::type_index(typeid(T)), std::make_unique<T>()));
+    return static_cast<T&>(AddService(slot, std::make_unique<T>()));
 }
 
 template <class T> T* World::FindService() const {
-    auto it = services.find(std::type_index(typeid(T)));
-    return it != services.end() ? static_cast<T*>(it->second.get()) : nullptr;
+    const size_t slot = ServiceSlot<T>();
+    return slot < services.size() ? static_cast<T*>(services[slot].get()) : nullptr;
 }
 
 } // namespace engine

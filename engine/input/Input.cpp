@@ -1,34 +1,25 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-
-#include <array>
+#include "engine/input/InputState.h"
 
 namespace engine {
 namespace {
 
-constexpr unsigned long long NEVER = ~0ull;
+using ButtonState = InputState::Button;
 
-struct ButtonState {
-    bool held = false;
-    unsigned long long downFrame = NEVER;
-    unsigned long long upFrame = NEVER;
-};
+// Read without a world: nothing is held, nothing was typed.
+const InputState& Read() {
+    static const InputState none;
+    return World::HasCurrent() ? World::Current().Service<InputState>() : none;
+}
 
-struct State {
-    ButtonState pointer;
-    glm::vec2 position{0.0f};
-    glm::vec2 downPosition{0.0f};
-    std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
-    std::string text;
-    unsigned long long textFrame = NEVER;
-    bool textInputActive = false;
-};
-
-State& S() {
-    static State state;
-    return state;
+// Fed without a world (a platform made before its app's world): the event has no frame to belong to.
+InputState* Feed() {
+    ENGINE_GUARD_RETURN(World::HasCurrent(), nullptr, "Input was fed with no world.");
+    return &World::Current().Service<InputState>();
 }
 
 // The frame now running (queries) and the frame that events fed now belong to (the next one, unless a frame
@@ -40,9 +31,9 @@ unsigned long long FeedFrame() {
     return CurrentFrame() + 1;
 }
 
-ButtonState* KeyState(Key key) {
+const ButtonState* KeyState(const InputState& s, Key key) {
     auto index = static_cast<size_t>(key);
-    return index < S().keys.size() ? &S().keys[index] : nullptr;
+    return index < s.keys.size() ? &s.keys[index] : nullptr;
 }
 
 void Press(ButtonState& button) {
@@ -62,33 +53,33 @@ void Release(ButtonState& button) {
 } // namespace
 
 bool Input::GetPointerDown() {
-    return S().pointer.downFrame == CurrentFrame();
+    return Read().pointer.downFrame == CurrentFrame();
 }
 bool Input::GetPointerUp() {
-    return S().pointer.upFrame == CurrentFrame();
+    return Read().pointer.upFrame == CurrentFrame();
 }
 bool Input::GetPointer() {
-    return S().pointer.held || GetPointerDown();
+    return Read().pointer.held || GetPointerDown();
 }
 glm::vec2 Input::PointerPosition() {
-    return S().position;
+    return Read().position;
 }
 glm::vec2 Input::PointerDownPosition() {
-    return S().downPosition;
+    return Read().downPosition;
 }
 
 bool Input::GetKeyDown(Key key) {
-    ButtonState* state = KeyState(key);
+    const ButtonState* state = KeyState(Read(), key);
     return state != nullptr && state->downFrame == CurrentFrame();
 }
 
 bool Input::GetKeyUp(Key key) {
-    ButtonState* state = KeyState(key);
+    const ButtonState* state = KeyState(Read(), key);
     return state != nullptr && state->upFrame == CurrentFrame();
 }
 
 bool Input::GetKey(Key key) {
-    ButtonState* state = KeyState(key);
+    const ButtonState* state = KeyState(Read(), key);
     return state != nullptr && (state->held || state->downFrame == CurrentFrame());
 }
 
@@ -98,56 +89,68 @@ bool Input::BackPressed() {
 
 const std::string& Input::TextThisFrame() {
     static const std::string none;
-    return S().textFrame == CurrentFrame() ? S().text : none;
+    const InputState& s = Read();
+    return s.textFrame == CurrentFrame() ? s.text : none;
 }
 
 void Input::SetTextInputActive(bool active) {
-    S().textInputActive = active;
+    if (InputState* s = Feed()) {
+        s->textInputActive = active;
+    }
 }
 bool Input::TextInputActive() {
-    return S().textInputActive;
+    return Read().textInputActive;
 }
 
 void Input::PointerPressed(glm::vec2 position) {
-    S().position = position;
-    S().downPosition = position;
-    Press(S().pointer);
+    if (InputState* s = Feed()) {
+        s->position = position;
+        s->downPosition = position;
+        Press(s->pointer);
+    }
 }
 
 void Input::PointerMoved(glm::vec2 position) {
-    S().position = position;
+    if (InputState* s = Feed()) {
+        s->position = position;
+    }
 }
 
 void Input::PointerReleased(glm::vec2 position) {
-    S().position = position;
-    Release(S().pointer);
+    if (InputState* s = Feed()) {
+        s->position = position;
+        Release(s->pointer);
+    }
 }
 
 void Input::KeyPressed(Key key) {
-    if (ButtonState* state = KeyState(key)) {
-        Press(*state);
+    if (InputState* s = Feed(); s != nullptr && static_cast<size_t>(key) < s->keys.size()) {
+        Press(s->keys[static_cast<size_t>(key)]);
     }
 }
 
 void Input::KeyReleased(Key key) {
-    if (ButtonState* state = KeyState(key)) {
-        Release(*state);
+    if (InputState* s = Feed(); s != nullptr && static_cast<size_t>(key) < s->keys.size()) {
+        Release(s->keys[static_cast<size_t>(key)]);
     }
 }
 
 void Input::TextEntered(std::string_view utf8) {
-    State& s = S();
-    if (s.textFrame != FeedFrame()) {
-        s.text.clear();
-        s.textFrame = FeedFrame();
+    InputState* s = Feed();
+    if (s == nullptr) {
+        return;
     }
-    s.text.append(utf8);
+    if (s->textFrame != FeedFrame()) {
+        s->text.clear();
+        s->textFrame = FeedFrame();
+    }
+    s->text.append(utf8);
 }
 
 void Input::Reset() {
-    bool textActive = S().textInputActive;
-    S() = State();
-    S().textInputActive = textActive;
+    if (World::HasCurrent()) { // with no world there is nothing to forget
+        World::Current().Service<InputState>().Clear();
+    }
 }
 
 } // namespace engine

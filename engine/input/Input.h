@@ -5,8 +5,9 @@
 // frame.
 //
 // Positions are in pixels of the drawn frame, origin at the bottom-left corner (the same space as
-// Camera::WorldToScreenPoint). Process-wide state, main thread only; tests feed it the same way the platform
-// does.
+// Camera::WorldToScreenPoint). The state belongs to the current world (InputState): a new world starts
+// with nothing held; without a world every query reads "nothing" and feeding is refused with a log line.
+// Main thread only; tests feed it the same way the platform does.
 #pragma once
 
 #include "engine/input/Key.h"

@@ -1,26 +1,51 @@
 #include "engine/render/Screen.h"
 
+#include "engine/core/Guard.h"
+#include "engine/core/World.h"
+
+#include <glm/common.hpp>
+
 namespace engine {
 namespace {
-int width = Screen::HEADLESS_WIDTH;
-int height = Screen::HEADLESS_HEIGHT;
-float dpi = 1.0f;
+
+const ScreenState& Read() {
+    static const ScreenState headless;
+    return World::HasCurrent() ? World::Current().Service<ScreenState>() : headless;
+}
+
+ScreenState* Write() {
+    ENGINE_GUARD_RETURN(World::HasCurrent(), nullptr, "The screen was set with no world.");
+    return &World::Current().Service<ScreenState>();
+}
+
 } // namespace
 
 int Screen::Width() {
-    return width;
+    return Read().width;
 }
 int Screen::Height() {
-    return height;
+    return Read().height;
 }
 float Screen::DpiScale() {
-    return dpi;
+    return Read().dpiScale;
 }
 
 void Screen::SetSize(int w, int h, float dpiScale) {
-    width = w > 0 ? w : 1;
-    height = h > 0 ? h : 1;
-    dpi = dpiScale > 0.0f ? dpiScale : 1.0f;
+    if (ScreenState* s = Write()) {
+        s->width = w > 0 ? w : 1;
+        s->height = h > 0 ? h : 1;
+        s->dpiScale = dpiScale > 0.0f ? dpiScale : 1.0f;
+    }
+}
+
+glm::vec4 Screen::SafeInsets() {
+    return Read().safeInsets;
+}
+
+void Screen::SetSafeInsets(glm::vec4 insets) {
+    if (ScreenState* s = Write()) {
+        s->safeInsets = glm::max(insets, glm::vec4(0.0f));
+    }
 }
 
 } // namespace engine

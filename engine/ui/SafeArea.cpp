@@ -7,18 +7,16 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-glm::vec4 insets{0.0f};
-}
 
 void SafeArea::SetScreenInsets(glm::vec4 value) {
-    insets = glm::max(value, glm::vec4(0.0f));
+    Screen::SetSafeInsets(value);
 }
 glm::vec4 SafeArea::ScreenInsets() {
-    return insets;
+    return Screen::SafeInsets();
 }
 
 glm::vec4 SafeArea::ScreenRect() {
+    const glm::vec4 insets = Screen::SafeInsets();
     float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
     float left = std::min(insets.x, w), bottom = std::min(insets.y, h);
     float width = std::max(0.0f, w - left - insets.z), height = std::max(0.0f, h - bottom - insets.w);

@@ -13,7 +13,7 @@ namespace engine {
 
 class SafeArea : public Component, public LayoutController {
 public:
-    // Left, bottom, right, top, in pixels of the frame. Process-wide, like the screen size.
+    // Left, bottom, right, top, in pixels of the frame: the current world's Screen::SafeInsets.
     static void SetScreenInsets(glm::vec4 insets);
     static glm::vec4 ScreenInsets();
     // The safe part of the frame in pixels: x, y (bottom-left), width, height.

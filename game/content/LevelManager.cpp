@@ -51,7 +51,7 @@ void LevelManager::OnDestroy() {
 
 std::optional<std::string> LevelManager::ReadContent(const char* file, const char* resource,
                                                      std::optional<std::string>& asset) {
-    std::string path = engine::Paths::DataDirText() + file;
+    const std::filesystem::path path = engine::Paths::DataDir() / file;
     if (engine::Files::Exists(path)) {
         if (auto text = engine::Files::ReadText(path)) {
             return text;
@@ -75,8 +75,8 @@ LevelManager::ReadParsed(const char* file, const char* resource, std::optional<s
     }
     if (!parsed && !asset) {
         // The downloaded file is damaged: play the built-in content rather than nothing.
-        engine::Log::Error(std::string("Failed to parse '") + (file + 1) + "': " + error +
-                           "; using the built-in " + "content.");
+        engine::Log::Error(std::string("Failed to parse '") + file + "': " + error + "; using the built-in " +
+                           "content.");
         asset = engine::Resources::LoadText(resource);
         if (asset) {
             parsed = parse(*asset, error);

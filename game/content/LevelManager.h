@@ -21,8 +21,8 @@ namespace game {
 
 class LevelManager : public engine::Component {
 public:
-    static constexpr const char* LEVELS_FILE = "/levels.json";
-    static constexpr const char* QUESTIONS_FILE = "/questions1.json";
+    static constexpr const char* LEVELS_FILE = "levels.json"; // under the data folder
+    static constexpr const char* QUESTIONS_FILE = "questions1.json";
     static constexpr const char* LEVELS_RESOURCE = "LocalLevels/levels";
     static constexpr const char* QUESTIONS_RESOURCE = "LocalLevels/questions1";
 

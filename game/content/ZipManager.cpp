@@ -53,8 +53,8 @@ struct ZipManager::UnpackJob {
     ContentPackage::Staged staged;
 };
 
-std::string ZipManager::LocalCopyPath() const {
-    return engine::Paths::DataDirText() + "/brello_" + country + ".zip";
+std::filesystem::path ZipManager::LocalCopyPath() const {
+    return engine::Paths::DataDir() / ("brello_" + country + ".zip");
 }
 
 void ZipManager::FinishInterruptedUpdate() {
@@ -207,7 +207,8 @@ void ZipManager::FinishUnpack() {
     if (!finished->copyWritten) {
         // Never unpack an older copy in its place: this run's package is lost, the next start tries again.
         engine::Log::Error("Zip file error!");
-        engine::Log::Error("Failed to keep the package at '" + LocalCopyPath() + "'; nothing unpacked.");
+        engine::Log::Error("Failed to keep the package at '" + LocalCopyPath().string() +
+                           "'; nothing unpacked.");
         RecordFailure(pendingVersion);
         CompleteProgress();
         return;

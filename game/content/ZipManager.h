@@ -20,6 +20,7 @@
 #include "game/core/Singleton.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,7 +55,7 @@ public:
     void DemandFrames(engine::FrameDemand& demand) const override;
     void OnDestroy() override;
     // The local copy's path: "<data>/brello_<country>.zip".
-    std::string LocalCopyPath() const;
+    std::filesystem::path LocalCopyPath() const;
     // True while a downloaded package is being checked and unpacked off the main thread.
     bool IsUnpacking() const { return static_cast<bool>(job); }
 

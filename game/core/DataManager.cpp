@@ -1,6 +1,7 @@
 #include "game/core/DataManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Settings.h"
@@ -11,37 +12,42 @@
 namespace game {
 namespace {
 
-std::string DataFolder() {
-    return engine::Paths::DataDirText() + DataManager::fileDir;
+std::filesystem::path DataFolder() {
+    return engine::Paths::DataDir() / DataManager::fileDir;
 }
 
 // Keeps a damaged file for inspection under a name no later run reuses.
-void SetAside(const std::string& path) {
+void SetAside(const std::filesystem::path& path) {
     for (int n = 1; n < 1000; ++n) {
-        std::string aside = path + ".damaged-" + std::to_string(n);
+        std::filesystem::path aside = path;
+        aside += ".damaged-" + std::to_string(n);
         if (!engine::Files::Exists(aside)) {
             if (engine::Files::Move(path, aside)) {
-                engine::Log::Warning("Kept the damaged save file as '" + aside + "'.");
+                engine::Log::Warning("Kept the damaged save file as '" + aside.string() + "'.");
             }
             return;
         }
     }
 }
 
+// How this world's writes went (a new run starts with none failed).
+struct WriteRecord : engine::WorldService {
+    int failed = 0;
+    bool lastFailed = false;
+};
+
 int& FailedWriteCount() {
-    static int count = 0;
-    return count;
+    return engine::World::Current().Service<WriteRecord>().failed;
 }
 
 bool& LastFailed() {
-    static bool failed = false;
-    return failed;
+    return engine::World::Current().Service<WriteRecord>().lastFailed;
 }
 
 bool WriteFailed(const std::string& reason) {
     ++FailedWriteCount();
     LastFailed() = true;
-    engine::Log::Error("Failed to save '" + DataManager::FilePath() + "': " + reason + ".");
+    engine::Log::Error("Failed to save '" + DataManager::FilePath().string() + "': " + reason + ".");
     return false;
 }
 
@@ -71,11 +77,13 @@ bool DataManager::LastWriteFailed() {
     return LastFailed();
 }
 
-std::string DataManager::FilePath() {
-    return DataFolder() + fileName;
+std::filesystem::path DataManager::FilePath() {
+    return DataFolder() / fileName;
 }
-std::string DataManager::BackupPath() {
-    return FilePath() + ".bak";
+std::filesystem::path DataManager::BackupPath() {
+    std::filesystem::path path = FilePath();
+    path += ".bak";
+    return path;
 }
 
 GameData DataManager::NewRecord() {
@@ -87,7 +95,7 @@ GameData DataManager::NewRecord() {
 }
 
 GameData DataManager::Load() {
-    const std::string path = FilePath();
+    const std::filesystem::path path = FilePath();
     GameData fresh = NewRecord();
     // Only this process writes these: what interrupted writes left beside them is of no use.
     engine::Files::RemoveLeftoverTemps(path);
@@ -105,7 +113,7 @@ GameData DataManager::Load() {
                 return *parsed;
             }
         }
-        engine::Log::Error("Failed to parse '" + path + "': not a save record.");
+        engine::Log::Error("Failed to parse '" + path.string() + "': not a save record.");
         SetAside(path);
     }
 
@@ -113,7 +121,7 @@ GameData DataManager::Load() {
     if (auto backup =
             engine::Files::Exists(BackupPath()) ? engine::Files::ReadText(BackupPath()) : std::nullopt) {
         if (auto parsed = GameData::FromJson(*backup, fresh)) {
-            engine::Log::Warning("Restored the save record from '" + BackupPath() + "'.");
+            engine::Log::Warning("Restored the save record from '" + BackupPath().string() + "'.");
             Write(*parsed);
             return *parsed;
         }
@@ -134,7 +142,7 @@ bool DataManager::Write(const GameData& data) {
     if (!engine::Files::CreateFolders(DataFolder())) {
         return WriteFailed("cannot create its folder");
     }
-    const std::string path = FilePath();
+    const std::filesystem::path path = FilePath();
     const std::string text = data.ToJson();
     const std::string digest = EncryptHelper::CreateHash(text);
     if (auto previous = engine::Files::Exists(path) ? engine::Files::ReadText(path) : std::nullopt) {

@@ -11,13 +11,14 @@
 
 #include "game/core/GameData.h"
 
+#include <filesystem>
 #include <string>
 
 namespace game {
 
 class DataManager {
 public:
-    static constexpr const char* fileDir = "/data/";
+    static constexpr const char* fileDir = "data"; // under the data folder
     static constexpr const char* fileName = "brello.json";
     static constexpr const char* HASH_KEY = "hash";
     static constexpr const char* PENDING_HASH_KEY = "hash_pending";
@@ -31,8 +32,8 @@ public:
     static int FailedWrites();
     static bool LastWriteFailed();
 
-    static std::string FilePath();
-    static std::string BackupPath();
+    static std::filesystem::path FilePath();
+    static std::filesystem::path BackupPath();
 
 private:
     static GameData NewRecord();

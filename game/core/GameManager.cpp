@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/io/Settings.h"
 #include "game/core/DataManager.h"
 #include "game/core/SaveNotice.h"
@@ -11,47 +12,44 @@
 
 namespace game {
 
-engine::Handle<GameController> GameManager::gameController;
+GameManager::Session& GameManager::Current() {
+    return engine::World::Current().Service<Session>();
+}
 
 GameController* GameManager::GameController() {
-    return gameController.Get();
+    return Current().gameController.Get();
 }
 void GameManager::SetGameController(::game::GameController* value) {
-    gameController = value;
+    Current().gameController = value;
 }
 
 GameData& GameManager::GameData() {
-    if (!gameData) {
+    Session& session = Current();
+    if (!session.gameData) {
         // Only reached by code running without a splash scene (tools, tests): load like the manager would.
-        gameData = std::make_unique<::game::GameData>(DataManager::Load());
+        session.gameData = std::make_unique<::game::GameData>(DataManager::Load());
     }
-    return *gameData;
+    return *session.gameData;
 }
 
 void GameManager::OnCreate() {
-    if (instance && instance.Get() != this) {
+    Session& session = Current();
+    if (session.instance && session.instance.Get() != this) {
         engine::Object::Destroy(&Owner());
         return;
     }
-    instance = this;
-    if (!gameData) {
-        gameData = std::make_unique<::game::GameData>(DataManager::Load());
+    session.instance = this;
+    if (!session.gameData) {
+        session.gameData = std::make_unique<::game::GameData>(DataManager::Load());
     }
     Owner().SurviveSceneLoads();
     Owner().AddComponent<SaveNotice>();
 }
 
 void GameManager::OnDestroy() {
-    if (instance.Get() == this) {
-        instance.Reset();
+    if (Current().instance.Get() == this) {
+        Current().instance.Reset();
     }
-}
-
-void GameManager::ResetForTesting() {
-    gameData.reset();
-    instance.Reset();
-    gameController.Reset();
-    state = ::game::GameState::HOME;
 }
 
 std::string GameManager::PlayerName() {

@@ -1,10 +1,12 @@
 // Base of components that exist once and outlive scene loads (UI manager, alert manager, zip manager ...).
 // The first one created keeps the instance and survives scene loads; a later copy destroys its whole object.
-// Instance() makes one on demand, on a new object named after the type.
+// Instance() makes one on demand, on a new object named after the type. The instance is the current world's:
+// another world has its own.
 #pragma once
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -16,9 +18,10 @@ namespace game {
 
 template <class T> class Singleton : public engine::Component {
 public:
-    static bool HasInstance() { return static_cast<bool>(instance); }
+    static bool HasInstance() { return engine::World::HasCurrent() && static_cast<bool>(Held()); }
 
     static T& Instance() {
+        engine::Handle<T>& instance = Held();
         if (!instance) {
             engine::GameObject& go = engine::GameObject::Create(TypeName());
             T& made = go.AddComponent<T>();
@@ -31,6 +34,7 @@ public:
 
 protected:
     void OnCreate() override {
+        engine::Handle<T>& instance = Held();
         if (instance && instance.Get() != static_cast<T*>(this)) {
             engine::Object::Destroy(&Owner());
             return;
@@ -40,13 +44,13 @@ protected:
     }
 
     void OnDestroy() override {
-        if (instance.Get() == static_cast<T*>(this)) {
-            instance.Reset();
+        if (Held().Get() == static_cast<T*>(this)) {
+            Held().Reset();
         }
     }
 
     // True when this component is the live instance (a copy that destroyed itself is not).
-    bool IsInstance() const { return instance.Get() == static_cast<const T*>(this); }
+    bool IsInstance() const { return Held().Get() == static_cast<const T*>(this); }
 
 private:
     static std::string TypeName() {
@@ -58,7 +62,10 @@ private:
         return colon == std::string::npos ? name : name.substr(colon + 2);
     }
 
-    static inline engine::Handle<T> instance;
+    struct Slot : engine::WorldService {
+        engine::Handle<T> instance;
+    };
+    static engine::Handle<T>& Held() { return engine::World::Current().Service<Slot>().instance; }
 };
 
 } // namespace game

@@ -139,8 +139,9 @@ std::optional<std::string> Credits::Text(const std::filesystem::path& assetsDir)
 }
 
 int Credits::Print(const engine::AppOptions& options, std::FILE* out) {
-    engine::Paths::Configure(options.dataDir, options.assetsDir);
-    auto text = Text(engine::Paths::AssetsDir());
+    // Printed before any world exists: the folder the app would pick.
+    auto text = Text(options.assetsDir.empty() ? engine::Paths::DefaultAssetsDir()
+                                               : std::filesystem::path(options.assetsDir));
     if (!text) {
         return 1;
     }

@@ -76,11 +76,11 @@ MapPart* MapController::FindPart(const std::string& code) const {
 }
 
 void MapController::OnStart() {
-    std::string path = engine::Paths::DataDirText() + "/levels.json";
+    const std::filesystem::path path = engine::Paths::DataDir() / "levels.json";
     auto text = engine::Files::Exists(path) ? engine::Files::ReadText(path) : std::nullopt;
     std::optional<Levels> parsed = text ? ParseStripped(*text) : std::nullopt;
     if (!parsed) {
-        engine::Log::Info("Map: no downloaded level list at '" + path + "'; going home.");
+        engine::Log::Info("Map: no downloaded level list at '" + path.string() + "'; going home.");
         SceneMaster::LoadScene(GameScene::Home);
         return;
     }

@@ -53,6 +53,10 @@ bool ReadTable(const nlohmann::json& document,
 
 } // namespace
 
+Localization::Table& Localization::Current() {
+    return engine::World::Current().Service<Table>();
+}
+
 bool Localization::Load(std::string_view text, std::string_view source) {
     std::string reason;
     std::map<std::string, Section, std::less<>> table;
@@ -74,9 +78,9 @@ void Localization::UseBuiltin(std::string_view source, const std::string& reason
 }
 
 void Localization::Install(std::map<std::string, Section, std::less<>> table) {
-    translations = std::move(table);
-    reported.clear();
-    UseLanguage(engine::World::HasCurrent() ? GameManager::Language() : std::string(FALLBACK_LANGUAGE));
+    Current().translations = std::move(table);
+    Current().reported.clear();
+    UseLanguage(GameManager::Language());
 }
 
 bool Localization::LoadShipped() {
@@ -91,19 +95,19 @@ bool Localization::LoadShipped() {
 
 void Localization::UseLanguage(std::string_view code) {
     std::string lower = Lower(code);
-    if (translations.find(lower) != translations.end()) {
-        language = lower;
+    if (Current().translations.find(lower) != Current().translations.end()) {
+        Current().language = lower;
         return;
     }
     engine::Log::Warning("Language '" + std::string(code) +
                          "' is not in the localization table; using 'en'.");
-    language = std::string(FALLBACK_LANGUAGE);
+    Current().language = std::string(FALLBACK_LANGUAGE);
 }
 
 std::vector<std::string> Localization::Languages() {
     EnsureLoaded();
     std::vector<std::string> codes;
-    for (const auto& [code, section] : translations) {
+    for (const auto& [code, section] : Current().translations) {
         codes.push_back(code);
     }
     return codes;
@@ -116,8 +120,8 @@ void Localization::EnsureLoaded() {
 }
 
 const std::string* Localization::Find(std::string_view section, std::string_view key) {
-    auto at = translations.find(section);
-    if (at == translations.end()) {
+    auto at = Current().translations.find(section);
+    if (at == Current().translations.end()) {
         return nullptr;
     }
     auto entry = at->second.find(key);
@@ -126,13 +130,13 @@ const std::string* Localization::Find(std::string_view section, std::string_view
 
 std::string Localization::GetLine(std::string_view key) {
     EnsureLoaded();
-    if (const std::string* text = Find(language, key)) {
+    if (const std::string* text = Find(Current().language, key)) {
         return *text;
     }
     if (const std::string* text = Find(FALLBACK_LANGUAGE, key)) {
         return *text;
     }
-    if (reported.insert(std::string(key)).second) {
+    if (Current().reported.insert(std::string(key)).second) {
         engine::Log::Warning("Localization key '" + std::string(key) + "' is missing.");
     }
     return std::string(key);
@@ -148,7 +152,7 @@ std::string Localization::Format(std::string_view text, const std::vector<std::s
     out.reserve(text.size() + 16);
     auto fail = [&](const std::string& reason) {
         std::string name(key.empty() ? text : key);
-        if (reported.insert("format:" + name).second) {
+        if (Current().reported.insert("format:" + name).second) {
             engine::Log::Warning("Failed to format '" + name + "': " + reason + ".");
         }
         return std::string(text);
@@ -214,12 +218,6 @@ void Localization::OnCreate() {
     } else {
         Load(json, "localization table of " + Owner().Name());
     }
-}
-
-void Localization::ResetForTesting() {
-    translations.clear();
-    language.clear();
-    reported.clear();
 }
 
 } // namespace game

@@ -10,12 +10,13 @@
 // itself and is logged once. A table that does not parse (or has no "en" section) is replaced by the built-in
 // English table (BuiltinLocalization), with a log line.
 //
-// The table is class-wide and lives for the rest of the run. The Localization component in the splash scene
-// (re)loads it on creation, that is on every start and restart; a lookup before any load reads the shipped
-// table. Main thread only.
+// The table belongs to the current world and lives as long as it. The Localization component in the splash
+// scene (re)loads it on creation, that is on every start and restart; a lookup before any load reads the
+// shipped table. Main thread only.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/WorldService.h"
 
 #include <map>
 #include <set>
@@ -35,9 +36,8 @@ public:
     // The table's JSON text, set by the scene builder; empty reads the shipped table at TABLE_PATH.
     std::string json;
 
-    static inline std::map<std::string, Section, std::less<>> translations;
-    // The code of the section read (a key of `translations`).
-    static inline std::string language;
+    // The code of the section read (a key of the table).
+    static const std::string& CurrentLanguage() { return Current().language; }
 
     static std::string GetLine(std::string_view key);
     static std::string GetLine(std::string_view key, const std::vector<std::string>& parameters);
@@ -47,7 +47,7 @@ public:
     static bool Load(std::string_view text, std::string_view source);
     // Load of the shipped table.
     static bool LoadShipped();
-    static bool IsLoaded() { return !translations.empty(); }
+    static bool IsLoaded() { return !Current().translations.empty(); }
     // Picks the section of `code` (any case); a code the table lacks picks "en" (logged).
     static void UseLanguage(std::string_view code);
     // The language codes of the table, sorted.
@@ -57,15 +57,18 @@ public:
 
     void OnCreate() override;
 
-    // Tests only: forget the table and the keys already reported.
-    static void ResetForTesting();
-
 private:
+    struct Table : engine::WorldService {
+        std::map<std::string, Section, std::less<>> translations;
+        std::string language;
+        std::set<std::string, std::less<>> reported; // missing keys and bad formats already logged
+    };
+    static Table& Current();
+
     static const std::string* Find(std::string_view section, std::string_view key);
     static void EnsureLoaded();
     static void UseBuiltin(std::string_view source, const std::string& reason);
     static void Install(std::map<std::string, Section, std::less<>> table);
-    static inline std::set<std::string, std::less<>> reported;
 };
 
 } // namespace game

@@ -29,7 +29,6 @@ class AutoplayRun : public ::testing::Test {
 protected:
     void Boot(const std::string& policy, const std::string& ads = "watch", int matches = 1) {
         server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"0\"}"));
-        game::GameManager::ResetForTesting();
         engine::Random::Seed(3);
         story = (world.DataDir() / "story.jsonl").string();
         std::string error;
@@ -40,10 +39,7 @@ protected:
         ASSERT_EQ(error, "");
         game::GameBoot::Start(world.World(), options);
     }
-    void TearDown() override {
-        game::MatchStory::Configure("", false);
-        game::GameManager::ResetForTesting();
-    }
+    void TearDown() override { game::MatchStory::Configure("", false); }
     std::vector<nlohmann::json> Story() const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(story);

@@ -38,14 +38,12 @@ public:
     AppRun(const std::string& name, LocalHttpServer& server, std::string reachability = "online",
            bool restart = false)
         : world(name, restart) {
-        game::GameManager::ResetForTesting();
         std::string error;
         options = engine::AppOptions::Parse(
             {"--headless", "--cloud", server.Url("/cloud"), "--reachability", reachability},
             game::GameOptions::Layers(), error);
         game::GameBoot::Start(world.World(), options);
     }
-    ~AppRun() { game::GameManager::ResetForTesting(); }
 
     int Scene() { return world.World().Scenes().ActiveSceneIndex(); }
     bool RunUntil(const std::function<bool()>& condition) { return world.RunRealTimeUntil(condition, 10.0); }

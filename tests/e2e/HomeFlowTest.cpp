@@ -46,14 +46,12 @@ public:
     HomeRun(const std::string& name, LocalHttpServer& server, bool restart = false,
             std::vector<std::string> extra = {})
         : world(name, restart) {
-        game::GameManager::ResetForTesting();
         std::vector<std::string> args{"--headless", "--cloud", server.Url("/cloud")};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         options = engine::AppOptions::Parse(args, game::GameOptions::Layers(), error);
         EXPECT_EQ(error, "");
     }
-    ~HomeRun() { game::GameManager::ResetForTesting(); }
 
     // Boots to the home scene (the settings store may be prepared before).
     bool Boot() {

@@ -43,8 +43,6 @@ std::string LabelText(const char* path) {
 
 TEST(JourneyTest, AutoplayGoesThroughTournamentsChestRoomShopAndMapThenALanguageChange) {
     testing_support::TestWorld world("journey");
-    game::GameManager::ResetForTesting();
-    game::Localization::ResetForTesting();
     std::string error;
     engine::AppOptions options =
         engine::AppOptions::Parse({"--headless", "--reachability", "online", "--autoplay", "right-fast",
@@ -182,8 +180,6 @@ TEST(JourneyTest, AutoplayGoesThroughTournamentsChestRoomShopAndMapThenALanguage
     EXPECT_TRUE(reviewLaunched);
     EXPECT_TRUE(has(topics, "unsubscribe /topic_en")) << "the language change moves the push topic";
     EXPECT_TRUE(has(topics, "subscribe /topic_DE"));
-    game::GameManager::ResetForTesting();
-    game::Localization::ResetForTesting();
 }
 
 } // namespace

@@ -35,8 +35,6 @@ TEST(LanguageRestartTest, ChoosingGermanRestartsIntoTheSplashAndTheScreensSpeakG
     LocalHttpServer server;
     server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"0\"}"));
     TestWorld world("language-restart");
-    game::GameManager::ResetForTesting();
-    game::Localization::ResetForTesting();
     std::string error;
     auto options = engine::AppOptions::Parse({"--headless", "--cloud", server.Url("/cloud")},
                                              game::GameOptions::Layers(), error);
@@ -77,5 +75,4 @@ TEST(LanguageRestartTest, ChoosingGermanRestartsIntoTheSplashAndTheScreensSpeakG
         }
     }
     EXPECT_TRUE(sawCheck);
-    game::GameManager::ResetForTesting();
 }

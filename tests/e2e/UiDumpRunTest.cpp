@@ -24,8 +24,6 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     LocalHttpServer server;
     server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"0\"}"));
     TestWorld world("ui-dump-run-" + language);
-    game::GameManager::ResetForTesting();
-    game::Localization::ResetForTesting();
     engine::Settings::SetString("language", language);
     auto file = world.DataDir() / "ui.json";
     std::string error;
@@ -40,7 +38,6 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     EXPECT_TRUE(home);
     world.Step(5);
     world.World().BroadcastQuit();
-    game::GameManager::ResetForTesting();
     auto text = engine::Files::ReadText(file);
     if (!text) {
         ADD_FAILURE() << "no UI dump at " << file;

@@ -56,7 +56,6 @@ protected:
 };
 
 TEST_F(GameSceneRender, EveryContestantsBodyIsDrawnInTheMatch) {
-    game::GameManager::ResetForTesting();
     game::GameBoot::Start(app->GetWorld(), app->Options());
     engine::World& world = app->GetWorld();
     ASSERT_TRUE(StepUntil(

@@ -52,8 +52,6 @@ protected:
     }
 
     void Boot() {
-        game::GameManager::ResetForTesting();
-        game::Localization::ResetForTesting();
         engine::Settings::SetString("language", GetParam().language);
         game::GameBoot::Start(app->GetWorld(), app->Options());
         ASSERT_TRUE(StepUntilHome());
@@ -78,10 +76,7 @@ protected:
         }
     }
 
-    void TearDown() override {
-        game::GameManager::ResetForTesting();
-        RenderFixture::TearDown();
-    }
+    void TearDown() override { RenderFixture::TearDown(); }
 };
 
 TEST_P(HomeRender, ShowsEachThemeTheSettingsAndTheRatingPrompt) {

@@ -47,7 +47,6 @@ protected:
     MatchRender() { windowSize = GetParam().size; }
 
     void Boot(const std::string& language, int level, std::vector<game::Question> questions, int theme = 0) {
-        game::GameManager::ResetForTesting();
         engine::World& world = app->GetWorld();
         {
             engine::World::BuildScope scope(world);
@@ -73,10 +72,7 @@ protected:
     }
     // The match clock runs faster than life so the pictures come quickly; tweens keep their shapes.
     void Hurry() { app->GetWorld().GetClock().SetTimeScale(3.0f); }
-    void TearDown() override {
-        game::GameManager::ResetForTesting();
-        RenderFixture::TearDown();
-    }
+    void TearDown() override { RenderFixture::TearDown(); }
 
     game::GameController& C() { return *game::GameManager::GameController(); }
     bool Until(const std::function<bool()>& condition, double seconds = 30.0) {

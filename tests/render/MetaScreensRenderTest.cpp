@@ -47,7 +47,6 @@ protected:
     std::string Shape() const { return std::string(GetParam()) == "540x960" ? "9x16" : "9x19.5"; }
 
     void Boot() {
-        game::GameManager::ResetForTesting();
         std::string error;
         options = engine::AppOptions::Parse({"--reachability", "online"}, game::GameOptions::Layers(), error);
         game::GameBoot::Start(app->GetWorld(), options);
@@ -58,10 +57,7 @@ protected:
             },
             60 * 30));
     }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        game::GameManager::ResetForTesting();
-    }
+    void TearDown() override { RenderFixture::TearDown(); }
     bool StepUntil(const std::function<bool()>& condition, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (condition()) {

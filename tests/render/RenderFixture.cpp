@@ -53,7 +53,7 @@ void RenderFixture::SetUp() {
     std::filesystem::create_directories(outputDir, ec);
 
     engine::AppOptions options;
-    options.dataDir = dataDir.string();
+    options.dataDir = dataDir;
     options.assetsDir = BRELLO_SOURCE_DIR "/assets";
     options.seed = 7;
     options.fixedFrameTime = fixedFrameTime;

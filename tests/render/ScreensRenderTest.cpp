@@ -36,10 +36,7 @@ const char* const LANGUAGES[] = {"EN", "TR", "DE", "FR", "ES", "NL"};
 
 class ScreensRender : public RenderFixture {
 protected:
-    void TearDown() override {
-        game::GameManager::ResetForTesting();
-        RenderFixture::TearDown();
-    }
+    void TearDown() override { RenderFixture::TearDown(); }
     int Scene() { return app->GetWorld().Scenes().ActiveSceneIndex(); }
     // Frames until `seconds` of the app's time went by (few frames when drawing is slow).
     void RunSeconds(double seconds) {
@@ -93,8 +90,6 @@ protected:
 // One run through every language: each is chosen in the picker, which restarts the game into the splash
 // scene, as a player does it.
 TEST_F(ScreensRender, EveryLabelFitsItsBoxInEveryLanguage) {
-    game::GameManager::ResetForTesting();
-    game::Localization::ResetForTesting();
     engine::AppOptions options = app->Options();
     options.extra["reachability"] = "offline";
     game::GameBoot::Start(app->GetWorld(), options);

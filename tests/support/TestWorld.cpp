@@ -26,8 +26,8 @@ TestWorld::TestWorld(const std::string& name, bool keepData) : dataDir(FolderFor
         std::filesystem::remove_all(dataDir, ec);
     }
     std::filesystem::create_directories(dataDir, ec);
-    engine::Paths::Configure(dataDir.string(), BRELLO_SOURCE_DIR "/assets");
     world = std::make_unique<engine::World>();
+    engine::Paths::Configure(dataDir, BRELLO_SOURCE_DIR "/assets");
 }
 
 TestWorld::~TestWorld() {

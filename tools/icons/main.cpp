@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
     if (options.dataDir.empty()) {
         // Logs and settings of the tool's own run, away from the player's data.
-        options.dataDir = (std::filesystem::temp_directory_path() / "brello-icons").string();
+        options.dataDir = std::filesystem::temp_directory_path() / "brello-icons";
     }
     int window = size * icons::IconCapture::SUPERSAMPLE;
     options.extra["window"] = std::to_string(window) + "x" + std::to_string(window);

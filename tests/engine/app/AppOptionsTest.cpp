@@ -25,7 +25,7 @@ TEST(AppOptionsTest, ParsesKnownOptionsAndDeclaredOnes) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
-    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.dataDir.string(), "/tmp/d");
     EXPECT_EQ(o.seed.value_or(0), 9u);
     EXPECT_EQ(o.Extra("cloud"), "file:///x");
     EXPECT_EQ(o.Extra("credits"), "1");

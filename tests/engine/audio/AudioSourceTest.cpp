@@ -25,7 +25,7 @@ protected:
         audio_fixture::WriteWav(assets / "Sounds" / "Both.wav", 0.1);
         audio_fixture::WriteText(assets / "Sounds" / "Both.ogg", "not really ogg, but found first");
         audio_fixture::WriteWav(assets / "Sounds" / "Music.wav", 0.5);
-        Paths::Configure(world.DataDir().string(), assets.string());
+        Paths::Configure(world.DataDir(), assets);
         Resources::ClearCache();
     }
 

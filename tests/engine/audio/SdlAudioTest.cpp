@@ -33,7 +33,7 @@ protected:
         std::filesystem::path assets = world.DataDir() / "assets";
         audio_fixture::WriteWav(assets / "Sounds" / "Tone.wav", 2.0);
         audio_fixture::WriteText(assets / "Sounds" / "Broken.wav", "RIFF? no.");
-        Paths::Configure(world.DataDir().string(), assets.string());
+        Paths::Configure(world.DataDir(), assets);
         Resources::ClearCache();
     }
 

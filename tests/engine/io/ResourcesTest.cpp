@@ -1,5 +1,6 @@
 #include "engine/io/Resources.h"
 
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "tests/support/TestWorld.h"
@@ -26,11 +27,12 @@ protected:
         ASSERT_TRUE(Files::WriteTextAtomic(assets / "Notes" / "readme.txt", "hello"));
         ASSERT_TRUE(Files::WriteTextAtomic(assets / "Images" / "pic.png", "PNG"));
         ASSERT_TRUE(Files::WriteTextAtomic(root / "secret.txt", "outside"));
-        engine::Paths::Configure((root / "data").string(), assets.string());
+        engine::Paths::Configure(root / "data", assets);
         Resources::ClearCache();
     }
     void TearDown() override { Resources::ClearCache(); }
 
+    engine::World world; // the folders are the world's
     std::filesystem::path root;
     std::filesystem::path assets;
 };

@@ -1,6 +1,7 @@
 #include "engine/io/Settings.h"
 
 #include "engine/io/Files.h"
+#include "engine/io/Paths.h"
 #include "engine/io/SettingsStore.h"
 #include "tests/support/TestWorld.h"
 
@@ -66,9 +67,11 @@ TEST(Settings, TypedValuesWithDefaults) {
 
 TEST(Settings, ValuesSurviveARestartWithTheirTypes) {
     std::filesystem::path file;
+    std::filesystem::path dataDir;
     {
         TestWorld world("settings-restart");
         file = SettingsFile(world);
+        dataDir = world.DataDir();
         Settings::SetInt("playtime", 7);
         Settings::SetInt("big", -2147483647 - 1);
         Settings::SetFloat("volume", 0.1f);
@@ -81,7 +84,8 @@ TEST(Settings, ValuesSurviveARestartWithTheirTypes) {
     EXPECT_EQ(stored["values"]["whole"]["type"], "float");
     EXPECT_EQ(stored["values"]["playtime"]["type"], "int");
 
-    engine::World restarted; // same data folder: TestWorld only empties it when made
+    engine::World restarted; // a new world, pointed at the same data folder
+    engine::Paths::Configure(dataDir, BRELLO_SOURCE_DIR "/assets");
     EXPECT_EQ(Settings::GetInt("playtime"), 7);
     EXPECT_EQ(Settings::GetInt("big"), -2147483647 - 1);
     EXPECT_EQ(Settings::GetFloat("volume"), 0.1f); // bit-exact

@@ -59,11 +59,7 @@ std::string QuestionFile() {
 
 class LevelManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManager::ResetForTesting();
-        engine::Random::Seed(1234);
-    }
-    void TearDown() override { GameManager::ResetForTesting(); }
+    void SetUp() override { engine::Random::Seed(1234); }
 
     void WriteContent(const std::string& levels, const std::string& questions) {
         ASSERT_TRUE(engine::Files::WriteTextAtomic(world.DataDir() / "levels.json", levels));

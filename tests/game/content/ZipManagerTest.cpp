@@ -45,10 +45,7 @@ const char* OLD_QUESTIONS =
 
 class ZipManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game::GameManager::ResetForTesting();
-        ConfigureCloud();
-    }
+    void SetUp() override { ConfigureCloud(); }
 
     void ConfigureCloud() {
         auto& config = sdk::SdkConfig::Instance();
@@ -84,7 +81,6 @@ protected:
     // start).
     void Restart(bool keepData = true) {
         world.reset();
-        game::GameManager::ResetForTesting();
         world = std::make_unique<TestWorld>("zip", keepData);
         ConfigureCloud();
     }

@@ -121,7 +121,7 @@ TEST_F(DataManagerTest, FirstRunWritesTheFileAndItsDigest) {
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, d.ToJson());
     EXPECT_EQ(engine::Settings::GetString("hash"), EncryptHelper::CreateHash(*text));
-    EXPECT_NE(DataManager::FilePath().find("/data/brello.json"), std::string::npos);
+    EXPECT_NE(DataManager::FilePath().string().find("/data/brello.json"), std::string::npos);
 }
 
 TEST_F(DataManagerTest, DigestGuardsTheFile) {
@@ -162,7 +162,8 @@ TEST_F(DataManagerTest, DamagedFileFallsBackToTheLastGoodCopy) {
     GameData restored = DataManager::Load();
     EXPECT_EQ(restored.Gems, 10);
     EXPECT_TRUE(log.Contains("Restored the save record"));
-    EXPECT_TRUE(engine::Files::Exists(DataManager::FilePath() + ".damaged-1")); // kept for inspection
+    EXPECT_TRUE(
+        engine::Files::Exists(DataManager::FilePath().string() + ".damaged-1")); // kept for inspection
     // The restored record is the file again, with a matching digest.
     LogCapture again;
     EXPECT_EQ(DataManager::Load().Gems, 10);
@@ -190,7 +191,6 @@ TEST(EncryptHelperTest, DigestIsLowerCaseHexOfTheUtf8Text) {
 }
 
 TEST(SaveNoticeTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
-    game::GameManager::ResetForTesting();
     TestWorld world{"save-notice"};
     DiskFaults faults;
     faults.FailFrom(DiskFaults::Step::Create, 1, EROFS); // nothing can be created in the data folder
@@ -215,5 +215,4 @@ TEST(SaveNoticeTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
     EXPECT_FALSE(notice->IsShowing());
     EXPECT_EQ(log.Count("Told the player that progress cannot be saved."), 1);
     EXPECT_EQ(game::GameManager::GameData().Gems, 5); // the record in memory plays on
-    game::GameManager::ResetForTesting();
 }

@@ -1,10 +1,11 @@
 // The app-wide manager and the single-instance base: one live copy, stored values with their defaults, and
-// the user properties it reports.
+// the user properties it reports; a new world has state of its own.
 #include "game/core/GameManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "game/content/ZipManager.h"
+#include "game/ui/Localization.h"
 #include "sdk/analytics/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 class GameManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameManager::ResetForTesting(); }
-    void TearDown() override { GameManager::ResetForTesting(); }
     TestWorld world{"manager"};
 };
 
@@ -87,4 +86,29 @@ TEST_F(GameManagerTest, SingletonInstanceIsMadeOnDemandAndNamedAfterItsType) {
     engine::Object::Destroy(&made.Owner());
     world.Step();
     EXPECT_FALSE(game::ZipManager::HasInstance());
+}
+
+// What the managers' static calls hold is the world's: a second world (a restart, another test) starts with
+// no record, no live managers and no localization table, and the first world keeps its own.
+TEST_F(GameManagerTest, ANewWorldStartsWithoutTheRecordManagersAndTextsOfAnother) {
+    GameManager& manager = engine::GameObject::Create("GameManager").AddComponent<GameManager>();
+    GameManager::GameData().Gems = 77;
+    GameManager::SetGameState(game::GameState::PLAYING);
+    game::ZipManager& zip = game::ZipManager::Instance();
+    EXPECT_EQ(game::Localization::GetLine("claimed"), "CLAIMED");
+    world.Step();
+    {
+        TestWorld second{"manager-second"};
+        EXPECT_EQ(GameManager::Instance(), nullptr);
+        EXPECT_FALSE(GameManager::HasGameData());
+        EXPECT_EQ(GameManager::GameState(), game::GameState::HOME);
+        EXPECT_FALSE(game::ZipManager::HasInstance());
+        EXPECT_FALSE(game::Localization::IsLoaded());
+        EXPECT_NE(GameManager::GameData().Gems, 77); // loaded from the second world's own data folder
+    }
+    EXPECT_EQ(GameManager::Instance(), &manager);
+    EXPECT_EQ(GameManager::GameData().Gems, 77);
+    EXPECT_EQ(GameManager::GameState(), game::GameState::PLAYING);
+    EXPECT_EQ(&game::ZipManager::Instance(), &zip);
+    EXPECT_TRUE(game::Localization::IsLoaded());
 }

@@ -36,8 +36,8 @@ int Leftovers(const std::filesystem::path& folder) {
 
 TEST(SaveKillLoop, DISABLED_SaveUntilKilled) {
     ASSERT_FALSE(Folder().empty()) << "set BRELLO_LONG_CHECK_DIR";
-    engine::Paths::Configure(Folder().string(), BRELLO_SOURCE_DIR "/assets");
     engine::World world;
+    engine::Paths::Configure(Folder(), BRELLO_SOURCE_DIR "/assets");
     game::GameData record = DataManager::Load();
     for (;;) { // the gems only grow: a boot can tell an older record from a newer one
         ++record.Gems;
@@ -49,8 +49,8 @@ TEST(SaveKillLoop, DISABLED_SaveUntilKilled) {
 
 TEST(SaveKillLoop, DISABLED_BootAfterTheKill) {
     ASSERT_FALSE(Folder().empty()) << "set BRELLO_LONG_CHECK_DIR";
-    engine::Paths::Configure(Folder().string(), BRELLO_SOURCE_DIR "/assets");
     engine::World world;
+    engine::Paths::Configure(Folder(), BRELLO_SOURCE_DIR "/assets");
     testing_support::LogCapture log;
     game::GameData record = DataManager::Load();
     EXPECT_FALSE(log.Contains("INVALID HASH!")) << "a genuine save looked tampered";

@@ -23,7 +23,6 @@
 namespace match_tests {
 
 void GameMatchFixture::SetUp() {
-    game::GameManager::ResetForTesting();
     sdk::SdkConfig::Instance().Configure(nullptr);
     sdk::SdkConfig::Instance().Set("adLoadDelaySeconds", 0.0);
     sdk::SdkConfig::Instance().Set("adFillRate", 1.0);
@@ -45,7 +44,6 @@ void GameMatchFixture::SetUp() {
 
 void GameMatchFixture::TearDown() {
     game::MatchStory::Configure("", false);
-    game::GameManager::ResetForTesting();
 }
 
 game::Question GameMatchFixture::Q(int id, std::vector<std::string> answers, int right,

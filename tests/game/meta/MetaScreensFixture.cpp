@@ -16,7 +16,6 @@
 namespace meta_tests {
 
 void MetaScreensFixture::SetUp() {
-    game::GameManager::ResetForTesting();
     sdk::SdkConfig::Instance().Configure(nullptr);
     sdk::SdkConfig::Instance().Set("adLoadDelaySeconds", 0.0);
     sdk::SdkConfig::Instance().Set("adFillRate", 1.0);
@@ -37,9 +36,7 @@ void MetaScreensFixture::SetUp() {
     world.Step(2);
 }
 
-void MetaScreensFixture::TearDown() {
-    game::GameManager::ResetForTesting();
-}
+void MetaScreensFixture::TearDown() {}
 
 int MetaScreensFixture::Scene() {
     return world.World().Scenes().ActiveSceneIndex();

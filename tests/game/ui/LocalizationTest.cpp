@@ -24,8 +24,6 @@ namespace {
 
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Localization::ResetForTesting(); }
-    void TearDown() override { Localization::ResetForTesting(); }
     TestWorld world{"localization"};
 };
 
@@ -85,7 +83,7 @@ TEST_F(LocalizationTest, TheStoredLanguagePicksItsSectionAndUnknownOnesReadEngli
     for (const auto& c : cases) {
         engine::Settings::SetString("language", c.stored);
         ASSERT_TRUE(Localization::LoadShipped());
-        EXPECT_EQ(Localization::language, c.section) << c.stored;
+        EXPECT_EQ(Localization::CurrentLanguage(), c.section) << c.stored;
         if (c.title != nullptr) {
             EXPECT_EQ(Localization::GetLine("gameover_title"), c.title) << c.stored;
         }
@@ -109,7 +107,7 @@ TEST_F(LocalizationTest, ATableThatDoesNotParseFallsBackToTheBuiltInEnglish) {
         LogCapture log;
         EXPECT_FALSE(Localization::Load(text, "broken table")) << text;
         EXPECT_TRUE(log.Contains("Failed to load 'broken table': ")) << text;
-        EXPECT_EQ(Localization::language, "en");
+        EXPECT_EQ(Localization::CurrentLanguage(), "en");
         EXPECT_EQ(Localization::GetLine("claimed"), "CLAIMED") << text;
         EXPECT_EQ(Localization::GetLine("game_round", {"2"}), "ROUND 2");
     }

@@ -53,7 +53,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(out, ec);
         engine::AppOptions options;
-        options.dataDir = (out / "data").string();
+        options.dataDir = out / "data";
         options.assetsDir = BRELLO_SOURCE_DIR "/assets";
         int window = SIZE * icons::IconCapture::SUPERSAMPLE;
         options.extra["window"] = std::to_string(window) + "x" + std::to_string(window);

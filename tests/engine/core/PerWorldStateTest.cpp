@@ -1,0 +1,90 @@
+// What the static facades Input, Screen and Paths hold belongs to the current world: a second world in the
+// same process starts fresh and leaves the first one's state as it was.
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputState.h"
+#include "engine/io/Paths.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/SafeArea.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using engine::Input;
+using engine::Key;
+using engine::Paths;
+using engine::Screen;
+using testing_support::LogCapture;
+
+namespace {
+
+std::filesystem::path Folder(const std::string& name) {
+    return std::filesystem::path(BRELLO_BINARY_DIR) / "test-data" / "per-world" / name;
+}
+
+TEST(PerWorldState, TwoWorldsDoNotShareInputScreenOrPaths) {
+    engine::World first;
+    Paths::Configure(Folder("first") / "data", Folder("first") / "assets");
+    Screen::SetSize(800, 600, 2.0f);
+    Screen::SetSafeInsets({0.0f, 30.0f, 0.0f, 60.0f});
+    Input::PointerPressed({10.0f, 20.0f});
+    Input::KeyPressed(Key::Space);
+    Input::SetTextInputActive(true);
+    first.Step(1.0 / 60.0);
+    ASSERT_TRUE(Input::GetPointerDown());
+
+    {
+        engine::World second; // the current world from here on
+        EXPECT_FALSE(Input::GetPointer());
+        EXPECT_FALSE(Input::GetKey(Key::Space));
+        EXPECT_FALSE(Input::TextInputActive());
+        EXPECT_EQ(Input::PointerPosition(), glm::vec2(0.0f));
+        EXPECT_EQ(Screen::Width(), Screen::HEADLESS_WIDTH);
+        EXPECT_EQ(Screen::Height(), Screen::HEADLESS_HEIGHT);
+        EXPECT_FLOAT_EQ(Screen::DpiScale(), 1.0f);
+        EXPECT_EQ(engine::SafeArea::ScreenInsets(), glm::vec4(0.0f));
+
+        Paths::Configure(Folder("second") / "data", Folder("second") / "assets");
+        EXPECT_EQ(Paths::DataDir(), Folder("second") / "data");
+        Screen::SetSize(320, 480);
+        Input::PointerPressed({5.0f, 5.0f});
+        second.Step(1.0 / 60.0);
+        EXPECT_TRUE(Input::GetPointerDown());
+        // The first world's copy is untouched while the second one runs.
+        EXPECT_EQ(first.Service<engine::InputState>().position, glm::vec2(10.0f, 20.0f));
+    }
+
+    // Back in the first world, with what it had.
+    EXPECT_EQ(Paths::DataDir(), Folder("first") / "data");
+    EXPECT_EQ(Paths::AssetsDir(), Folder("first") / "assets");
+    EXPECT_EQ(Screen::Width(), 800);
+    EXPECT_FLOAT_EQ(Screen::DpiScale(), 2.0f);
+    EXPECT_EQ(engine::SafeArea::ScreenInsets(), glm::vec4(0.0f, 30.0f, 0.0f, 60.0f));
+    EXPECT_TRUE(Input::GetPointer());
+    EXPECT_TRUE(Input::GetKey(Key::Space));
+    EXPECT_TRUE(Input::TextInputActive());
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(10.0f, 20.0f));
+}
+
+TEST(PerWorldState, WithoutAWorldReadsAreEmptyAndWritesAreRefusedWithALogLine) {
+    ASSERT_FALSE(engine::World::HasCurrent());
+    LogCapture log;
+    Input::PointerPressed({1.0f, 1.0f});
+    Screen::SetSize(10, 10);
+    Paths::Configure(Folder("none") / "data", "");
+    EXPECT_EQ(log.Count("Input was fed with no world."), 1);
+    EXPECT_EQ(log.Count("The screen was set with no world."), 1);
+    EXPECT_EQ(log.Count("Paths were configured with no world"), 1);
+    EXPECT_FALSE(Input::GetPointer());
+    EXPECT_EQ(Screen::Width(), Screen::HEADLESS_WIDTH);
+    EXPECT_EQ(Paths::AssetsDir(), Paths::DefaultAssetsDir());
+    EXPECT_FALSE(std::filesystem::exists(Folder("none") / "data"));
+
+    // A trailing separator does not end up inside the file names built from the folder.
+    engine::World world;
+    Paths::Configure(Folder("slash") / "data" / "", "");
+    EXPECT_EQ((Paths::DataDir() / "brello.json").string(),
+              (Folder("slash") / "data" / "brello.json").string());
+}
+
+} // namespace
