@@ -64,12 +64,31 @@ BENCHMARK(BM_UiLayoutAndGeometry)->Unit(benchmark::kMicrosecond);
 
 // One frame of a still shop screen as the app runs it on the CPU: the world's step (its UI pass after
 // OnLateUpdate), then what the UI renderer does before drawing (its layout call, the canvas list, the
-// geometry).
+// canvas's geometry, kept while nothing it draws changed).
 void BM_UiStillShopFrame(benchmark::State& state) {
+    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
+    World world;
+    BuildShopScreen();
+    auto& ui = world.Service<UiRenderer>();
+    world.Step(1.0 / 60.0);
+    for (auto _ : state) {
+        world.Step(1.0 / 60.0);
+        UiSystem::Current().Layout();
+        for (Canvas* root : UiSystem::Current().RootCanvases()) {
+            benchmark::DoNotOptimize(ui.Geometry(*root).batches.data());
+        }
+    }
+    state.counters["builds"] = static_cast<double>(ui.GeometryBuilds());
+}
+BENCHMARK(BM_UiStillShopFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the geometry collected again every frame, as the renderer did before it kept it.
+void BM_UiStillShopFrameRebuilt(benchmark::State& state) {
     Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
     World world;
     Canvas& canvas = BuildShopScreen();
     UiMesh mesh;
+    std::vector<uint32_t> indices;
     world.Step(1.0 / 60.0);
     for (auto _ : state) {
         world.Step(1.0 / 60.0);
@@ -78,10 +97,30 @@ void BM_UiStillShopFrame(benchmark::State& state) {
             benchmark::DoNotOptimize(root);
         }
         UiRenderer::BuildCanvas(canvas, mesh);
-        benchmark::DoNotOptimize(mesh.TriangleCount());
+        benchmark::DoNotOptimize(mesh.BuildBatches(indices).data());
     }
 }
-BENCHMARK(BM_UiStillShopFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiStillShopFrameRebuilt)->Unit(benchmark::kMicrosecond);
+
+// A shop whose price labels change every frame (a counter running): the cache is built again each time.
+void BM_UiShopFrameWithChangingLabel(benchmark::State& state) {
+    Paths::Configure((std::filesystem::temp_directory_path() / "brello-bench").string(), "");
+    World world;
+    Canvas& canvas = BuildShopScreen();
+    auto* title = canvas.Owner().FindChild("Title")->GetComponent<Label>();
+    auto& ui = world.Service<UiRenderer>();
+    world.Step(1.0 / 60.0);
+    int count = 0;
+    for (auto _ : state) {
+        title->SetText(std::to_string(++count % 100));
+        world.Step(1.0 / 60.0);
+        UiSystem::Current().Layout();
+        for (Canvas* root : UiSystem::Current().RootCanvases()) {
+            benchmark::DoNotOptimize(ui.Geometry(*root).batches.data());
+        }
+    }
+}
+BENCHMARK(BM_UiShopFrameWithChangingLabel)->Unit(benchmark::kMicrosecond);
 
 // The UI's share of a frame's step alone (no drawing), still and with one scroll move a frame.
 void BM_UiShopStep(benchmark::State& state) {

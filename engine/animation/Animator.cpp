@@ -29,6 +29,7 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     controller = std::move(value);
+    changed = true;
     fade = Fade();
     current = Playing();
     if (controller && !controller->states.empty()) {
@@ -41,6 +42,7 @@ void Animator::AddClip(std::shared_ptr<const AnimationClip> clip) {
     if (!clip) {
         return;
     }
+    changed = true;
     const AnimationClip& added = *clip;
     bool replaced = false;
     for (auto& existing : clips) {
@@ -81,6 +83,7 @@ std::shared_ptr<const AnimationClip> Animator::FindClip(std::string_view name) c
 
 void Animator::SetTrigger(std::string_view name) {
     triggers.emplace(name);
+    changed = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -95,6 +98,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+    changed = true;
     auto it = bools.find(name);
     if (it != bools.end()) {
         it->second = value;
@@ -109,6 +113,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
+    changed = true;
     ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" +
                                  std::string(state) + "'.");
     int index = controller->StateIndex(state);
@@ -120,6 +125,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 }
 
 void Animator::CrossFade(std::string_view state, float duration) {
+    changed = true;
     ENGINE_GUARD(controller, "Animator on '" + Owner().Name() + "' has no controller to play '" +
                                  std::string(state) + "'.");
     int index = controller->StateIndex(state);
@@ -450,7 +456,14 @@ void Animator::Update(float seconds) {
     if (!triggers.empty()) {
         seen = triggers;
     }
-    EvaluateTransitions();
+    changed = false;
+    const int stateBefore = current.state;
+    const float timeBefore = current.time;
+    const bool took = EvaluateTransitions();
+    // Held at the end of a clip that does not loop, with nothing new: the pose stays as it is.
+    const auto& entry = controller->states[static_cast<size_t>(current.state)];
+    resting = !took && current.state == stateBefore && !fade.active && seen.empty() && !entry.loop &&
+              timeBefore >= ClipLength(current);
     Advance(current, seconds, true);
     if (IsDestroying()) {
         return;
@@ -465,6 +478,27 @@ void Animator::Update(float seconds) {
     }
     for (const std::string& name : seen) {
         ResetTrigger(name);
+    }
+}
+
+void Animator::DemandFrames(FrameDemand& demand) const {
+    if (!controller || controller->states.empty()) {
+        return;
+    }
+    if (changed || current.state < 0) {
+        return demand.Now("an animator's new state");
+    }
+    if (resting || (speed == 0.0f && !fade.active) || (!unscaledTime && engine::Time::TimeScale() == 0.0f)) {
+        return;
+    }
+    // A clip that loops for ever (an idle, waves) is ambient; one that ends is part of what happens.
+    const auto& entry = controller->states[static_cast<size_t>(current.state)];
+    std::string why =
+        demand.Explaining() ? "an animation plays (" + Owner().Name() + ")" : "an animation plays";
+    if (entry.loop && !fade.active) {
+        demand.Ambient(why);
+    } else {
+        demand.Now(why);
     }
 }
 

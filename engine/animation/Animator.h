@@ -65,6 +65,10 @@ public:
 
     void OnLateUpdate() override;
     int ExecutionOrder() const override { return 1000; }
+    // Frames while a clip or a cross-fade plays; none once a clip that does not loop rests at its end, while
+    // the speed is 0 or while a game-time animator's game is frozen. A trigger, a boolean or a Play asks for
+    // the next frame.
+    void DemandFrames(FrameDemand& demand) const override;
 
 private:
     struct Playing {
@@ -133,6 +137,8 @@ private:
     bool unscaledTime = false;
     bool bound = false;
     bool entered = false; // events at the very start of a state fire on its first update
+    bool changed = true;  // a setter ran since the last update
+    bool resting = false; // the last update found a held clip at its end and nothing new
 };
 
 } // namespace engine

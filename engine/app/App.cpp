@@ -8,7 +8,9 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +29,11 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     }
     platform = CreatePlatform(options);
     world = std::make_unique<World>();
+    // Only a free-running window sleeps: a fixed frame time, a frame count or frame dumps mean someone
+    // counts frames.
+    sleepWhenStill = !platform->IsHeadless() && options.fixedFrameTime <= 0.0 && options.frames < 0 &&
+                     options.screenshotDir.empty() && options.Extra("always-draw").empty();
+    world->MainThread().SetWake([target = platform.get()] { target->Wake(); });
     if (std::string stalls = options.Extra("report-stalls"); !stalls.empty()) {
         double ms = std::atof(stalls.c_str());
         if (ms > 0.0) {
@@ -61,8 +68,16 @@ void App::RunFrame() {
     double now = platform->NowSeconds();
     double measured = framesRun == 0 ? 0.0 : now - lastTime;
     lastTime = now;
+    // Time slept through still frames is not this frame's time: the clock skips it, the frame gets the rest.
+    double slept = std::min(sleptSinceFrame, measured);
+    sleptSinceFrame = 0.0;
+    lastSlept = slept;
+    if (slept > 0.0) {
+        world->GetClock().Skip(slept);
+    }
     auto stepStart = std::chrono::steady_clock::now();
-    world->Step(options.fixedFrameTime > 0.0 ? options.fixedFrameTime : platform->FrameDelta(measured));
+    world->Step(options.fixedFrameTime > 0.0 ? options.fixedFrameTime
+                                             : platform->FrameDelta(measured - slept));
     lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     if (renderer) {
         renderer();
@@ -72,13 +87,53 @@ void App::RunFrame() {
     ++framesRun;
 
     int target = world->GetClock().TargetFrameRate();
-    if (!platform->IsHeadless() && target > 0) {
+    double budget = target > 0 ? 1.0 / target : 0.0;
+    if (sleepWhenStill) {
+        bool explain = !options.Extra("explain-frames").empty();
+        FrameDemand demand = world->DemandFrames(explain);
+        if (explain && demand.Reason() != lastDemand) {
+            lastDemand = demand.Reason();
+            Log::Info("Frames: " + (lastDemand.empty() ? std::string("nothing moves") : lastDemand) + ".");
+        }
+        // Never sooner than the frame rate allows; NEVER stays infinite.
+        wakeAt = now + std::max(demand.Wait(), budget);
+        stillUntilWake = !demand.Moving();
+    }
+    bool stillAhead = sleepWhenStill && wakeAt > now + budget;
+    if (!platform->IsHeadless() && budget > 0.0 && !stillAhead) { // a still wait sleeps on events instead
         double spent = platform->NowSeconds() - now;
-        double budget = 1.0 / target;
         if (spent < budget) {
             platform->Sleep(budget - spent);
         }
     }
+}
+
+bool App::LimitReached() const {
+    return (options.frames >= 0 && framesRun >= options.frames) ||
+           (options.seconds >= 0.0 && world->GetClock().RealTime() + sleptSinceFrame >= options.seconds);
+}
+
+bool App::WaitForNextFrame() {
+    if (!sleepWhenStill || framesRun == 0) {
+        return false;
+    }
+    double now = platform->NowSeconds();
+    double until = wakeAt;
+    if (options.seconds >= 0.0) {
+        until = std::min(until, now + options.seconds - world->GetClock().RealTime() - sleptSinceFrame);
+    }
+    if (now >= until) {
+        return false;
+    }
+    // In slices of a second at most, so that the --seconds limit and a clock that jumps stay in view.
+    bool event = platform->WaitForEvents(std::min(until - now, 1.0));
+    if (stillUntilWake) { // ambient motion's waits are frame time: its clips go on meanwhile
+        double slept = std::max(0.0, platform->NowSeconds() - now);
+        sleptSinceFrame += slept;
+        secondsSlept += slept;
+    }
+    ++stillWaits;
+    return !event;
 }
 
 int App::Run(const std::function<void(World&)>& setup) {
@@ -91,15 +146,21 @@ int App::Run(const std::function<void(World&)>& setup) {
     lastTime = platform->NowSeconds();
     // The platform runs the loop: here on the desktop, from the browser's animation frames on the web.
     platform->RunLoop([this] {
-        bool limitReached = (options.frames >= 0 && framesRun >= options.frames) ||
-                            (options.seconds >= 0.0 && world->GetClock().RealTime() >= options.seconds);
-        if (!quitRequested && !limitReached) {
-            RunFrame();
+        if (!quitRequested && !LimitReached()) {
+            if (!WaitForNextFrame()) {
+                RunFrame();
+            }
             return true;
         }
         world->BroadcastQuit();
         world->TickServices(FramePhase::EndOfFrame);
-        Log::Info("Stopped after " + std::to_string(framesRun) + " frames.");
+        std::string still;
+        if (stillWaits > 0) {
+            char text[64];
+            std::snprintf(text, sizeof(text), " (%.1f s asleep on a still screen)", secondsSlept);
+            still = text;
+        }
+        Log::Info("Stopped after " + std::to_string(framesRun) + " frames" + still + ".");
         return false;
     });
     return 0;

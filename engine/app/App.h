@@ -1,6 +1,12 @@
 // The app: picks the platform (window or headless), owns the world and runs the frame loop until the player
 // quits or the --frames / --seconds limit is reached. Per frame: events, World::Step, render, present, the
 // end-of-frame services (settings flush), then frame pacing in a window. See docs/ARCHITECTURE.md.
+//
+// A still screen draws nothing: after each frame the app asks the world when the next one is needed
+// (World::DemandFrames) and, when that is later than the next frame, sleeps on the platform's events until
+// then; input wakes it at once and is handled in the very next frame. The time slept passes on the clock
+// (Clock::Skip) without being any frame's frame time. Only a window sleeps, and not with a fixed frame time,
+// --frames, --screenshot-dir or --always-draw: tests, headless runs and frame dumps see every frame.
 #pragma once
 
 #include "engine/app/AppOptions.h"
@@ -9,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -30,10 +37,22 @@ public:
     void RunFrame();
     void RequestQuit() { quitRequested = true; }
     long long FramesRun() const { return framesRun; }
+    // Whether the loop may sleep through still frames (see above).
+    bool SleepsWhenStill() const { return sleepWhenStill; }
+    // Loop turns that drew nothing because nothing (or only ambient motion) moved, and the seconds slept
+    // while nothing moved.
+    long long StillWaits() const { return stillWaits; }
+    double SecondsSlept() const { return secondsSlept; }
+    // What the last frame's clock skipped of a still sleep before it (0 when it did not sleep).
+    double LastSleptSeconds() const { return lastSlept; }
     // The CPU (wall) time of the last frame's World::Step, for benchmarks.
     double LastStepSeconds() const { return lastStepSeconds; }
 
 private:
+    // Sleeps until the next frame is due or an event comes; false when a frame should run now.
+    bool WaitForNextFrame();
+    bool LimitReached() const;
+
     AppOptions options;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<World> world;
@@ -42,6 +61,14 @@ private:
     long long framesRun = 0;
     double lastStepSeconds = 0.0;
     bool quitRequested = false;
+    bool sleepWhenStill = false;
+    double wakeAt = 0.0;          // platform seconds when the next frame is due
+    double sleptSinceFrame = 0.0; // seconds slept since the last frame began
+    bool stillUntilWake = false;  // nothing moves until wakeAt (else only ambient motion, at its own rate)
+    long long stillWaits = 0;
+    double secondsSlept = 0.0;
+    double lastSlept = 0.0;
+    std::string lastDemand; // for the log: what kept (or stopped keeping) the frames coming
 };
 
 } // namespace engine

@@ -83,6 +83,8 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"screenshot-dir", "DIR", "write a PNG of every frame to DIR"},
             {"screenshot-every", "N", "with --screenshot-dir: every Nth frame only"},
             {"window", "WxH", "the window's size in pixels"},
+            {"always-draw", "", "draw every frame, also while nothing on screen moves"},
+            {"explain-frames", "", "log what keeps the frames coming whenever that changes"},
             {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
             {"report-stalls", "MS", "log every frame slower than MS milliseconds"},
         }};

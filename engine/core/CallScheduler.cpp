@@ -1,6 +1,7 @@
 #include "engine/core/CallScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -58,6 +59,21 @@ void CallScheduler::Tick(double gameTime, double realTime) {
         }
     }
     std::erase_if(entries, [](const Entry& e) { return e.cancelled || !e.owner; });
+}
+
+void CallScheduler::DemandFrames(FrameDemand& demand) const {
+    for (const auto& entry : entries) {
+        if (entry.cancelled) {
+            continue;
+        }
+        if (!entry.owner) {
+            demand.Now("a scheduled call whose owner is gone"); // dropped at the next tick
+        } else if (entry.realTime) {
+            demand.AtRealTime(entry.due, "a scheduled call on real time");
+        } else {
+            demand.AtGameTime(entry.due, "a scheduled call on game time");
+        }
+    }
 }
 
 } // namespace engine

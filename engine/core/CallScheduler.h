@@ -10,6 +10,7 @@
 namespace engine {
 
 class Component;
+class FrameDemand;
 
 class CallScheduler {
 public:
@@ -18,6 +19,8 @@ public:
     void CancelAll(const Component* owner);
     bool HasAny(const Component* owner) const;
     void Tick(double gameTime, double realTime);
+    // Each pending call asks for a frame when it falls due.
+    void DemandFrames(FrameDemand& demand) const;
 
 private:
     struct Entry {

@@ -16,4 +16,10 @@ void Clock::Advance(double realDelta) {
     smoothDeltaTime += (unscaledDeltaTime - smoothDeltaTime) * 0.1;
 }
 
+void Clock::Skip(double realSeconds) {
+    realSeconds = std::max(0.0, realSeconds);
+    realTime += realSeconds;
+    gameTime += realSeconds * timeScale;
+}
+
 } // namespace engine

@@ -11,6 +11,9 @@ public:
     static constexpr double MAX_DELTA_TIME = 1.0 / 3.0;
 
     void Advance(double realDelta);
+    // Time the app slept through while nothing moved (FrameDemand): real and game time go on, so timed waits
+    // fall due, but no frame sees it as its frame time and the stall cap does not apply.
+    void Skip(double realSeconds);
 
     double GameTime() const { return gameTime; }
     double RealTime() const { return realTime; }

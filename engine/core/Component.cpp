@@ -1,7 +1,12 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace engine {
 
@@ -55,6 +60,15 @@ bool Component::HasScheduled() const {
 void Component::RequestDestroy() {
     destroying = true;
     owner->GetWorld().QueueDestroy(*this);
+}
+
+void Component::DemandFrames(FrameDemand& demand) const {
+    // The type's name says who keeps the frames coming, in the log of the idle pacing.
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    demand.Now(std::string(status == 0 && name != nullptr ? name : mangled) + " updates every frame");
+    std::free(name);
 }
 
 } // namespace engine

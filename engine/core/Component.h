@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/ComponentLink.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -27,6 +28,8 @@ class Transform;
 class Component : public Object {
 public:
     GameObject& Owner() const { return *owner; }
+    // False only inside the constructor, before AddComponent hands the component its object.
+    bool Attached() const { return owner != nullptr; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return enabled; }
@@ -45,6 +48,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnPause(bool paused) {}
     virtual void OnQuit() {}
+    // What this component's OnUpdate / OnLateUpdate waits for, so that a still screen can skip frames (see
+    // FrameDemand). Asked only of active components with one of those hooks, after each frame; the default
+    // says the next frame is needed. A component that only reacts most of the time says when it needs one:
+    // nothing while idle, AtGameTime for a timeout, Now while it animates.
+    virtual void DemandFrames(FrameDemand& demand) const;
 
     // Runs the routine up to its first wait at once, then once per frame as its waits allow.
     RoutineHandle StartRoutine(Routine routine);

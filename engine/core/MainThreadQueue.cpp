@@ -3,8 +3,20 @@
 namespace engine {
 
 void MainThreadQueue::Post(std::function<void()> work) {
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex);
+        pending.push_back(std::move(work));
+        wake = wakeUp;
+    }
+    if (wake) {
+        wake();
+    }
+}
+
+void MainThreadQueue::SetWake(std::function<void()> wake) {
     std::lock_guard lock(mutex);
-    pending.push_back(std::move(work));
+    wakeUp = std::move(wake);
 }
 
 void MainThreadQueue::Drain() {

@@ -15,9 +15,12 @@ public:
     // Runs everything posted so far; work posted while draining waits for the next frame.
     void Drain();
     bool Empty() const;
+    // Called (from the posting thread) after each Post: the app's loop may be asleep on a still screen.
+    void SetWake(std::function<void()> wake);
 
 private:
     mutable std::mutex mutex;
+    std::function<void()> wakeUp;
     std::vector<std::function<void()>> pending;
 };
 

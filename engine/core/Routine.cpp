@@ -55,11 +55,15 @@ bool RoutineHandle::IsRunning() const {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     double deadline = World::Current().GetClock().GameTime() + seconds;
     h.promise().resumeWhen = [deadline] { return World::Current().GetClock().GameTime() >= deadline; };
+    h.promise().wakeGameTime = deadline;
+    h.promise().wakeRealTime = -1.0;
 }
 
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     double deadline = World::Current().GetClock().RealTime() + seconds;
     h.promise().resumeWhen = [deadline] { return World::Current().GetClock().RealTime() >= deadline; };
+    h.promise().wakeRealTime = deadline;
+    h.promise().wakeGameTime = -1.0;
 }
 
 } // namespace engine

@@ -25,6 +25,10 @@ class Routine {
 public:
     struct promise_type {
         std::function<bool()> resumeWhen; // empty: resume at the next frame
+        // The moment a timed wait ends (game or real time), so that a still screen can sleep until then; both
+        // negative for waits that must look every frame.
+        double wakeGameTime = -1.0;
+        double wakeRealTime = -1.0;
         RoutineState* state = nullptr;
         bool done = false;
 
@@ -91,7 +95,10 @@ private:
 // The waits. Each stores its resume condition in the suspended routine's promise.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { h.promise().resumeWhen = nullptr; }
+    void await_suspend(Routine::Handle h) const {
+        h.promise().resumeWhen = nullptr;
+        h.promise().wakeGameTime = h.promise().wakeRealTime = -1.0;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -112,7 +119,10 @@ struct WaitRealSeconds {
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { h.promise().resumeWhen = std::move(condition); }
+    void await_suspend(Routine::Handle h) {
+        h.promise().resumeWhen = std::move(condition);
+        h.promise().wakeGameTime = h.promise().wakeRealTime = -1.0;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -121,6 +131,7 @@ struct WaitWhile {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
         h.promise().resumeWhen = [c = std::move(condition)] { return !c(); };
+        h.promise().wakeGameTime = h.promise().wakeRealTime = -1.0;
     }
     void await_resume() const noexcept {}
 };

@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -114,6 +115,29 @@ void RoutineScheduler::StopAll(const Component* owner) {
     for (auto& state : routines) {
         if (state->ownerKey == owner) {
             StopState(*state);
+        }
+    }
+}
+
+void RoutineScheduler::DemandFrames(FrameDemand& demand) const {
+    for (const auto& state : routines) {
+        if (state->Finished() || state->child) {
+            continue; // a parent goes on when its child ends, and the child is in the list itself
+        }
+        if (!state->owner) {
+            demand.Now("a routine whose owner is gone"); // stopped at the next tick
+            continue;
+        }
+        const auto& promise = state->frame.promise();
+        if (promise.wakeGameTime >= 0.0) {
+            demand.AtGameTime(promise.wakeGameTime, "a routine waiting on game time");
+        } else if (promise.wakeRealTime >= 0.0) {
+            demand.AtRealTime(promise.wakeRealTime, "a routine waiting on real time");
+        } else {
+            demand.Now(promise.resumeWhen ? "a routine waiting on a condition" : "a routine waiting a frame");
+        }
+        if (demand.Settled()) {
+            return;
         }
     }
 }

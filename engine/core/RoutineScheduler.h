@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+class FrameDemand;
 
 struct RoutineState {
     Handle<Component> owner;
@@ -35,6 +36,9 @@ public:
     void Stop(const std::shared_ptr<RoutineState>& state);
     void StopAll(const Component* owner);
     size_t Count() const { return routines.size(); }
+    // Timed waits ask for a frame when they end; a routine that waits for the next frame or a condition asks
+    // for every frame.
+    void DemandFrames(FrameDemand& demand) const;
 
 private:
     std::shared_ptr<RoutineState> Add(Component& owner, Routine routine);

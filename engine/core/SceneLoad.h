@@ -29,6 +29,7 @@ public:
 
     // For the scene manager.
     bool ReadyToActivate() const { return preloaded.load() && allowActivation.load(); }
+    bool Preloaded() const { return preloaded.load(); }
     void MarkDone();
 
 private:

@@ -42,6 +42,12 @@ public:
 
     // Called by the World at the start of each frame.
     void ProcessPending();
+    // A switch waits for the next frame, or a background load is still reading (a load held back at 0.9
+    // waits for whoever holds it).
+    bool Busy() const {
+        return pendingIndex >= 0 ||
+               (pendingLoad && (!pendingLoad->Preloaded() || pendingLoad->AllowActivation()));
+    }
 
 private:
     void Activate(int index);

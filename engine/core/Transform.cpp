@@ -32,7 +32,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() const {
-    owner->GetWorld().NoteChange();
+    if (uiElement) {
+        owner->GetWorld().NoteUiChange();
+    } else {
+        owner->GetWorld().NoteChange();
+    }
     if (dirty) {
         return; // children are already dirty: they were marked when this one was
     }

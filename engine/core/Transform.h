@@ -57,6 +57,8 @@ public:
 
     // Called by the hierarchy when this transform's parent chain changed.
     void MarkDirty() const;
+    // The object is a UI element (it has a RectTransform): its changes move the world's UI stamp.
+    void MarkUiElement() { uiElement = true; }
 
 private:
     GameObject* owner;
@@ -65,6 +67,7 @@ private:
     glm::vec3 localScale{1.0f};
     mutable glm::mat4 worldMatrix{1.0f};
     mutable bool dirty = true;
+    bool uiElement = false;
 };
 
 } // namespace engine

@@ -82,6 +82,48 @@ void World::Step(double realDelta) {
     current = saved;
 }
 
+FrameDemand World::DemandFrames(bool explain) {
+    World* saved = current;
+    current = this;
+    FrameDemand demand(clock.GameTime(), clock.RealTime(), clock.TimeScale(), explain);
+    auto gather = [&] {
+        if (scenes.Busy()) {
+            return demand.Now("a scene switch");
+        }
+        if (!mainThread.Empty()) {
+            return demand.Now("work posted to the main thread");
+        }
+        if (pendingCount > 0 || !destroyQueue.empty()) {
+            return demand.Now("components joining or leaving");
+        }
+        start.ForEach([&](Component& c) {
+            if (!demand.Settled() && c.created && c.IsActiveAndEnabled() && !c.destroying) {
+                demand.Now("components waiting to start");
+            }
+        });
+        for (const auto& timed : timedDestroy) {
+            if (timed.target) {
+                demand.AtGameTime(timed.due, "a timed destruction");
+            }
+        }
+        routines.DemandFrames(demand);
+        calls.DemandFrames(demand);
+        for (size_t i = 0; i < serviceOrder.size() && !demand.Settled(); ++i) {
+            serviceOrder[i]->DemandFrames(demand);
+        }
+        auto ask = [&](Component& c) {
+            if (!demand.Settled() && c.started && c.IsActiveAndEnabled() && !c.destroying) {
+                c.DemandFrames(demand);
+            }
+        };
+        update.ForEach(ask);
+        lateUpdate.ForEach(ask);
+    };
+    gather();
+    current = saved;
+    return demand;
+}
+
 void World::BroadcastPause(bool paused) {
     MergePendingComponents();
     RunPass(all, [paused](Component& c) { c.OnPause(paused); });

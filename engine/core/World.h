@@ -12,6 +12,7 @@
 #include "engine/core/CallScheduler.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentList.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/RoutineScheduler.h"
@@ -56,6 +57,10 @@ public:
     void BroadcastPause(bool paused);
     // Tells every component and service that the app is about to exit.
     void BroadcastQuit();
+    // When the next frame is needed, asked after a frame (see FrameDemand): a scene switch, main-thread work,
+    // components about to start or be destroyed need it at once; timed waits, scheduled calls and timed
+    // destruction when they fall due; components with a frame hook and the services say for themselves.
+    FrameDemand DemandFrames(bool explain = false);
 
     // While a build scope is open, OnCreate and OnEnable of new components wait until the outermost scope
     // closes, so a builder can set every field before any hook runs.
@@ -85,9 +90,18 @@ public:
     // destruction.
     unsigned long long ChangeStamp() const { return changeStamp; }
     unsigned long long StructureStamp() const { return structureStamp; }
+    // UiStamp moves only with what a canvas draws: the structure changes, UI elements' transforms and
+    // rectangles, and what graphics, canvases and canvas groups note (NoteUiChange); a 3D object moving
+    // leaves it alone, so the UI renderer keeps each canvas's geometry while the UI stands still.
+    unsigned long long UiStamp() const { return uiStamp; }
     void NoteChange() { ++changeStamp; }
+    void NoteUiChange() {
+        ++uiStamp;
+        ++changeStamp;
+    }
     void NoteStructureChange() {
         ++structureStamp;
+        ++uiStamp;
         ++changeStamp;
     }
     size_t ComponentCount() const { return all.Size() + pendingCount; }
@@ -128,6 +142,7 @@ private:
     unsigned long long nextSequence = 1;
     unsigned long long changeStamp = 1;
     unsigned long long structureStamp = 1;
+    unsigned long long uiStamp = 1;
 
     int buildDepth = 0;
     std::vector<Handle<Component>> deferredActivation;

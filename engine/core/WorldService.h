@@ -2,6 +2,8 @@
 // service on first use (World::Service<T>()), owns it, and ticks it in the phases it asks for.
 #pragma once
 
+#include "engine/core/FrameDemand.h"
+
 namespace engine {
 
 enum class FramePhase {
@@ -21,6 +23,10 @@ public:
     virtual void OnPause(bool paused) {}
     // Called once before the world is torn down (the app quits), while every object still exists.
     virtual void OnQuit() {}
+    // What its Tick waits for, so that a still screen can skip frames (see FrameDemand): a service that
+    // animates or polls says so here (tweens while one runs). The default asks for nothing: a service that
+    // only reacts to calls needs no frame of its own.
+    virtual void DemandFrames(FrameDemand& demand) const {}
 };
 
 } // namespace engine

@@ -58,6 +58,10 @@ void FrameRecorder::Tick(FramePhase phase) {
     }
     lastFrameMs = lastEndMs >= 0.0 ? now - lastEndMs : 0.0;
     lastEndMs = now;
+    if (App* app = App::Current()) {
+        // A still screen's sleep is no stall: the time between frames counts without it.
+        lastFrameMs = std::max(0.0, lastFrameMs - app->LastSleptSeconds() * 1000.0);
+    }
     if (stallMs > 0.0) {
         const double cpuMs = ProcessStats::ThreadCpuSeconds() * 1000.0;
         const double frameCpuMs = lastCpuMs >= 0.0 ? cpuMs - lastCpuMs : 0.0;

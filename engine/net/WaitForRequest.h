@@ -18,6 +18,7 @@ struct WaitForRequest {
     bool await_ready() const noexcept { return !request.Valid() || request.IsDone(); }
     void await_suspend(Routine::Handle h) const {
         h.promise().resumeWhen = [r = request] { return !r.Valid() || r.IsDone(); };
+        h.promise().wakeGameTime = h.promise().wakeRealTime = -1.0;
     }
     // A copy: the response outlives any handle the routine let go of.
     WebResponse await_resume() const { return request.Valid() ? request.Response() : WebResponse{}; }

@@ -72,6 +72,12 @@ public:
 
     void OnEnable() override;
     void OnLateUpdate() override;
+    // Frames while it plays or has particles left.
+    void DemandFrames(FrameDemand& demand) const override {
+        if (IsAlive()) {
+            demand.Now("particles");
+        }
+    }
     Bounds WorldBounds() const override { return bounds; }
     void CollectDraws(DrawList& out, const CameraView& view) override;
     void WriteStream(StreamWriter& out, const CameraView& view, const DrawItem& item) override;

@@ -35,6 +35,12 @@ public:
     void Clear() { points.clear(); }
     size_t PointCount() const { return points.size(); }
 
+    // Frames while points are left to fade; new points come only with motion that asked for frames.
+    void DemandFrames(FrameDemand& demand) const override {
+        if (!points.empty()) {
+            demand.Now("a trail fades");
+        }
+    }
     void OnLateUpdate() override;
     Bounds WorldBounds() const override;
     void CollectDraws(DrawList& out, const CameraView& view) override;

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -40,6 +41,12 @@ void TweenManager::Tick(FramePhase phase) {
         tween->Advance(game, real);
     }
     std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& tween) { return !tween->IsAlive(); });
+}
+
+void TweenManager::DemandFrames(FrameDemand& demand) const {
+    if (!tweens.empty()) {
+        demand.Now("a tween runs");
+    }
 }
 
 Tween TweenManager::Timer(float duration) {

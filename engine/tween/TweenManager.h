@@ -43,6 +43,8 @@ public:
     static TweenManager& Current();
 
     void Tick(FramePhase phase) override;
+    // Any live tween (a delay counts: it starts on its own) needs the next frame.
+    void DemandFrames(FrameDemand& demand) const override;
 
     // The generic tween: any value of a target, through a getter and a setter. UI size, anchored position,
     // field of view, material colours ... are one-line helpers over this.

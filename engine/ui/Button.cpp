@@ -73,13 +73,21 @@ void Button::OnDisable() {
     }
 }
 
-void Button::ApplyTint() {
-    Graphic* graphic = TargetGraphic();
-    if (graphic == nullptr) {
-        return;
-    }
+glm::vec4 Button::WantedTint() const {
     bool usable = interactable && CanvasGroup::Resolve(Owner()).interactable;
-    graphic->SetTint(!usable ? disabledTint : pressed ? pressedTint : normalTint);
+    return !usable ? disabledTint : pressed ? pressedTint : normalTint;
+}
+
+void Button::ApplyTint() {
+    if (Graphic* graphic = TargetGraphic()) {
+        graphic->SetTint(WantedTint());
+    }
+}
+
+void Button::DemandFrames(FrameDemand& demand) const {
+    if (const Graphic* graphic = TargetGraphic(); graphic != nullptr && graphic->Tint() != WantedTint()) {
+        demand.Now("a button's tint");
+    }
 }
 
 } // namespace engine

@@ -46,10 +46,13 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
     void OnUpdate() override;
+    // A frame only when the tint it keeps up to date is out of date.
+    void DemandFrames(FrameDemand& demand) const override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    glm::vec4 WantedTint() const;
     void ApplyTint();
 
     UiEvent<> onClick;

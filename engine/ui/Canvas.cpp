@@ -18,7 +18,7 @@ void Canvas::Changed(bool order) {
     if (order) {
         world.NoteStructureChange();
     } else {
-        world.NoteChange();
+        world.NoteUiChange();
     }
 }
 

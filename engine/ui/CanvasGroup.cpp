@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -9,7 +10,13 @@
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) {
-    alpha = std::clamp(value, 0.0f, 1.0f);
+    float clamped = std::clamp(value, 0.0f, 1.0f);
+    if (clamped != alpha) {
+        alpha = clamped;
+        if (Attached()) {
+            Owner().GetWorld().NoteUiChange(); // the canvas's geometry carries the group's alpha
+        }
+    }
 }
 
 void CanvasGroup::OnCreate() {

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -13,6 +14,26 @@ RectTransform& Graphic::GetRectTransform() {
 
 const RectTransform* Graphic::RectIfAny() const {
     return Owner().GetComponent<RectTransform>();
+}
+
+void Graphic::NoteVisualChange() {
+    if (Attached()) {
+        Owner().GetWorld().NoteUiChange();
+    }
+}
+
+void Graphic::SetColor(const glm::vec4& value) {
+    if (value != color) {
+        color = value;
+        NoteVisualChange();
+    }
+}
+
+void Graphic::SetTint(const glm::vec4& value) {
+    if (value != tint) {
+        tint = value;
+        NoteVisualChange();
+    }
 }
 
 bool Graphic::HitTest(glm::vec2 local) const {

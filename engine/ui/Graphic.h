@@ -16,11 +16,11 @@ class UiMesh;
 class Graphic : public Component {
 public:
     const glm::vec4& Color() const { return color; }
-    void SetColor(const glm::vec4& value) { color = value; }
+    void SetColor(const glm::vec4& value);
     float Alpha() const { return color.w; }
-    void SetAlpha(float value) { color.w = value; }
+    void SetAlpha(float value) { SetColor(glm::vec4(glm::vec3(color), value)); }
     const glm::vec4& Tint() const { return tint; }
-    void SetTint(const glm::vec4& value) { tint = value; }
+    void SetTint(const glm::vec4& value);
     // Touches on this graphic are taken by it (and its handlers up the hierarchy) instead of what lies below.
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
@@ -41,6 +41,8 @@ public:
 protected:
     // Colour times tint: what the geometry should be drawn in.
     glm::vec4 DrawColor() const { return color * tint; }
+    // What Populate makes changed (every setter that changes it calls this): the canvas is built again.
+    void NoteVisualChange();
 
 private:
     glm::vec4 color{1.0f};

@@ -11,7 +11,7 @@
 namespace engine {
 
 void GridLayout::Changed() {
-    Owner().GetWorld().NoteChange();
+    Owner().GetWorld().NoteUiChange();
 }
 
 void GridLayout::OnCreate() {

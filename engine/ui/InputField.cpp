@@ -187,6 +187,12 @@ void InputField::DeleteForward() {
     onValueChanged.Invoke(text);
 }
 
+void InputField::DemandFrames(FrameDemand& demand) const {
+    if (editing) {
+        demand.Now("an input field being edited");
+    }
+}
+
 void InputField::OnUpdate() {
     if (!editing) {
         return;

@@ -62,6 +62,8 @@ public:
     void OnDeselect() override;
     void OnPointerClick(const PointerEvent& event) override;
     void OnUpdate() override;
+    // Frames while editing (typing, the blinking caret); none otherwise.
+    void DemandFrames(FrameDemand& demand) const override;
     void OnDisable() override;
 
 private:

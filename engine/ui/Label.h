@@ -42,7 +42,10 @@ public:
     void SetAutoSize(bool enabled, float minSize = 18.0f, float maxSize = 72.0f);
 
     const std::shared_ptr<FontMaterial>& Material() const { return material; }
-    void SetMaterial(std::shared_ptr<FontMaterial> value) { material = std::move(value); }
+    void SetMaterial(std::shared_ptr<FontMaterial> value) {
+        material = std::move(value);
+        NoteVisualChange();
+    }
     const SpriteList& SpriteSet() const { return sprites; }
     void SetSpriteSet(SpriteList value);
 
@@ -59,7 +62,10 @@ public:
     void Populate(UiMesh& mesh) override;
 
 private:
-    void Invalidate() { layoutValid = false; }
+    void Invalidate() {
+        layoutValid = false;
+        NoteVisualChange();
+    }
     void EmitGlyphs(UiMesh& mesh, const TextLayout& layout, bool shadowPass);
 
     std::string text;

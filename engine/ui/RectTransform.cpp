@@ -237,7 +237,7 @@ void RectTransform::SyncTransform(const Rect* parentRect) {
 }
 
 void RectTransform::AfterChange() {
-    Owner().GetWorld().NoteChange();
+    Owner().GetWorld().NoteUiChange();
     SyncTransform();
 }
 
@@ -274,6 +274,7 @@ void RectTransform::Announce(Component& part, bool present) {
 }
 
 void RectTransform::OnCreate() {
+    GetTransform().MarkUiElement();
     for (const auto& component : Owner().Components()) {
         if (component.get() != this && !component->IsDestroying()) {
             Announce(*component, true);

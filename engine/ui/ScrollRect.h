@@ -49,6 +49,12 @@ public:
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;
+    // Frames while it is dragged, glides or springs back.
+    void DemandFrames(FrameDemand& demand) const override {
+        if (dragging || velocity != glm::vec2(0.0f) || Overshoot() != glm::vec2(0.0f)) {
+            demand.Now("a scroll view moves");
+        }
+    }
     void OnLateUpdate() override;
 
     // The content's box and the viewport's box, both in the viewport's local space.

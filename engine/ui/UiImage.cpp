@@ -34,7 +34,11 @@ glm::vec2 SquareEdge(float angle) {
 } // namespace
 
 void UiImage::SetFillAmount(float value) {
-    fillAmount = std::clamp(value, 0.0f, 1.0f);
+    float clamped = std::clamp(value, 0.0f, 1.0f);
+    if (clamped != fillAmount) {
+        fillAmount = clamped;
+        NoteVisualChange();
+    }
 }
 
 void UiImage::SetNativeSize() {

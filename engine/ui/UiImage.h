@@ -35,25 +35,49 @@ enum class FillOrigin {
 class UiImage : public Graphic {
 public:
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
-    void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
+    void SetSprite(std::shared_ptr<Sprite> value) {
+        sprite = std::move(value);
+        NoteVisualChange();
+    }
 
     ImageType Type() const { return type; }
-    void SetType(ImageType value) { type = value; }
+    void SetType(ImageType value) {
+        type = value;
+        NoteVisualChange();
+    }
     FillMethod GetFillMethod() const { return fillMethod; }
-    void SetFillMethod(FillMethod value) { fillMethod = value; }
+    void SetFillMethod(FillMethod value) {
+        fillMethod = value;
+        NoteVisualChange();
+    }
     FillOrigin GetFillOrigin() const { return fillOrigin; }
-    void SetFillOrigin(FillOrigin value) { fillOrigin = value; }
+    void SetFillOrigin(FillOrigin value) {
+        fillOrigin = value;
+        NoteVisualChange();
+    }
     bool FillClockwise() const { return fillClockwise; }
-    void SetFillClockwise(bool value) { fillClockwise = value; }
+    void SetFillClockwise(bool value) {
+        fillClockwise = value;
+        NoteVisualChange();
+    }
     float FillAmount() const { return fillAmount; }
     void SetFillAmount(float value);
     bool PreserveAspect() const { return preserveAspect; }
-    void SetPreserveAspect(bool value) { preserveAspect = value; }
+    void SetPreserveAspect(bool value) {
+        preserveAspect = value;
+        NoteVisualChange();
+    }
     bool FillCenter() const { return fillCenter; }
-    void SetFillCenter(bool value) { fillCenter = value; }
+    void SetFillCenter(bool value) {
+        fillCenter = value;
+        NoteVisualChange();
+    }
     // Sliced: canvas units per sprite pixel of the borders (0.5 draws the corners at half size).
     float BorderScale() const { return borderScale; }
-    void SetBorderScale(float value) { borderScale = value; }
+    void SetBorderScale(float value) {
+        borderScale = value;
+        NoteVisualChange();
+    }
 
     // Sizes the rectangle to the sprite's pixel size.
     void SetNativeSize();

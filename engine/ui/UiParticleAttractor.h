@@ -34,6 +34,8 @@ public:
 
     // Runs after the systems moved their particles (late update), so arrivals land in the frame they happen.
     void OnLateUpdate() override;
+    // The pull moves particles, and the systems ask for frames while they have any.
+    void DemandFrames(FrameDemand&) const override {}
     void OnEnable() override;
     void OnDisable() override;
 

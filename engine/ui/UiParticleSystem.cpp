@@ -45,6 +45,9 @@ int UiParticleSystem::Emit(int count) {
         p.lag = Random::Value();
         particles.push_back(p);
     }
+    if (made > 0) {
+        NoteVisualChange();
+    }
     return made;
 }
 
@@ -67,6 +70,9 @@ void UiParticleSystem::OnUpdate() {
     float dt = FrameTime();
     if (dt <= 0.0f) {
         return;
+    }
+    if (!particles.empty()) {
+        NoteVisualChange(); // they move (an attractor pulls some later in this frame)
     }
     float keep = std::exp(-settings.drag * dt);
     for (auto& p : particles) {

@@ -54,7 +54,10 @@ public:
     UiParticleSystem();
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
-    void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
+    void SetSprite(std::shared_ptr<Sprite> value) {
+        sprite = std::move(value);
+        NoteVisualChange();
+    }
     Settings& GetSettings() { return settings; }
     void SetSettings(const Settings& value) { settings = value; }
     bool UseRealTime() const { return realTime; }
@@ -62,7 +65,10 @@ public:
 
     // Spawns up to `count` particles now (fewer when the system is full).
     int Emit(int count);
-    void Clear() { particles.clear(); }
+    void Clear() {
+        particles.clear();
+        NoteVisualChange();
+    }
     size_t ParticleCount() const { return particles.size(); }
     std::vector<UiParticle>& Particles() { return particles; }
     // Seconds since the last update of this system, as it counts time.
@@ -74,6 +80,11 @@ public:
     bool IsAttracted() const { return !attractors.empty(); }
 
     void OnUpdate() override;
+    void DemandFrames(FrameDemand& demand) const override {
+        if (!particles.empty()) {
+            demand.Now("UI particles");
+        }
+    }
     void Populate(UiMesh& mesh) override;
 
 private:

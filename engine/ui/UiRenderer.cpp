@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -12,8 +14,10 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -158,6 +162,8 @@ void BuildTree(GameObject& object, const RectTransform::Frame* parentFrame, cons
 
 } // namespace
 
+UiRenderer::UiRenderer() = default;
+
 UiRenderer::~UiRenderer() {
     *alive = false; // the renderer may outlive this service while the world is torn down
     ReleaseGl();
@@ -189,7 +195,10 @@ bool UiRenderer::EnsureGl() {
     }
     if (generation != GlContext::Generation()) {
         program.reset(); // made in a context that is gone: its names mean nothing now
-        vertexArray = vertexBuffer = indexBuffer = 0;
+        for (auto& [canvas, geometry] : kept) {
+            geometry->vertexArray = geometry->vertexBuffer = geometry->indexBuffer = 0;
+            geometry->uploaded = false;
+        }
     }
     std::string error;
     program = ShaderProgram::Build("UI", VERTEX_SHADER, FRAGMENT_SHADER, "", error);
@@ -199,40 +208,108 @@ bool UiRenderer::EnsureGl() {
         return false;
     }
     textureLocation = glGetUniformLocation(program->GlName(), "uTexture");
-    GLuint names[2] = {0, 0};
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(2, names);
-    vertexBuffer = names[0];
-    indexBuffer = names[1];
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    auto attribute = [](GLuint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, type, normalized, sizeof(UiVertex),
-                              reinterpret_cast<const void*>(offset));
-    };
-    attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position));
-    attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv));
-    attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color));
-    attribute(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, outlineColor));
-    attribute(5, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, canvas));
-    attribute(6, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
-    attribute(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
-    glBindVertexArray(0);
     generation = GlContext::Generation();
     return true;
 }
 
-void UiRenderer::ReleaseGl() {
-    if (generation != 0 && generation == GlContext::Generation()) {
-        GLuint buffers[2] = {vertexBuffer, indexBuffer};
+void UiRenderer::ReleaseGl(CanvasGeometry& geometry) {
+    if (geometry.vertexArray != 0 && generation != 0 && generation == GlContext::Generation()) {
+        GLuint buffers[2] = {geometry.vertexBuffer, geometry.indexBuffer};
         glDeleteBuffers(2, buffers);
-        glDeleteVertexArrays(1, &vertexArray);
+        GLuint arrays = geometry.vertexArray;
+        glDeleteVertexArrays(1, &arrays);
+    }
+    geometry.vertexArray = geometry.vertexBuffer = geometry.indexBuffer = 0;
+    geometry.uploaded = false;
+}
+
+void UiRenderer::ReleaseGl() {
+    for (auto& [canvas, geometry] : kept) {
+        ReleaseGl(*geometry);
     }
     program.reset();
-    vertexArray = vertexBuffer = indexBuffer = 0;
     generation = 0;
+}
+
+bool UiRenderer::Upload(CanvasGeometry& geometry) {
+    if (geometry.vertexArray == 0) {
+        GLuint arrays = 0;
+        GLuint names[2] = {0, 0};
+        glGenVertexArrays(1, &arrays);
+        glGenBuffers(2, names);
+        geometry.vertexArray = arrays;
+        geometry.vertexBuffer = names[0];
+        geometry.indexBuffer = names[1];
+        glBindVertexArray(geometry.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indexBuffer);
+        auto attribute = [](GLuint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, type, normalized, sizeof(UiVertex),
+                                  reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position));
+        attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv));
+        attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color));
+        attribute(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, outlineColor));
+        attribute(5, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, canvas));
+        attribute(6, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
+        attribute(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
+    } else {
+        glBindVertexArray(geometry.vertexArray);
+    }
+    if (!geometry.uploaded) {
+        const auto& vertices = geometry.mesh.Vertices();
+        glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint32_t)),
+                     geometry.indices.data(), GL_STATIC_DRAW);
+        geometry.uploaded = true;
+    }
+    return true;
+}
+
+const UiRenderer::CanvasGeometry& UiRenderer::Geometry(Canvas& canvas) {
+    auto& slot = kept[&canvas];
+    if (!slot) {
+        slot = std::make_unique<CanvasGeometry>();
+    }
+    CanvasGeometry& geometry = *slot;
+    const unsigned long long stamp = canvas.Owner().GetWorld().UiStamp();
+    const glm::vec2 screen(Screen::Width(), Screen::Height());
+    const glm::vec4 insets = SafeArea::ScreenInsets();
+    if (geometry.creation == canvas.CreationIndex() && geometry.stamp == stamp && geometry.screen == screen &&
+        geometry.insets == insets) {
+        return geometry;
+    }
+    BuildCanvas(canvas, geometry.mesh);
+    FontAtlas::FlushAll(); // glyphs rendered while collecting reach their textures before the draw
+    geometry.batches = geometry.mesh.BuildBatches(geometry.indices);
+    geometry.creation = canvas.CreationIndex();
+    geometry.stamp = stamp;
+    geometry.screen = screen;
+    geometry.insets = insets;
+    geometry.uploaded = false;
+    ++geometryBuilds;
+    return geometry;
+}
+
+void UiRenderer::Prune(const std::vector<Canvas*>& roots) {
+    const unsigned long long structure = World::Current().StructureStamp();
+    if (structure == prunedAt) {
+        return;
+    }
+    prunedAt = structure;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (std::find(roots.begin(), roots.end(), it->first) == roots.end()) {
+            ReleaseGl(*it->second);
+            it = kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void UiRenderer::Draw(Renderer& target, int width, int height) {
@@ -240,12 +317,12 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
     frameTriangles = 0;
     UiSystem::Current().Layout();
     const auto& canvases = UiSystem::Current().RootCanvases();
+    Prune(canvases);
     if (canvases.empty() || !EnsureGl()) {
         lastDrawCalls = lastTriangles = 0;
         return;
     }
     program->Use();
-    glBindVertexArray(vertexArray);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -277,21 +354,14 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
 }
 
 void UiRenderer::DrawCanvas(Renderer& target, Canvas& canvas, const glm::mat4& viewProjection, bool) {
-    BuildCanvas(canvas, mesh);
-    FontAtlas::FlushAll(); // glyphs rendered while collecting reach their textures before the draw
-    auto batches = mesh.BuildBatches(indices);
-    if (batches.empty()) {
+    Geometry(canvas);
+    CanvasGeometry& geometry = *kept[&canvas];
+    if (geometry.batches.empty()) {
         return;
     }
     program->Set(ShaderProgram::VIEW_PROJ, viewProjection);
-    const auto& vertices = mesh.Vertices();
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STREAM_DRAW);
-    for (const auto& batch : batches) {
+    Upload(geometry);
+    for (const auto& batch : geometry.batches) {
         Texture* texture = batch.texture != nullptr ? batch.texture : Texture::White().get();
         glBindTexture(GL_TEXTURE_2D, texture->GlName());
         glDrawElements(

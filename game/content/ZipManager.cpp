@@ -102,6 +102,14 @@ void ZipManager::OnUpdate() {
     }
 }
 
+void ZipManager::DemandFrames(engine::FrameDemand& demand) const {
+    if (job) {
+        demand.Now("the content package is unpacked");
+    } else if (deadline > 0.0) {
+        demand.After(deadline - engine::Time::WallTime(), "the content step's deadline");
+    }
+}
+
 void ZipManager::OnDestroy() {
     if (worker.joinable()) {
         worker.join(); // bounded: at most a 1 MiB package with capped entries

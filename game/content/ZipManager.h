@@ -50,6 +50,8 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // Frames while a package is unpacked (its end is polled), else one at the deadline.
+    void DemandFrames(engine::FrameDemand& demand) const override;
     void OnDestroy() override;
     // The local copy's path: "<data>/brello_<country>.zip".
     std::string LocalCopyPath() const;

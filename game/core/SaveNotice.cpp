@@ -17,6 +17,12 @@ void SaveNotice::OnUpdate() {
     }
 }
 
+void SaveNotice::DemandFrames(engine::FrameDemand& demand) const {
+    if (!shown && DataManager::LastWriteFailed()) {
+        demand.Now("the save notice");
+    }
+}
+
 void SaveNotice::OnDestroy() {
     if (banner) {
         engine::Object::Destroy(banner.Get());

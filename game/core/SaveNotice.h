@@ -22,6 +22,8 @@ public:
     static constexpr int SORT_ORDER = 900; // above every screen
 
     void OnUpdate() override;
+    // A save fails inside some frame; the notice needs the next one only then.
+    void DemandFrames(engine::FrameDemand& demand) const override;
     void OnDestroy() override;
     bool WasShown() const { return shown; }
     bool IsShowing() const { return static_cast<bool>(banner); }

@@ -52,6 +52,8 @@ public:
 
     void OnCreate() override;
     void OnLateUpdate() override;
+    // The labels follow the camera and the blocks, which move only in frames something else asked for.
+    void DemandFrames(engine::FrameDemand&) const override {}
 
 private:
     void MoveCamera(const glm::vec3& position, const glm::vec3& euler, float fov, float seconds);

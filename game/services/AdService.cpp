@@ -88,6 +88,12 @@ void AdService::OnUpdate() {
     PollForAd(engine::Time::FrameCount());
 }
 
+void AdService::DemandFrames(engine::FrameDemand& demand) const {
+    if (!sdk::AdMediation::Instance().IsRewardedAdReady(rewardedAndroid)) {
+        demand.Now("the rewarded-ad poll");
+    }
+}
+
 void AdService::PollForAd(unsigned long long frame) {
     if (frame % POLL_FRAMES == 0 && !IsRewardedVideoAvailable()) {
         RequestRewardedAd();

@@ -72,6 +72,8 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;
+    // The poll runs on frames until an ad is loaded; a loaded ad needs none.
+    void DemandFrames(engine::FrameDemand& demand) const override;
     void OnDestroy() override;
 
 private:

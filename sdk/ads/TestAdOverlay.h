@@ -43,6 +43,12 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // The countdown runs while the ad is open.
+    void DemandFrames(engine::FrameDemand& demand) const override {
+        if (!closed) {
+            demand.Now("the test ad's countdown");
+        }
+    }
     void OnDestroy() override;
 
 private:

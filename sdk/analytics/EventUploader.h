@@ -34,6 +34,12 @@ public:
     static bool Enabled();
 
     void Tick(engine::FramePhase phase) override;
+    // A frame when the next timed batch is due (the upload's end is posted to the main thread and wakes it).
+    void DemandFrames(engine::FrameDemand& demand) const override {
+        if (!inFlight) {
+            demand.AtRealTime(nextAt, "the analytics batch");
+        }
+    }
     void OnPause(bool paused) override;
 
     bool InFlight() const { return inFlight; }

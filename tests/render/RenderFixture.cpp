@@ -56,7 +56,8 @@ void RenderFixture::SetUp() {
     options.dataDir = dataDir.string();
     options.assetsDir = BRELLO_SOURCE_DIR "/assets";
     options.seed = 7;
-    options.fixedFrameTime = 1.0 / 60.0;
+    options.fixedFrameTime = fixedFrameTime;
+    options.seconds = runSeconds;
     options.extra["window"] = windowSize;
     options.extra["sample-models"] = "test";
     testing_support::LogCapture log;

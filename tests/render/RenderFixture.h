@@ -37,6 +37,10 @@ protected:
 
     // The window the next SetUp opens, "WxH"; a test sets it before SetUp (in its constructor).
     std::string windowSize = "540x960";
+    // Likewise: the fixed frame time (0: the wall clock's, as a player's window runs) and the --seconds
+    // limit.
+    double fixedFrameTime = 1.0 / 60.0;
+    double runSeconds = -1.0;
     std::unique_ptr<engine::App> app;
     engine::Renderer* renderer = nullptr;
     std::filesystem::path outputDir;

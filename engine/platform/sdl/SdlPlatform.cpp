@@ -8,7 +8,9 @@
 #include "engine/render/Screen.h"
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -106,6 +108,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const AppOptions& options, std:
     platform->glDescription =
         std::string(version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?");
     SDL_StopTextInput(); // until an input field asks for text
+    platform->wakeEvent = SDL_RegisterEvents(1);
     glm::ivec2 drawable = platform->DrawableSize();
     glm::ivec2 points = platform->WindowSize();
     Screen::SetSize(drawable.x, drawable.y, points.x > 0 ? static_cast<float>(drawable.x) / points.x : 1.0f);
@@ -297,6 +300,21 @@ void SdlPlatform::Sleep(double seconds) {
     if (seconds > 0.0) {
         SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
     }
+}
+
+bool SdlPlatform::WaitForEvents(double seconds) {
+    // Whole milliseconds, rounded up: waking a little late costs nothing, a busy loop of 0 ms waits would.
+    int ms = seconds >= 1.0e6 ? 1000000000 : static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+    return SDL_WaitEventTimeout(nullptr, ms) != 0;
+}
+
+void SdlPlatform::Wake() {
+    if (wakeEvent == static_cast<unsigned>(-1) || wakeEvent == 0) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = wakeEvent;
+    SDL_PushEvent(&event); // thread-safe; PollEvents drops it
 }
 
 } // namespace engine

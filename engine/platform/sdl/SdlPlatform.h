@@ -35,6 +35,8 @@ public:
     double NowSeconds() override;
     void Present() override;
     void Sleep(double seconds) override;
+    bool WaitForEvents(double seconds) override;
+    void Wake() override;
 
     glm::ivec2 DrawableSize() const override;
     glm::ivec2 WindowSize() const override;
@@ -61,6 +63,7 @@ private:
     bool hasPrimaryFinger = false;
     bool mouseDown = false;
     bool textInput = false;
+    unsigned wakeEvent = 0; // an SDL user event type that only ends a wait
 };
 
 } // namespace engine
