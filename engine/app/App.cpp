@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/diagnostics/CrashLog.h"
 #include "engine/diagnostics/FrameRecorder.h"
+#include "engine/diagnostics/ProcessStats.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"
 
@@ -20,6 +21,7 @@ App* currentApp = nullptr;
 }
 
 App::App(AppOptions opts) : options(std::move(opts)) {
+    boot.begin = ProcessStats::SinceInitMs();
     Paths::Configure(options.dataDir, options.assetsDir);
     Log::SetFile(Paths::DataDir() / "logs" / "brello.log");
     CrashLog::Open(Paths::DataDir() / "logs" / CrashLog::FILE_NAME);
@@ -28,6 +30,7 @@ App::App(AppOptions opts) : options(std::move(opts)) {
         Random::Seed(*options.seed);
     }
     platform = CreatePlatform(options);
+    boot.platform = ProcessStats::SinceInitMs();
     world = std::make_unique<World>();
     // Only a free-running window sleeps: a fixed frame time, a frame count or frame dumps mean someone
     // counts frames.
@@ -46,6 +49,7 @@ App::App(AppOptions opts) : options(std::move(opts)) {
         world->Service<AudioSystem>().Open(); // headless runs keep the recording backend: no device, no sound
     }
     currentApp = this;
+    boot.world = boot.setup = ProcessStats::SinceInitMs();
 }
 
 App::~App() {
@@ -79,10 +83,28 @@ void App::RunFrame() {
     world->Step(options.fixedFrameTime > 0.0 ? options.fixedFrameTime
                                              : platform->FrameDelta(measured - slept));
     lastStepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+    if (framesRun == 0) {
+        boot.step = ProcessStats::SinceInitMs();
+    }
     if (renderer) {
         renderer();
     }
+    if (framesRun == 0) {
+        boot.drawn = ProcessStats::SinceInitMs();
+    }
     platform->Present();
+    if (framesRun == 0) {
+        double shown = ProcessStats::SinceInitMs();
+        double total = ProcessStats::SinceStartMs();
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "First frame %.0f ms after the process started: loading %.0f ms, window %.0f ms, world "
+                      "%.0f ms, boot %.0f ms, first step %.0f ms, first draw %.0f ms, present %.0f ms.",
+                      total >= 0.0 ? total : shown, total >= 0.0 ? total - shown : 0.0,
+                      boot.platform - boot.begin, boot.world - boot.platform, boot.setup - boot.world,
+                      boot.step - boot.setup, boot.drawn - boot.step, shown - boot.drawn);
+        Log::Info(text);
+    }
     world->TickServices(FramePhase::EndOfFrame);
     ++framesRun;
 
@@ -143,6 +165,7 @@ int App::Run(const std::function<void(World&)>& setup) {
         World::BuildScope scope(*world);
         setup(*world);
     }
+    boot.setup = ProcessStats::SinceInitMs();
     lastTime = platform->NowSeconds();
     // The platform runs the loop: here on the desktop, from the browser's animation frames on the web.
     platform->RunLoop([this] {

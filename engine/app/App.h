@@ -69,6 +69,10 @@ private:
     double secondsSlept = 0.0;
     double lastSlept = 0.0;
     std::string lastDemand; // for the log: what kept (or stopped keeping) the frames coming
+    // Where the start went, for the first frame's log line (ms since the engine's static initialisation).
+    struct BootMarks {
+        double begin = 0.0, platform = 0.0, world = 0.0, setup = 0.0, step = 0.0, drawn = 0.0;
+    } boot;
 };
 
 } // namespace engine

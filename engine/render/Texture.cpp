@@ -23,6 +23,7 @@ void RegisterLoader() {
                 auto texture = Texture::FromEncoded(bytes->data(), bytes->size(), true, error);
                 if (texture) {
                     texture->SetName(file.stem().string());
+                    texture->SetSourceFile(file);
                 }
                 return texture;
             });
@@ -64,6 +65,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, bo
         return nullptr;
     }
     texture->SetName(file.stem().string());
+    texture->SetSourceFile(file);
     return texture;
 }
 
@@ -73,7 +75,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, 
     if (!ImageCodec::Decode(data, size, image, error)) {
         return nullptr;
     }
-    return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba), mips);
+    auto texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba), mips);
+    texture->sourceBytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, bool mips) {
@@ -89,7 +93,45 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
+const std::vector<uint8_t>& Texture::Pixels() const {
+    if (pixels.empty() && HasSource()) {
+        Restore();
+    }
+    return pixels;
+}
+
+size_t Texture::CpuBytes() const {
+    return pixels.size() + (sourceBytes ? sourceBytes->size() : 0);
+}
+
+bool Texture::Restore() const {
+    Image image;
+    std::string error;
+    bool ok = false;
+    if (sourceBytes) {
+        ok = ImageCodec::Decode(sourceBytes->data(), sourceBytes->size(), image, error);
+    } else if (auto bytes = Files::ReadBytes(sourceFile)) {
+        ok = ImageCodec::Decode(bytes->data(), bytes->size(), image, error);
+    } else {
+        error = "cannot read the file";
+    }
+    if (ok && (image.width != width || image.height != height)) {
+        ok = false;
+        error = "its size changed";
+    }
+    if (!ok) {
+        Log::Error("Failed to reload texture '" + (sourceFile.empty() ? name : sourceFile.string()) +
+                   "': " + error + ".");
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+        return false;
+    }
+    pixels = std::move(image.rgba);
+    return true;
+}
+
 void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) {
+    sourceFile.clear(); // the pixels are the picture now
+    sourceBytes.reset();
     width = newWidth;
     height = newHeight;
     pixels = std::move(rgba);
@@ -136,7 +178,11 @@ unsigned Texture::GlName() {
     }
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const std::vector<uint8_t>& upload = Pixels();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
+    if (HasSource()) {
+        std::vector<uint8_t>().swap(pixels); // on the GPU now; decoded again should it be needed
+    }
     GLint magFilter = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     GLint minFilter = magFilter;
     if (mipmaps) {

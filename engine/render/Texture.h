@@ -1,6 +1,10 @@
-// A picture on the GPU: RGBA8 pixels kept on the CPU side too (so a new GL context can upload it again and
-// tests can read it), uploaded on first use by the renderer. Loading never touches GL, so it may run on a
-// loader thread or in a headless run.
+// A picture on the GPU: RGBA8 pixels, uploaded on first use by the renderer. Loading never touches GL, so it
+// may run on a loader thread or in a headless run.
+//
+// A picture decoded from a file or from encoded bytes (a glTF's embedded image) lets its decoded pixels go
+// once they are on the GPU, keeping only where they came from (the file's path, or the encoded bytes, a
+// fraction of the size): Pixels() and an upload into a new GL context decode them again. Pictures made from
+// pixels (generated rings, font pages) keep them.
 //
 // Texture::Load("Images/q12") reads <assets>/Images/q12.png (or .jpg) once and shares it; FromPixels and
 // FromEncoded make private textures (generated rings, glTF-embedded pictures).
@@ -38,7 +42,15 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
-    const std::vector<uint8_t>& Pixels() const { return pixels; }
+    // The pixels, decoded again if they were let go after the upload.
+    const std::vector<uint8_t>& Pixels() const;
+    // The file the pixels were decoded from: they may go after the upload and are read from it again.
+    void SetSourceFile(std::filesystem::path file) {
+        sourceBytes.reset();
+        sourceFile = std::move(file);
+    }
+    // Bytes held on the CPU side for the picture right now (decoded pixels plus encoded source).
+    size_t CpuBytes() const;
     // Replaces the pixels (same or new size); uploaded again before the next draw.
     void SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba);
     const std::string& Name() const { return name; }
@@ -55,11 +67,16 @@ public:
 
 private:
     void Release();
+    // Decodes the pixels from the source again; false (and white pixels) when that fails.
+    bool Restore() const;
+    bool HasSource() const { return !sourceFile.empty() || sourceBytes != nullptr; }
 
     std::string name;
     int width;
     int height;
-    std::vector<uint8_t> pixels;
+    mutable std::vector<uint8_t> pixels; // empty once uploaded when the picture has a source
+    std::filesystem::path sourceFile;
+    std::shared_ptr<const std::vector<uint8_t>> sourceBytes;
     bool mipmaps;
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
