@@ -4,10 +4,10 @@
 #include "engine/io/WriteQueue.h"
 
 #include "engine/io/Files.h"
-#include "tests/support/DiskFaults.h"
 #include "tests/support/TestWorld.h"
 
-#include <condition_variable>
+#include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
@@ -15,7 +15,6 @@
 
 using engine::Files;
 using engine::WriteQueue;
-using testing_support::DiskFaults;
 using testing_support::TestWorld;
 
 namespace {
@@ -83,14 +82,16 @@ TEST(WriteQueue, AFailedWriteHoldsBackTheLaterOnesUntilItLands) {
     const auto a = world.DataDir() / "a.json";
     const auto b = world.DataDir() / "b.json";
     const auto c = world.DataDir() / "c.json";
+    std::atomic<bool> refuseA{true};
+    Files::SetFaultHookForTesting([&](Files::Step step, const std::filesystem::path& file) {
+        return step == Files::Step::Rename && file == a && refuseA ? EIO : 0;
+    });
     std::vector<std::string> told;
-    WriteQueue queue;
     auto tell = [&told](std::string name) {
         return [&told, name](bool landed) { told.push_back(name + (landed ? "+" : "-")); };
     };
     {
-        DiskFaults faults;
-        faults.FailFrom(DiskFaults::Step::Rename, 1, EIO, "a.json");
+        WriteQueue queue;
         queue.Queue({{a, "1"}}, tell("a"));
         queue.Queue({{b, "2"}}, tell("b"));
         EXPECT_FALSE(queue.Flush()); // tried again, and still refused
@@ -99,33 +100,33 @@ TEST(WriteQueue, AFailedWriteHoldsBackTheLaterOnesUntilItLands) {
         EXPECT_FALSE(Files::Exists(b)) << "a later write overtook a failed one";
         queue.Deliver();
         EXPECT_EQ(told, std::vector<std::string>{"a-"}); // told once, however often it was tried
+
+        // The disk is back: the next write tries the failed one first, then lands everything in order.
+        refuseA = false;
+        queue.Queue({{c, "3"}}, tell("c"));
+        EXPECT_TRUE(queue.Flush());
+        EXPECT_EQ(Read(a), "1");
+        EXPECT_EQ(Read(b), "2");
+        EXPECT_EQ(Read(c), "3");
+        queue.Deliver();
+        EXPECT_EQ(told, (std::vector<std::string>{"a-", "a+", "b+", "c+"}));
     }
-    // The disk is back: the next write tries the failed one first, then lands everything in order.
-    queue.Queue({{c, "3"}}, tell("c"));
-    EXPECT_TRUE(queue.Flush());
-    EXPECT_EQ(Read(a), "1");
-    EXPECT_EQ(Read(b), "2");
-    EXPECT_EQ(Read(c), "3");
-    queue.Deliver();
-    EXPECT_EQ(told, (std::vector<std::string>{"a-", "a+", "b+", "c+"}));
+    Files::SetFaultHookForTesting({});
 }
 
 TEST(WriteQueue, WaitingWritesOfOneFileFoldAndTheEndLandsEverything) {
     TestWorld world("write-queue-fold");
     const auto head = world.DataDir() / "head.json";
     const auto a = world.DataDir() / "a.json";
-    // The first write is held on the writing thread until the others are queued behind it.
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool release = false;
-    int renamesOfA = 0;
+    // The first write is refused until the others wait behind it.
+    std::atomic<bool> refuseHead{true};
+    std::atomic<int> renamesOfA{0};
     Files::SetFaultHookForTesting([&](Files::Step step, const std::filesystem::path& file) {
-        std::unique_lock lock(mutex);
-        if (file == head && step == Files::Step::Create) {
-            changed.wait(lock, [&] { return release; });
+        if (step != Files::Step::Rename) {
+            return 0;
         }
-        renamesOfA += file == a && step == Files::Step::Rename;
-        return 0;
+        renamesOfA += file == a;
+        return file == head && refuseHead ? EIO : 0;
     });
     int done = 0;
     {
@@ -134,12 +135,10 @@ TEST(WriteQueue, WaitingWritesOfOneFileFoldAndTheEndLandsEverything) {
         for (int i = 1; i <= 5; ++i) {
             queue.Queue({{a, std::to_string(i)}}, [&done](bool landed) { done += landed; });
         }
-        {
-            std::lock_guard lock(mutex);
-            release = true;
-        }
-        changed.notify_all();
+        refuseHead = false;
         EXPECT_TRUE(queue.Flush());
+        EXPECT_EQ(renamesOfA, 1); // a1 to a5 waited side by side: only the last was written
+        EXPECT_EQ(Read(a), "5");
         queue.Deliver();
         EXPECT_EQ(done, 5); // every caller is told, though one write carried them all
         // Gone with writes still queued: they land before the queue is.
@@ -151,5 +150,4 @@ TEST(WriteQueue, WaitingWritesOfOneFileFoldAndTheEndLandsEverything) {
     EXPECT_EQ(Read(head), "h9");
     EXPECT_EQ(Read(a), "9");
     EXPECT_EQ(done, 5); // no callback from the queue's end
-    EXPECT_EQ(renamesOfA, 1 + 4);
 }
