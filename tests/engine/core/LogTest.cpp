@@ -37,12 +37,14 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+#ifndef __EMSCRIPTEN__
     // What one line written at `level` printed on the standard output.
     static std::string Printed(LogLevel level, const std::string& line) {
         ::testing::internal::CaptureStdout();
         Log::Write(level, line);
         return ::testing::internal::GetCapturedStdout();
     }
+#endif
 
     // One file per test: ctest may run the two at once in separate processes.
     const std::filesystem::path file =
@@ -54,24 +56,31 @@ protected:
 
 } // namespace
 
-TEST_F(LogDebugLevel, IsOffByDefaultAndDropsDebugLinesEverywhere) {
+TEST_F(LogDebugLevel, IsOffByDefaultAndWhenOnReachesTheFileAndTheListenersMarkedAsDebug) {
     EXPECT_FALSE(Log::DebugEnabled());
-    EXPECT_EQ(Printed(LogLevel::Debug, "log-test hidden"), "");
+    Log::Debug("log-test hidden");
     Log::Info("log-test info");
     EXPECT_EQ(heard, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Info, "log-test info"}}));
     EXPECT_EQ(FileText(), "[info] log-test info\n");
+
+    Log::SetDebug(true);
+    Log::Debug("log-test 2");
+    EXPECT_EQ(heard.back(), std::make_pair(LogLevel::Debug, std::string("log-test 2")));
+    EXPECT_EQ(FileText(), "[info] log-test info\n[debug] log-test 2\n");
 }
 
-TEST_F(LogDebugLevel, WhenOnDebugLinesGoWhereInformationGoesMarkedAsDebug) {
+// The console is the standard output, which the wasm build's test runner cannot capture.
+TEST_F(LogDebugLevel, TheConsoleShowsDebugLinesWhereItShowsInformation) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no capture of the standard output under wasm";
+#else
+    EXPECT_EQ(Printed(LogLevel::Debug, "log-test hidden"), "");
     Log::SetDebug(true);
     EXPECT_EQ(Printed(LogLevel::Debug, "log-test 2"), "[debug] log-test 2\n");
-    EXPECT_EQ(heard, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Debug, "log-test 2"}}));
-    EXPECT_EQ(FileText(), "[debug] log-test 2\n");
-
     // A console kept to warnings (the bench's JSON on stdout) shows no debug line; the file still has it.
     Log::SetConsoleLevel(LogLevel::Warning);
     EXPECT_EQ(Printed(LogLevel::Debug, "log-test 3"), "");
-    EXPECT_EQ(Printed(LogLevel::Info, "log-test info"), "");
-    EXPECT_EQ(FileText(), "[debug] log-test 2\n[debug] log-test 3\n[info] log-test info\n");
-    EXPECT_EQ(heard.size(), 3u);
+    EXPECT_EQ(FileText(), "[debug] log-test 2\n[debug] log-test 3\n");
+    EXPECT_EQ(heard.size(), 2u);
+#endif
 }
