@@ -182,7 +182,10 @@ const Glyph& Font::GetGlyph(char32_t c) {
         face->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->face->glyph->outline.n_points == 0) {
         return glyph; // nothing to draw (a space) or no outline
     }
-    if (FT_Render_Glyph(face->face->glyph, FT_RENDER_MODE_SDF) != 0) {
+    // Rasterised first, then turned into a distance field from the bitmap: FreeType's field from the outline
+    // costs three to four times as much per glyph, and the first frame waits for its glyphs.
+    if (FT_Render_Glyph(face->face->glyph, FT_RENDER_MODE_NORMAL) != 0 ||
+        FT_Render_Glyph(face->face->glyph, FT_RENDER_MODE_SDF) != 0) {
         Log::Warning("Failed to render glyph U+" + std::to_string(static_cast<unsigned>(c)) + " of '" + name +
                      "': FreeType refused it.");
         return glyph;
