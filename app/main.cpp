@@ -1,5 +1,6 @@
 // Entry point of the game: parses the command line and runs the app with the game's scenes.
 #include "engine/app/App.h"
+#include "engine/app/AppRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/bench/GameBench.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::App app(options);
-    engine::Renderer::Install(app); // a window gets a renderer; headless runs draw nothing
+    engine::AppRenderer::Install(app); // a window gets a renderer; headless runs draw nothing
     int code = app.Run([&](engine::World& world) {
         if (sample != nullptr) {
             sample->build(world, options);

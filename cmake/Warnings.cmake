@@ -12,7 +12,7 @@ endfunction()
 # A static library of every .cpp under the current folder, linked to `deps`. A layer with no sources yet is an
 # interface library, so the target graph stays the same while it fills up.
 # BRELLO_EXCLUDE_<target> (a regex, set by cmake/Dependencies.cmake or cmake/web/Web.cmake) leaves out the
-# sources of another platform.
+# sources of another platform. The layers above the engine see the source root (the engine sees only engine/).
 function(brello_layer target)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(BRELLO_EXCLUDE_${target})
@@ -21,9 +21,11 @@ function(brello_layer target)
     if(found)
         add_library(${target} STATIC ${found})
         target_link_libraries(${target} PUBLIC ${ARGN})
+        target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     else()
         add_library(${target} INTERFACE)
         target_link_libraries(${target} INTERFACE ${ARGN})
+        target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     endif()
     brello_warnings(${target})
 endfunction()

@@ -9,7 +9,7 @@
 // for the objects by their names below.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 
 #include <glm/glm.hpp>

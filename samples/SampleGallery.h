@@ -8,7 +8,7 @@
 // place empty (and is logged). The render tests find the figures by the object paths below.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // Declare a new sample option with one line in SampleOptions.cpp; read it with `AppOptions::Extra`.
 #pragma once
 
-#include "engine/app/OptionSpec.h"
+#include "engine/core/OptionSpec.h"
 
 namespace samples {
 

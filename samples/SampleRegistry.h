@@ -3,7 +3,7 @@
 // adding one entry to the table in SampleRegistry.cpp.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 
 #include <functional>

@@ -7,7 +7,7 @@
 // The render tests find the widgets by the object paths below and check the colours named here.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 
 #include <glm/glm.hpp>

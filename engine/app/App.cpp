@@ -1,10 +1,10 @@
 #include "engine/app/App.h"
 
+#include "engine/app/FrameRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/diagnostics/CrashLog.h"
-#include "engine/diagnostics/FrameRecorder.h"
 #include "engine/diagnostics/ProcessStats.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/PlatformFactory.h"

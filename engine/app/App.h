@@ -9,7 +9,7 @@
 // --frames, --screenshot-dir or --always-draw: tests, headless runs and frame dumps see every frame.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/PathsState.h"
-#include "engine/platform/PlatformDataFolder.h"
+#include "engine/io/PlatformDataFolder.h"
 
 #include <cstdlib>
 

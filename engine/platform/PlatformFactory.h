@@ -2,7 +2,7 @@
 // platform folder (sdl/, web/) has its own source; the build picks one.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/platform/Platform.h"
 
 #include <memory>

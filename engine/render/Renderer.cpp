@@ -1,11 +1,8 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/io/Paths.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraView.h"
@@ -23,9 +20,7 @@
 #include "engine/render/VertexLayout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <ctime>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -36,45 +31,7 @@ bool IsTransparentQueue(int queue) {
     return queue >= RenderQueue::TRANSPARENT;
 }
 
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 } // namespace
-
-Renderer* Renderer::Install(App& app) {
-    if (app.GetPlatform().IsHeadless()) {
-        return nullptr;
-    }
-    auto* surface = dynamic_cast<RenderSurface*>(&app.GetPlatform());
-    if (surface == nullptr || !GlContext::Alive()) {
-        Log::Warning("No GL surface to draw on: running without a renderer.");
-        return nullptr;
-    }
-    World& world = app.GetWorld();
-    world.Service<RenderRegistry>();
-    world.Service<RenderSettings>();
-    Renderer& renderer = world.Service<Renderer>();
-    renderer.Attach(*surface);
-    renderer.Programs().SetBinaryFolder(Paths::DataDir() / "shader-cache");
-    if (!app.Options().screenshotDir.empty()) {
-        std::string text = app.Options().Extra("screenshot-every", "1");
-        int every = 1;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), every);
-        if (error != std::errc() || end != text.data() + text.size() || every < 1) {
-            Log::Warning("Ignoring --screenshot-every '" + text + "': not a positive number.");
-            every = 1;
-        }
-        renderer.SetFrameDumps(app.Options().screenshotDir, every);
-    }
-    app.SetFrameRenderer([&renderer] { renderer.RenderFrame(); });
-    return &renderer;
-}
 
 Renderer* Renderer::Current() {
     return World::HasCurrent() ? World::Current().FindService<Renderer>() : nullptr;
@@ -103,15 +60,6 @@ int Renderer::AddOverlay(int order, Overlay draw) {
 
 void Renderer::RemoveOverlay(int id) {
     std::erase_if(overlays, [id](const OverlayEntry& entry) { return entry.id == id; });
-}
-
-void Renderer::RequestScreenshot(std::filesystem::path file) {
-    pendingShots.push_back(std::move(file));
-}
-
-void Renderer::SetFrameDumps(std::filesystem::path folder, int every) {
-    dumpFolder = std::move(folder);
-    dumpEvery = std::max(1, every);
 }
 
 void Renderer::CountDraw(int triangles) {
@@ -173,7 +121,6 @@ void Renderer::RenderFrame() {
     }
     stats.uiDrawCalls = stats.drawCalls - sceneDrawCalls;
     glBindVertexArray(0);
-    SaveScreenshots();
     lastFrame = stats;
 }
 
@@ -549,30 +496,6 @@ Image Renderer::ReadPixels() const {
         image.rgba[i] = 255;
     }
     return image;
-}
-
-void Renderer::SaveScreenshots() {
-    bool dumpDue = !dumpFolder.empty() && frameNumber % dumpEvery == 0;
-    if (Input::GetKeyDown(Key::F12)) {
-        std::filesystem::path folder = !dumpFolder.empty() ? dumpFolder : Paths::DataDir() / "screenshots";
-        pendingShots.push_back(folder /
-                               ("screenshot-" + TimeStamp() + "-" + std::to_string(frameNumber) + ".png"));
-    }
-    if (pendingShots.empty() && !dumpDue) {
-        return;
-    }
-    Image image = ReadPixels();
-    if (dumpDue) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "frame_%06lld.png", frameNumber);
-        ImageCodec::WritePng(dumpFolder / name, image);
-    }
-    for (const auto& file : pendingShots) {
-        if (ImageCodec::WritePng(file, image)) {
-            Log::Info("Saved screenshot '" + file.string() + "'.");
-        }
-    }
-    pendingShots.clear();
 }
 
 } // namespace engine

@@ -1,10 +1,10 @@
 // The frame renderer of a world with a window: after World::Step it draws every active camera (ascending
-// depth) and then the overlays (the UI), counts draw calls and triangles, and reads the frame back to PNG
-// when asked (F12, or every frame with --screenshot-dir DIR). A world service, so its GL objects go before
-// the context does.
+// depth) and then the overlays (the UI), counts draw calls and triangles, and reads the drawn frame back
+// (ReadPixels; the app's FrameCapture writes screenshots with it). A world service, so its GL objects go
+// before the context does.
 //
-// Install(app) sets it up as the app's frame renderer when the app has a window; headless apps have none, and
-// everything else (renderables, particles, animation) runs the same without it.
+// AppRenderer::Install(app) (engine/app) sets it up as the app's frame renderer when the app has a window;
+// headless apps have none, and everything else (renderables, particles, animation) runs the same without it.
 //
 // Per camera: opaque queues first (sorted by shader and material, front to back; each shader pass in turn, so
 // the toon outlines follow the bodies), then queues >= RenderQueue::TRANSPARENT back to front. Streamed
@@ -33,7 +33,6 @@
 
 namespace engine {
 
-class App;
 class Camera;
 class Material;
 class MaterialProperties;
@@ -51,8 +50,6 @@ public:
     };
     using Overlay = std::function<void(OverlayContext&)>;
 
-    // Makes the renderer of the app's world and hooks it into the frame; null for a headless app.
-    static Renderer* Install(App& app);
     // The current world's renderer, when one was installed.
     static Renderer* Current();
 
@@ -60,7 +57,7 @@ public:
     ~Renderer() override;
     void Attach(RenderSurface& surface);
 
-    // One frame: every camera, then the overlays, then the screenshots that are due.
+    // One frame: every camera, then the overlays.
     void RenderFrame();
     const FrameStats& LastFrame() const { return lastFrame; }
     long long FrameNumber() const { return frameNumber; }
@@ -75,10 +72,6 @@ public:
 
     // The frame as drawn so far (call from an overlay, or after RenderFrame before Present).
     Image ReadPixels() const;
-    // Writes the next frame (after its overlays) to `file`.
-    void RequestScreenshot(std::filesystem::path file);
-    // Every `every`-th frame goes to `folder` as frame_000001.png ...; an empty folder stops it.
-    void SetFrameDumps(std::filesystem::path folder, int every = 1);
 
 private:
     struct OverlayEntry {
@@ -97,7 +90,6 @@ private:
     void ApplyPassState(const ShaderPass& pass);
     void ResetState();
     void EnsureStreamBuffers();
-    void SaveScreenshots();
 
     RenderSurface* surface = nullptr;
     ProgramCache programs;
@@ -125,9 +117,6 @@ private:
 
     std::vector<OverlayEntry> overlays;
     int nextOverlayId = 1;
-    std::vector<std::filesystem::path> pendingShots;
-    std::filesystem::path dumpFolder;
-    int dumpEvery = 1;
 };
 
 } // namespace engine

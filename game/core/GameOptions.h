@@ -3,7 +3,7 @@
 // that runs the game passes to `AppOptions::Parse`: the sdk's options and the game's.
 #pragma once
 
-#include "engine/app/OptionSpec.h"
+#include "engine/core/OptionSpec.h"
 
 #include <vector>
 

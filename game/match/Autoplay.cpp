@@ -1,7 +1,7 @@
 #include "game/match/Autoplay.h"
 
 #include "engine/app/App.h"
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

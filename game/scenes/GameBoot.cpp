@@ -1,6 +1,6 @@
 #include "game/scenes/GameBoot.h"
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 #include "game/core/GameScene.h"
 #include "game/match/Autoplay.h"

@@ -1,6 +1,6 @@
 #include "sdk/config/SdkConfig.h"
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"

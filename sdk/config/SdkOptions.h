@@ -3,7 +3,7 @@
 // `AppOptions::Extra`.
 #pragma once
 
-#include "engine/app/OptionSpec.h"
+#include "engine/core/OptionSpec.h"
 
 namespace sdk {
 

@@ -1,7 +1,7 @@
 // The game played by its autoplay from a fresh install, headless, as `./run` does without a display: boot,
 // Home's Play, the first level's tutorial and its tournament to the finish screen, with the match story on
 // file.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 // Whole-game boot, headless: from an empty data folder through the splash (save record, levels, remote
 // config, content download) to the home scene, then a second run that loads what the first one stored.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"

@@ -2,8 +2,8 @@
 // rating prompt once each (also across a restart), the rating's outcomes with the store review's stand-in,
 // the settings panel's switches and privacy link, the name taken into the match, the push topics, and an
 // autoplayed run from a fresh data folder through Home into a match and back.
-#include "engine/app/AppOptions.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Settings.h"

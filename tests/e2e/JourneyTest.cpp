@@ -5,7 +5,7 @@
 // video goes towards an ad item until two of them unlock it), the completed level's map walk and the next
 // country's first match, whose win takes the plain reward; then a language change on the home screen restarts
 // into the splash. Every report the run left in events.jsonl is checked against the event catalogue.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/EventSystem.h"

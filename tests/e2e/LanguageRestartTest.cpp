@@ -1,6 +1,6 @@
 // Choosing another language on the home screen restarts the game into the splash scene, and every label of
 // the screens that follow is in the new language.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/EventSystem.h"

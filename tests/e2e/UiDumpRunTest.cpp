@@ -1,6 +1,6 @@
 // A whole run with --ui-dump: the game boots headless to the home scene and writes what the player sees when
 // the run ends, its texts in the stored language.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Settings.h"

@@ -2,7 +2,7 @@
 // from a booted game. The pictures land in render-output/ to be looked at; the checks are what a player would
 // see: the preview character and the grid on screen, the opened chest under its reward card, the character on
 // the map between two countries.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,5 +1,6 @@
 #include "tests/render/RenderFixture.h"
 
+#include "engine/app/AppRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -74,7 +75,7 @@ void RenderFixture::SetUp() {
                << "): " << (reason.empty() ? "the app fell back to headless" : reason)
                << "— install Mesa's EGL/GLES drivers (deps/apt-test.txt).";
     }
-    renderer = engine::Renderer::Install(*app);
+    renderer = engine::AppRenderer::Install(*app);
     ASSERT_NE(renderer, nullptr) << "The renderer did not install on a window app.";
     overlay = renderer->AddOverlay(INT_MAX, [this](engine::Renderer::OverlayContext& context) {
         lastFrame = context.renderer.ReadPixels();

@@ -1,4 +1,5 @@
 // Frames read back to pictures: the F12 screenshot and the frame dumps of --screenshot-dir.
+#include "engine/app/FrameCapture.h"
 #include "engine/input/Input.h"
 #include "engine/io/Paths.h"
 #include "tests/render/RenderFixture.h"
@@ -40,7 +41,7 @@ TEST_F(ScreenshotRender, F12WritesTheFrameAsItWasDrawn) {
 TEST_F(ScreenshotRender, FrameDumpsGoToTheirFolderEveryNthFrame) {
     std::filesystem::path folder = outputDir / "dumps";
     std::filesystem::remove_all(folder);
-    renderer->SetFrameDumps(folder, 2);
+    app->GetWorld().Service<engine::FrameCapture>().SetFrameDumps(folder, 2);
     BuildSample3d();
     RunFrames(5);
     auto dumps = Pictures(folder);

@@ -6,6 +6,7 @@
 //
 // Pictures go to <out>/<previewSprite>.png, <out> being the assets folder unless told otherwise.
 #include "engine/app/App.h"
+#include "engine/app/AppRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     options.extra["window"] = std::to_string(window) + "x" + std::to_string(window);
 
     engine::App app(options);
-    if (app.GetPlatform().IsHeadless() || engine::Renderer::Install(app) == nullptr) {
+    if (app.GetPlatform().IsHeadless() || engine::AppRenderer::Install(app) == nullptr) {
         engine::Log::Error(
             "Failed to open a GL window for the shop pictures: run with SDL_VIDEODRIVER=offscreen "
             "or under xvfb-run.");

@@ -1,4 +1,4 @@
-#include "engine/platform/PlatformDataFolder.h"
+#include "engine/io/PlatformDataFolder.h"
 
 #include <SDL.h>
 

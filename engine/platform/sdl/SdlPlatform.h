@@ -9,7 +9,7 @@
 // component's OnPause through World::BroadcastPause, and closing the window ends the run.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSurface.h"
 

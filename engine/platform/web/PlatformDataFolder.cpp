@@ -1,6 +1,6 @@
 // The web build's data folder: /data, a folder the page mounts from IndexedDB before main runs (shell.html)
 // and writes back after every save (WebDataSync), so the save survives a reload.
-#include "engine/platform/PlatformDataFolder.h"
+#include "engine/io/PlatformDataFolder.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 // button; typed characters go to an input field that wants text.
 #pragma once
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebDataSync.h"
 #include "engine/render/RenderSurface.h"

@@ -1,6 +1,6 @@
 #include "game/bench/GameBench.h"
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 
 #include <gtest/gtest.h>
 

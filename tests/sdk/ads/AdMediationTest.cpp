@@ -3,7 +3,7 @@
 // answers) and the null one (never an ad); and the command-line overrides of the ad settings.
 #include "sdk/ads/AdMediation.h"
 
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "sdk/ads/TestAdOverlay.h"
 #include "sdk/config/SdkConfig.h"
 #include "sdk/core/SdkServices.h"

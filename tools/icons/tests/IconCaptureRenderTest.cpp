@@ -2,6 +2,7 @@
 // named entry's picture where the catalogue says, square and transparent round the subject, with soft edges,
 // the subject in the middle and filling the picture up to the margin on its long side.
 #include "engine/app/App.h"
+#include "engine/app/AppRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Renderer.h"
@@ -60,7 +61,7 @@ protected:
         app = std::make_unique<engine::App>(options);
         ASSERT_FALSE(app->GetPlatform().IsHeadless())
             << "No GL context (SDL_VIDEODRIVER=offscreen needs Mesa's EGL/GLES drivers, deps/apt-test.txt).";
-        ASSERT_NE(engine::Renderer::Install(*app), nullptr);
+        ASSERT_NE(engine::AppRenderer::Install(*app), nullptr);
         const game::ShopData* catalogue = game::ShopData::Load();
         ASSERT_NE(catalogue, nullptr);
         std::vector<std::string> errors;

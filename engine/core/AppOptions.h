@@ -6,7 +6,7 @@
 // error.
 #pragma once
 
-#include "engine/app/OptionSpec.h"
+#include "engine/core/OptionSpec.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/diagnostics/FrameRecorder.h"
+#include "engine/app/FrameRecorder.h"
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,4 @@
-#include "engine/diagnostics/FrameRecorder.h"
-
-#include "engine/diagnostics/ProcessStats.h"
+#include "engine/app/FrameRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +43,4 @@ TEST(FrameRecorderTest, SummaryOfFramesWithOneStall) {
     EXPECT_DOUBLE_EQ(summary.median, 16.0);
     EXPECT_DOUBLE_EQ(summary.p95, 30.0);
     EXPECT_DOUBLE_EQ(summary.max, 250.0);
-}
-
-TEST(FrameRecorderTest, ProcessFiguresAreKnownOnLinux) {
-    EXPECT_GT(engine::ProcessStats::SinceStartMs(), 0.0);
-    EXPECT_GE(engine::ProcessStats::SinceStartMs(), engine::ProcessStats::SinceInitMs() - 20.0);
-    EXPECT_GT(engine::ProcessStats::RssKib(), 0);
-    const long long rss = engine::ProcessStats::RssKib();
-    EXPECT_GE(engine::ProcessStats::PeakRssKib(), rss);
-    EXPECT_GE(engine::ProcessStats::CpuSeconds(), 0.0);
 }

@@ -1,4 +1,4 @@
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 
 #include <algorithm>
 #include <charconv>

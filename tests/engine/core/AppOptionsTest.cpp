@@ -1,5 +1,5 @@
 // The command line: known options, options declared by the layers above, and lines that must be refused.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 
 #include <gtest/gtest.h>
 
