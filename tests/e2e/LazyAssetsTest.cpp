@@ -2,7 +2,7 @@
 // home scene's models are read on the splash loader's worker before Home opens, Home builds only the stage of
 // the current theme, and a missing or broken model is logged and leaves a scene without it rather than
 // stopping the run.
-#include "engine/app/AppOptions.h"
+#include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
