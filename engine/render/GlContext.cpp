@@ -2,16 +2,12 @@
 
 namespace engine {
 namespace {
-unsigned generation = 0;
-unsigned counter = 0;
+bool alive = false;
 bool es = false;
 } // namespace
 
 bool GlContext::Alive() {
-    return generation != 0;
-}
-unsigned GlContext::Generation() {
-    return generation;
+    return alive;
 }
 bool GlContext::IsEs() {
     return es;
@@ -21,12 +17,12 @@ const char* GlContext::ShaderVersionLine() {
 }
 
 void GlContext::Created(bool isEs) {
-    generation = ++counter;
+    alive = true;
     es = isEs;
 }
 
 void GlContext::Destroyed() {
-    generation = 0;
+    alive = false;
 }
 
 } // namespace engine

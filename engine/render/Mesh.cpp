@@ -1,6 +1,5 @@
 #include "engine/render/Mesh.h"
 
-#include "engine/render/GlContext.h"
 #include "engine/render/VertexLayout.h"
 
 #include <cmath>
@@ -50,10 +49,6 @@ size_t Bytes(size_t count, size_t size) {
 
 } // namespace
 
-Mesh::~Mesh() {
-    Release();
-}
-
 SubMesh Mesh::GetSubMesh(size_t index) const {
     if (SubMeshes.empty()) {
         return SubMesh{0, static_cast<uint32_t>(Indices.size())};
@@ -86,7 +81,7 @@ void Mesh::RecalculateNormals() {
         float length = glm::length(n);
         n = length > 1e-12f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
     }
-    dirty = true;
+    Changed();
 }
 
 void Mesh::ComputeOutlineNormals() {
@@ -112,12 +107,12 @@ void Mesh::ComputeOutlineNormals() {
         float length = glm::length(sum);
         OutlineNormals[i] = length > 1e-12f ? sum / length : Normals[i];
     }
-    dirty = true;
+    Changed();
 }
 
 void Mesh::MarkChanged() {
     RecalculateBounds();
-    dirty = true;
+    Changed();
 }
 
 std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
@@ -227,40 +222,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return mesh;
 }
 
-void Mesh::Release() {
-    if (generation != 0 && generation == GlContext::Generation()) {
-        GLuint arrays = vertexArray;
-        GLuint buffers[2] = {vertexBuffer, indexBuffer};
-        glDeleteVertexArrays(1, &arrays);
-        glDeleteBuffers(2, buffers);
-    }
-    vertexArray = vertexBuffer = indexBuffer = 0;
-    generation = 0;
-}
-
-bool Mesh::BindForDraw() {
-    if (!GlContext::Alive() || Positions.empty() || Indices.empty()) {
-        return false;
-    }
-    if (generation != GlContext::Generation()) {
-        vertexArray = vertexBuffer = indexBuffer = 0; // names of a context that is gone
-        generation = 0;
-        dirty = true;
-    }
-    if (!dirty) {
-        glBindVertexArray(vertexArray);
-        return true;
-    }
-    if (generation == 0) {
-        GLuint arrays = 0;
-        GLuint buffers[2] = {0, 0};
-        glGenVertexArrays(1, &arrays);
-        glGenBuffers(2, buffers);
-        vertexArray = arrays;
-        vertexBuffer = buffers[0];
-        indexBuffer = buffers[1];
-        generation = GlContext::Generation();
-    }
+void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer) {
     if (Normals.size() != Positions.size()) {
         RecalculateNormals();
     }
@@ -339,8 +301,6 @@ bool Mesh::BindForDraw() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(Indices.size(), sizeof(uint32_t))),
                  Indices.data(), GL_STATIC_DRAW);
-    dirty = false;
-    return true;
 }
 
 } // namespace engine

@@ -1,13 +1,14 @@
 // Triangle geometry: vertex streams (positions, normals, UVs, colours, skin joints and weights, outline
 // normals) and one index list cut into sub-meshes, one per material slot. The CPU copy is the truth; the GPU
-// copy is made (again) by the renderer when the mesh changed or the GL context is new. Meshes are shared
-// between renderers through shared_ptr and never touch GL while loading.
+// copy belongs to the renderer that draws the mesh (its GpuResourceStore), made again when the mesh changed.
+// Meshes are shared between renderables through shared_ptr and never touch GL while loading.
 //
 // Winding: a triangle's front is the side its cross((b - a), (c - a)) points to, in the engine's left-handed
 // world (+X right, +Y up, +Z forward). glTF meshes are converted on import.
 #pragma once
 
 #include "engine/render/Bounds.h"
+#include "engine/render/GpuResource.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -22,12 +23,9 @@ struct SubMesh {
     uint32_t indexCount = 0;
 };
 
-class Mesh {
+class Mesh : public GpuResource {
 public:
     Mesh() = default;
-    ~Mesh();
-    Mesh(const Mesh&) = delete;
-    Mesh& operator=(const Mesh&) = delete;
 
     std::string Name;
     std::vector<glm::vec3> Positions;
@@ -66,18 +64,13 @@ public:
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16);
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
 
-    // Binds the vertex array, uploading first when needed; false without a GL context. Render thread only.
-    bool BindForDraw();
-
 private:
-    void Release();
+    friend class GpuResourceStore;
+    // Fills the store's copy: the streams into `vertexBuffer`, the indices into `indexBuffer`, the layout
+    // into `vertexArray` (left bound).
+    void Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer);
 
     Bounds bounds;
-    unsigned vertexArray = 0;
-    unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
-    unsigned generation = 0;
-    bool dirty = true;
 };
 
 } // namespace engine

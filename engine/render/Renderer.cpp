@@ -38,7 +38,7 @@ Renderer* Renderer::Current() {
 }
 
 Renderer::~Renderer() {
-    if (streamGeneration != 0 && streamGeneration == GlContext::Generation()) {
+    if (streamArray != 0) {
         GLuint arrays = streamArray;
         GLuint buffers[2] = {streamVertexBuffer, streamIndexBuffer};
         glDeleteVertexArrays(1, &arrays);
@@ -225,7 +225,7 @@ void Renderer::WriteStreams(const CameraView& view) {
 }
 
 void Renderer::EnsureStreamBuffers() {
-    if (streamGeneration == GlContext::Generation() && streamArray != 0) {
+    if (streamArray != 0) {
         return;
     }
     GLuint arrays = 0;
@@ -235,7 +235,6 @@ void Renderer::EnsureStreamBuffers() {
     streamArray = arrays;
     streamVertexBuffer = buffers[0];
     streamIndexBuffer = buffers[1];
-    streamGeneration = GlContext::Generation();
     glBindVertexArray(streamArray);
     glBindBuffer(GL_ARRAY_BUFFER, streamVertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer);
@@ -409,7 +408,7 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
     }
     ApplyPassState(pass);
     if (item.material != boundMaterial || overrides != boundOverrides || overrides != nullptr) {
-        program->ApplyProperties(overrides, item.material->Values(), shader->Defaults());
+        program->ApplyProperties(gpu, overrides, item.material->Values(), shader->Defaults());
         boundMaterial = item.material;
         boundOverrides = overrides;
     }
@@ -421,7 +420,7 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
         if (skinned) {
             program->SetJoints(item.jointRows, item.jointCount);
         }
-        if (!item.mesh->BindForDraw()) {
+        if (!gpu.BindMesh(*item.mesh)) {
             return false;
         }
         SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
@@ -468,7 +467,7 @@ void Renderer::DrawStream(const StreamWriter& source, Material& material, const 
     program->Set(ShaderProgram::FOG_PARAMS, glm::vec3(0.0f));
     program->cameraStamp = 0; // the next camera sets its own uniforms again
     ApplyPassState(shader->Passes()[0]);
-    program->ApplyProperties(overrides, material.Values(), shader->Defaults());
+    program->ApplyProperties(gpu, overrides, material.Values(), shader->Defaults());
     boundMaterial = nullptr;
     glBindVertexArray(streamArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(source.IndexCount()), GL_UNSIGNED_INT, nullptr);

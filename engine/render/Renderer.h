@@ -1,7 +1,8 @@
 // The frame renderer of a world with a window: after World::Step it draws every active camera (ascending
 // depth) and then the overlays (the UI), counts draw calls and triangles, and reads the drawn frame back
 // (ReadPixels; the app's FrameCapture writes screenshots with it). A world service, so its GL objects go
-// before the context does.
+// before the context does: its programs, its stream buffers and, in its GpuResourceStore, the copies of every
+// texture and mesh it drew (those CPU objects may outlive it; the next renderer uploads them again).
 //
 // AppRenderer::Install(app) (engine/app) sets it up as the app's frame renderer when the app has a window;
 // headless apps have none, and everything else (renderables, particles, animation) runs the same without it.
@@ -19,6 +20,7 @@
 #include "engine/core/WorldService.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/GpuResourceStore.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/StreamWriter.h"
@@ -69,6 +71,8 @@ public:
                     const glm::mat4& viewProjection);
     void CountDraw(int triangles);
     ProgramCache& Programs() { return programs; }
+    // The GPU copies of the textures and meshes this renderer draws (overlays bind theirs through it).
+    GpuResourceStore& Gpu() { return gpu; }
 
     // The frame as drawn so far (call from an overlay, or after RenderFrame before Present).
     Image ReadPixels() const;
@@ -92,6 +96,7 @@ private:
     void EnsureStreamBuffers();
 
     RenderSurface* surface = nullptr;
+    GpuResourceStore gpu;
     ProgramCache programs;
     FrameStats stats;
     FrameStats lastFrame;
@@ -104,7 +109,6 @@ private:
     unsigned streamArray = 0;
     unsigned streamVertexBuffer = 0;
     unsigned streamIndexBuffer = 0;
-    unsigned streamGeneration = 0;
 
     // Last GL state set, so repeats are skipped.
     const ShaderProgram* boundProgram = nullptr;

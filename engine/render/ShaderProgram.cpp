@@ -1,6 +1,7 @@
 #include "engine/render/ShaderProgram.h"
 
 #include "engine/render/GlContext.h"
+#include "engine/render/GpuResourceStore.h"
 #include "engine/render/MaterialProperties.h"
 #include "engine/render/ProgramBinaryStore.h"
 #include "engine/render/ShaderProperty.h"
@@ -152,7 +153,6 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, con
     std::unique_ptr<ShaderProgram> built(new ShaderProgram());
     built->name = name;
     built->program = program;
-    built->generation = GlContext::Generation();
     for (int i = 0; i < BUILTIN_COUNT; ++i) {
         built->builtins[i] = glGetUniformLocation(program, BUILTIN_NAMES[i]);
     }
@@ -182,7 +182,7 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const std::string& name, con
 }
 
 ShaderProgram::~ShaderProgram() {
-    if (program != 0 && generation == GlContext::Generation()) {
+    if (program != 0) {
         glDeleteProgram(program);
     }
 }
@@ -245,7 +245,8 @@ float ShaderProgram::ResolveFloat(int id, const MaterialProperties* overrides,
     return fallback;
 }
 
-void ShaderProgram::ApplyProperties(const MaterialProperties* overrides, const MaterialProperties& material,
+void ShaderProgram::ApplyProperties(GpuResourceStore& gpu, const MaterialProperties* overrides,
+                                    const MaterialProperties& material,
                                     const MaterialProperties& defaults) const {
     const MaterialProperties* layers[3] = {overrides, &material, &defaults};
     for (const PropertyUniform& property : properties) {
@@ -295,7 +296,7 @@ void ShaderProgram::ApplyProperties(const MaterialProperties* overrides, const M
                 texture = Texture::White().get();
             }
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(property.unit));
-            glBindTexture(GL_TEXTURE_2D, texture->GlName());
+            glBindTexture(GL_TEXTURE_2D, gpu.TextureName(*texture));
             break;
         }
         default:

@@ -1,6 +1,7 @@
 // A linked GL program for one shader pass and variant, with its uniforms looked up once at link time: the
 // renderer's per-frame uniforms by fixed slot, material properties (uniforms whose names start with '_') by
-// ShaderProperty id, and samplers with a texture unit each. Owned by the ProgramCache of the live context.
+// ShaderProperty id, and samplers with a texture unit each. Owned by a renderer's ProgramCache (or by the UI
+// renderer), which goes while its context is current.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class GpuResourceStore;
 class Texture;
 class MaterialProperties;
 class ProgramBinaryStore;
@@ -59,9 +61,9 @@ public:
     void SetJoints(const glm::vec4* rows, int jointCount) const;
 
     // Sets every material property the program reads: from `overrides` first, then `material`, then
-    // `defaults`, else zero (white for textures). Binds textures to their units.
-    void ApplyProperties(const MaterialProperties* overrides, const MaterialProperties& material,
-                         const MaterialProperties& defaults) const;
+    // `defaults`, else zero (white for textures). Binds textures to their units (their copies in `gpu`).
+    void ApplyProperties(GpuResourceStore& gpu, const MaterialProperties* overrides,
+                         const MaterialProperties& material, const MaterialProperties& defaults) const;
     // The float a property resolves to in the same order (the renderer asks for "_OtlWidth").
     static float ResolveFloat(int id, const MaterialProperties* overrides, const MaterialProperties& material,
                               const MaterialProperties& defaults, float fallback);
@@ -81,7 +83,6 @@ private:
 
     std::string name;
     unsigned program = 0;
-    unsigned generation = 0;
     int builtins[BUILTIN_COUNT] = {};
     std::vector<PropertyUniform> properties;
 };

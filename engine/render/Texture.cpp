@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
-#include "engine/render/GlContext.h"
 #include "engine/render/ImageCodec.h"
 
 #include <epoxy/gl.h>
@@ -37,10 +36,6 @@ void RegisterLoader() {
 Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips)
     : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips) {
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-}
-
-Texture::~Texture() {
-    Release();
 }
 
 std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
@@ -136,46 +131,20 @@ void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) 
     height = newHeight;
     pixels = std::move(rgba);
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-    dirty = true;
+    Changed();
 }
 
 void Texture::SetFilter(TextureFilter value) {
     filter = value;
-    dirty = true;
+    Changed();
 }
 
 void Texture::SetWrap(TextureWrap value) {
     wrap = value;
-    dirty = true;
+    Changed();
 }
 
-void Texture::Release() {
-    if (glName != 0 && generation == GlContext::Generation()) {
-        GLuint name = glName;
-        glDeleteTextures(1, &name);
-    }
-    glName = 0;
-    generation = 0;
-}
-
-unsigned Texture::GlName() {
-    if (!GlContext::Alive()) {
-        return 0;
-    }
-    if (generation != GlContext::Generation()) {
-        glName = 0; // made in a context that is gone
-        generation = 0;
-        dirty = true;
-    }
-    if (!dirty) {
-        return glName;
-    }
-    if (glName == 0) {
-        GLuint made = 0;
-        glGenTextures(1, &made);
-        glName = made;
-        generation = GlContext::Generation();
-    }
+void Texture::Upload(unsigned glName) {
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::vector<uint8_t>& upload = Pixels();
@@ -194,8 +163,6 @@ unsigned Texture::GlName() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
-    dirty = false;
-    return glName;
 }
 
 } // namespace engine

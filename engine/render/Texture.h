@@ -1,5 +1,6 @@
-// A picture on the GPU: RGBA8 pixels, uploaded on first use by the renderer. Loading never touches GL, so it
-// may run on a loader thread or in a headless run.
+// A picture on the GPU: RGBA8 pixels, uploaded on first use by the renderer that draws it (its
+// GpuResourceStore holds the GL name). Loading never touches GL, so it may run on a loader thread or in a
+// headless run.
 //
 // A picture decoded from a file or from encoded bytes (a glTF's embedded image) lets its decoded pixels go
 // once they are on the GPU, keeping only where they came from (the file's path, or the encoded bytes, a
@@ -9,6 +10,8 @@
 // Texture::Load("Images/q12") reads <assets>/Images/q12.png (or .jpg) once and shares it; FromPixels and
 // FromEncoded make private textures (generated rings, glTF-embedded pictures).
 #pragma once
+
+#include "engine/render/GpuResource.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,12 +25,9 @@ namespace engine {
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
 
-class Texture {
+class Texture : public GpuResource {
 public:
     Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps);
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
 
     // Shared, cached by resource path; null (and logged) when it cannot be read.
     static std::shared_ptr<Texture> Load(std::string_view resourcePath);
@@ -62,11 +62,10 @@ public:
     TextureWrap Wrap() const { return wrap; }
     void SetWrap(TextureWrap value);
 
-    // The GL name, uploading first when needed; 0 without a GL context. Render thread only.
-    unsigned GlName();
-
 private:
-    void Release();
+    friend class GpuResourceStore;
+    // Puts the pixels into the GL texture `glName` with the filter and wrap modes (the store's copy).
+    void Upload(unsigned glName);
     // Decodes the pixels from the source again; false (and white pixels) when that fails.
     bool Restore() const;
     bool HasSource() const { return !sourceFile.empty() || sourceBytes != nullptr; }
@@ -80,9 +79,6 @@ private:
     bool mipmaps;
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
-    unsigned glName = 0;
-    unsigned generation = 0;
-    bool dirty = true;
 };
 
 } // namespace engine

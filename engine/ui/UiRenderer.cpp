@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
@@ -190,15 +189,8 @@ bool UiRenderer::EnsureGl() {
     if (failed) {
         return false;
     }
-    if (generation == GlContext::Generation() && program) {
+    if (program) {
         return true;
-    }
-    if (generation != GlContext::Generation()) {
-        program.reset(); // made in a context that is gone: its names mean nothing now
-        for (auto& [canvas, geometry] : kept) {
-            geometry->vertexArray = geometry->vertexBuffer = geometry->indexBuffer = 0;
-            geometry->uploaded = false;
-        }
     }
     std::string error;
     program = ShaderProgram::Build("UI", VERTEX_SHADER, FRAGMENT_SHADER, "", error);
@@ -208,12 +200,11 @@ bool UiRenderer::EnsureGl() {
         return false;
     }
     textureLocation = glGetUniformLocation(program->GlName(), "uTexture");
-    generation = GlContext::Generation();
     return true;
 }
 
 void UiRenderer::ReleaseGl(CanvasGeometry& geometry) {
-    if (geometry.vertexArray != 0 && generation != 0 && generation == GlContext::Generation()) {
+    if (geometry.vertexArray != 0) {
         GLuint buffers[2] = {geometry.vertexBuffer, geometry.indexBuffer};
         glDeleteBuffers(2, buffers);
         GLuint arrays = geometry.vertexArray;
@@ -228,7 +219,6 @@ void UiRenderer::ReleaseGl() {
         ReleaseGl(*geometry);
     }
     program.reset();
-    generation = 0;
 }
 
 bool UiRenderer::Upload(CanvasGeometry& geometry) {
@@ -363,7 +353,7 @@ void UiRenderer::DrawCanvas(Renderer& target, Canvas& canvas, const glm::mat4& v
     Upload(geometry);
     for (const auto& batch : geometry.batches) {
         Texture* texture = batch.texture != nullptr ? batch.texture : Texture::White().get();
-        glBindTexture(GL_TEXTURE_2D, texture->GlName());
+        glBindTexture(GL_TEXTURE_2D, target.Gpu().TextureName(*texture));
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));

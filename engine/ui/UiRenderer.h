@@ -3,8 +3,9 @@
 // order. Each canvas's graphics are collected into one UiMesh and sent in as few draw calls as the batching
 // allows (one per texture run: an atlas, a font page), with one shader that shades pictures, plain colour and
 // distance-field text (face, outline, softness) alike and clips to masks per pixel.
-// A world service; the UI system installs it when the world has a renderer. It owns its GL objects, made in
-// and only used with the live context.
+// A world service; the UI system installs it when the world has a renderer. It owns its program and its
+// canvases' buffers, and goes with the world, while the context is still current; the pictures it draws are
+// bound through the renderer's GpuResourceStore.
 //
 // Each root canvas's geometry, batches and GL buffers are kept between frames and built again only when
 // something the canvas draws changed: the world's UI stamp (UI transforms, rectangles, graphics, groups and
@@ -78,10 +79,6 @@ private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true); // the overlay runs only while this exists
     std::unique_ptr<ShaderProgram> program;
     int textureLocation = -1;
-    unsigned vertexArray = 0;
-    unsigned vertexBuffer = 0;
-    unsigned indexBuffer = 0;
-    unsigned generation = 0;
     bool failed = false;
     std::unordered_map<const Canvas*, std::unique_ptr<CanvasGeometry>> kept;
     unsigned long long prunedAt = 0; // the structure stamp of the last prune

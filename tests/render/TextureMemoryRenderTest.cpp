@@ -24,9 +24,9 @@ TEST_F(TextureMemory, DecodedPixelsGoAfterTheUploadAndComeBackWhenAsked) {
     auto fromPixels = engine::Texture::FromPixels(decoded.width, decoded.height, decoded.rgba);
     const size_t size = decoded.rgba.size();
 
-    ASSERT_NE(fromFile->GlName(), 0u);
-    ASSERT_NE(fromBytes->GlName(), 0u);
-    ASSERT_NE(fromPixels->GlName(), 0u);
+    ASSERT_NE(renderer->Gpu().TextureName(*fromFile), 0u);
+    ASSERT_NE(renderer->Gpu().TextureName(*fromBytes), 0u);
+    ASSERT_NE(renderer->Gpu().TextureName(*fromPixels), 0u);
     EXPECT_EQ(fromFile->CpuBytes(), 0u) << "the file is the source";
     EXPECT_EQ(fromBytes->CpuBytes(), bytes->size()) << "only the encoded bytes stay";
     EXPECT_EQ(fromPixels->CpuBytes(), size) << "nothing else could give them back";
@@ -37,7 +37,7 @@ TEST_F(TextureMemory, DecodedPixelsGoAfterTheUploadAndComeBackWhenAsked) {
 
     // Pixels set by hand are the picture from then on: kept, and uploaded again.
     fromFile->SetPixels(1, 1, {1, 2, 3, 255});
-    ASSERT_NE(fromFile->GlName(), 0u);
+    ASSERT_NE(renderer->Gpu().TextureName(*fromFile), 0u);
     EXPECT_EQ(fromFile->Pixels(), (std::vector<uint8_t>{1, 2, 3, 255}));
     EXPECT_EQ(fromFile->CpuBytes(), 4u);
 }

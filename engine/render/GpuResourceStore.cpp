@@ -1,0 +1,86 @@
+#include "engine/render/GpuResourceStore.h"
+
+#include "engine/render/GpuResource.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+GpuResourceStore::~GpuResourceStore() {
+    for (auto& [resource, copy] : copies) {
+        Delete(copy);
+        auto& stores = const_cast<GpuResource*>(resource)->stores;
+        std::erase(stores, this);
+    }
+}
+
+GpuResourceStore::Copy& GpuResourceStore::CopyOf(GpuResource& resource, bool mesh) {
+    auto [it, added] = copies.try_emplace(&resource);
+    Copy& copy = it->second;
+    if (added) {
+        copy.mesh = mesh;
+        if (mesh) {
+            GLuint array = 0;
+            GLuint buffers[2] = {0, 0};
+            glGenVertexArrays(1, &array);
+            glGenBuffers(2, buffers);
+            copy.names[0] = array;
+            copy.names[1] = buffers[0];
+            copy.names[2] = buffers[1];
+        } else {
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            copy.names[0] = name;
+        }
+        resource.stores.push_back(this);
+    }
+    return copy;
+}
+
+unsigned GpuResourceStore::TextureName(Texture& texture) {
+    Copy& copy = CopyOf(texture, false);
+    if (copy.version != texture.Version()) {
+        texture.Upload(copy.names[0]);
+        copy.version = texture.Version();
+    }
+    return copy.names[0];
+}
+
+bool GpuResourceStore::BindMesh(Mesh& mesh) {
+    if (mesh.Positions.empty() || mesh.Indices.empty()) {
+        return false;
+    }
+    Copy& copy = CopyOf(mesh, true);
+    if (copy.version != mesh.Version()) {
+        mesh.Upload(copy.names[0], copy.names[1], copy.names[2]);
+        copy.version = mesh.Version();
+    } else {
+        glBindVertexArray(copy.names[0]);
+    }
+    return true;
+}
+
+void GpuResourceStore::Forget(const GpuResource& resource) {
+    auto it = copies.find(&resource);
+    if (it != copies.end()) {
+        Delete(it->second);
+        copies.erase(it);
+    }
+}
+
+void GpuResourceStore::Delete(const Copy& copy) {
+    if (copy.mesh) {
+        GLuint array = copy.names[0];
+        GLuint buffers[2] = {copy.names[1], copy.names[2]};
+        glDeleteVertexArrays(1, &array);
+        glDeleteBuffers(2, buffers);
+    } else {
+        GLuint name = copy.names[0];
+        glDeleteTextures(1, &name);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,49 @@
+// The GPU copies of the textures and meshes a renderer draws, owned by that renderer (Renderer::Gpu()). The
+// CPU objects are shared and may live for the whole process (the Resources cache, Texture::White); their GL
+// names live here, so they go with the renderer, while its context is still current (the world, and its
+// renderer, go before the platform closes the context). A texture or mesh that goes first takes its copy with
+// it. Nothing here asks which context is live: a store only ever sees the one its renderer was attached to.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace engine {
+
+class GpuResource;
+class Mesh;
+class Texture;
+
+class GpuResourceStore {
+public:
+    GpuResourceStore() = default;
+    ~GpuResourceStore();
+    GpuResourceStore(const GpuResourceStore&) = delete;
+    GpuResourceStore& operator=(const GpuResourceStore&) = delete;
+
+    // The texture's GL name, uploaded first when this store has no copy or an older one.
+    unsigned TextureName(Texture& texture);
+    // Binds the mesh's vertex array, uploaded first when needed; false for a mesh with nothing to draw.
+    bool BindMesh(Mesh& mesh);
+
+    // How many textures and meshes have a copy here (tests, diagnostics).
+    size_t Count() const { return copies.size(); }
+    bool Holds(const GpuResource& resource) const { return copies.count(&resource) > 0; }
+
+private:
+    friend class GpuResource;
+    struct Copy {
+        unsigned long long version = 0; // of the CPU object when copied; 0: names made, nothing uploaded
+        bool mesh = false;
+        unsigned names[3] = {0, 0, 0}; // a texture: its name; a mesh: vertex array, vertex and index buffer
+    };
+    // The copy of `resource`, made (empty) on first use.
+    Copy& CopyOf(GpuResource& resource, bool mesh);
+    // `resource` goes: its copy is deleted.
+    void Forget(const GpuResource& resource);
+    static void Delete(const Copy& copy);
+
+    std::unordered_map<const GpuResource*, Copy> copies;
+};
+
+} // namespace engine
