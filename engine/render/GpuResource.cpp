@@ -5,8 +5,8 @@
 namespace engine {
 
 GpuResource::~GpuResource() {
-    for (GpuResourceStore* store : stores) {
-        store->Forget(*this);
+    for (const Link& link : links) {
+        link.store->Forget(*this);
     }
 }
 

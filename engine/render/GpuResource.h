@@ -11,6 +11,13 @@ namespace engine {
 
 class GpuResourceStore;
 
+// One store's copy of one resource: the GL names and the version they hold.
+struct GpuCopy {
+    unsigned long long version = 0; // 0: names made, nothing uploaded yet
+    bool mesh = false;
+    unsigned names[3] = {0, 0, 0}; // a texture: its name; a mesh: vertex array, vertex and index buffer
+};
+
 class GpuResource {
 public:
     GpuResource(const GpuResource&) = delete;
@@ -19,7 +26,7 @@ public:
     // Counts the changes the GPU copy must follow; a store copies again when its copy is older.
     unsigned long long Version() const { return version; }
     // Whether some renderer holds a copy right now.
-    bool OnGpu() const { return !stores.empty(); }
+    bool OnGpu() const { return !links.empty(); }
 
 protected:
     GpuResource() = default;
@@ -28,8 +35,12 @@ protected:
 
 private:
     friend class GpuResourceStore;
+    struct Link {
+        GpuResourceStore* store;
+        GpuCopy* copy; // in the store's table (its address stays put)
+    };
     unsigned long long version = 1;
-    std::vector<GpuResourceStore*> stores; // usually none or one
+    std::vector<Link> links; // the stores holding a copy: usually none or one, so a draw finds it at once
 };
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/GpuResourceStore.h"
 
-#include "engine/render/GpuResource.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
@@ -12,36 +11,38 @@ namespace engine {
 GpuResourceStore::~GpuResourceStore() {
     for (auto& [resource, copy] : copies) {
         Delete(copy);
-        auto& stores = const_cast<GpuResource*>(resource)->stores;
-        std::erase(stores, this);
+        std::erase_if(const_cast<GpuResource*>(resource)->links,
+                      [this](const GpuResource::Link& link) { return link.store == this; });
     }
 }
 
-GpuResourceStore::Copy& GpuResourceStore::CopyOf(GpuResource& resource, bool mesh) {
-    auto [it, added] = copies.try_emplace(&resource);
-    Copy& copy = it->second;
-    if (added) {
-        copy.mesh = mesh;
-        if (mesh) {
-            GLuint array = 0;
-            GLuint buffers[2] = {0, 0};
-            glGenVertexArrays(1, &array);
-            glGenBuffers(2, buffers);
-            copy.names[0] = array;
-            copy.names[1] = buffers[0];
-            copy.names[2] = buffers[1];
-        } else {
-            GLuint name = 0;
-            glGenTextures(1, &name);
-            copy.names[0] = name;
+GpuCopy& GpuResourceStore::CopyOf(GpuResource& resource, bool mesh) {
+    for (const GpuResource::Link& link : resource.links) {
+        if (link.store == this) {
+            return *link.copy;
         }
-        resource.stores.push_back(this);
     }
+    GpuCopy& copy = copies[&resource];
+    copy.mesh = mesh;
+    if (mesh) {
+        GLuint array = 0;
+        GLuint buffers[2] = {0, 0};
+        glGenVertexArrays(1, &array);
+        glGenBuffers(2, buffers);
+        copy.names[0] = array;
+        copy.names[1] = buffers[0];
+        copy.names[2] = buffers[1];
+    } else {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        copy.names[0] = name;
+    }
+    resource.links.push_back({this, &copy});
     return copy;
 }
 
 unsigned GpuResourceStore::TextureName(Texture& texture) {
-    Copy& copy = CopyOf(texture, false);
+    GpuCopy& copy = CopyOf(texture, false);
     if (copy.version != texture.Version()) {
         texture.Upload(copy.names[0]);
         copy.version = texture.Version();
@@ -53,7 +54,7 @@ bool GpuResourceStore::BindMesh(Mesh& mesh) {
     if (mesh.Positions.empty() || mesh.Indices.empty()) {
         return false;
     }
-    Copy& copy = CopyOf(mesh, true);
+    GpuCopy& copy = CopyOf(mesh, true);
     if (copy.version != mesh.Version()) {
         mesh.Upload(copy.names[0], copy.names[1], copy.names[2]);
         copy.version = mesh.Version();
@@ -71,7 +72,7 @@ void GpuResourceStore::Forget(const GpuResource& resource) {
     }
 }
 
-void GpuResourceStore::Delete(const Copy& copy) {
+void GpuResourceStore::Delete(const GpuCopy& copy) {
     if (copy.mesh) {
         GLuint array = copy.names[0];
         GLuint buffers[2] = {copy.names[1], copy.names[2]};

@@ -5,12 +5,13 @@
 // it. Nothing here asks which context is live: a store only ever sees the one its renderer was attached to.
 #pragma once
 
+#include "engine/render/GpuResource.h"
+
 #include <cstddef>
 #include <unordered_map>
 
 namespace engine {
 
-class GpuResource;
 class Mesh;
 class Texture;
 
@@ -32,18 +33,13 @@ public:
 
 private:
     friend class GpuResource;
-    struct Copy {
-        unsigned long long version = 0; // of the CPU object when copied; 0: names made, nothing uploaded
-        bool mesh = false;
-        unsigned names[3] = {0, 0, 0}; // a texture: its name; a mesh: vertex array, vertex and index buffer
-    };
-    // The copy of `resource`, made (empty) on first use.
-    Copy& CopyOf(GpuResource& resource, bool mesh);
+    // The copy of `resource`, made (names, nothing uploaded) on first use.
+    GpuCopy& CopyOf(GpuResource& resource, bool mesh);
     // `resource` goes: its copy is deleted.
     void Forget(const GpuResource& resource);
-    static void Delete(const Copy& copy);
+    static void Delete(const GpuCopy& copy);
 
-    std::unordered_map<const GpuResource*, Copy> copies;
+    std::unordered_map<const GpuResource*, GpuCopy> copies;
 };
 
 } // namespace engine

@@ -108,7 +108,13 @@ async function main() {
     if (server) server.close();
     // The profile goes once Chromium has let go of it.
     const done = () => {
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+      // Chromium's helper processes can still be writing into it for a moment after the browser went; a
+      // profile left in the temporary folder must not turn a finished run into a failure.
+      try {
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      } catch (error) {
+        console.log(`Left the browser profile '${profile}' behind: ${error.code || error.message}.`);
+      }
       process.exit(code);
     };
     if (chromium && chromium.exitCode === null && chromium.signalCode === null) {
