@@ -9,6 +9,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace engine {
@@ -27,6 +28,10 @@ Files::FaultHook& Hook() {
     return hook;
 }
 
+// Hook calls under way: replacing the hook waits for them, as the old hook's owner is about to go (writes run
+// on other threads too, the settings store's write queue).
+std::atomic<int> hookCalls{0};
+
 // 0, or the error the test hook wants this step to fail with.
 int Injected(Files::Step step, const std::filesystem::path& file) {
     Files::FaultHook hook;
@@ -36,8 +41,11 @@ int Injected(Files::Step step, const std::filesystem::path& file) {
             return 0;
         }
         hook = Hook(); // called unlocked: a hook may use the file system itself
+        ++hookCalls;
     }
-    return hook(step, file);
+    int error = hook(step, file);
+    --hookCalls;
+    return error;
 }
 
 std::string Reason(int error) {
@@ -281,8 +289,13 @@ void Files::SetWriteProbeForTesting(WriteProbe probe) {
 }
 
 void Files::SetFaultHookForTesting(FaultHook hook) {
-    std::lock_guard lock(probeMutex);
-    Hook() = std::move(hook);
+    {
+        std::lock_guard lock(probeMutex);
+        Hook() = std::move(hook);
+    }
+    while (hookCalls.load() > 0) {
+        std::this_thread::yield();
+    }
 }
 
 } // namespace engine

@@ -53,7 +53,7 @@ public:
     // target of an atomic write, not its temporary file). The hook returns 0 to let the step run, or an errno
     // value to fail it with, so a test can fail any step (a full disk, an I/O error) or "kill" the process
     // between two steps (by copying the folder at that moment and failing everything after). Empty by
-    // default.
+    // default. Replacing the hook waits for calls of the old one under way on other threads.
     enum class Step { Create, Write, Sync, Rename, Remove };
     using FaultHook = std::function<int(Step step, const std::filesystem::path& file)>;
     static void SetFaultHookForTesting(FaultHook hook);

@@ -1,6 +1,7 @@
 #include "engine/io/SettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
@@ -27,13 +28,21 @@ const char* TypeName(size_t index) {
 SettingsStore::SettingsStore() : SettingsStore(Paths::DataDir() / FILE_NAME) {}
 
 SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile)) {
+    std::function<void()> wake;
+    if (World::HasCurrent()) {
+        // A finished write has a callback to run: wake a frame loop asleep on a still screen.
+        wake = [queue = &World::Current().MainThread()] { queue->Post([] {}); };
+    }
+    writes = std::make_unique<WriteQueue>(std::move(wake));
     Load();
 }
 
 SettingsStore::~SettingsStore() {
+    // No callbacks now: their owners may be gone already (the world is being torn down).
     if (dirty) {
-        Save();
+        writes->Queue({{file, Text()}});
     }
+    writes->Flush();
 }
 
 void SettingsStore::Load() {
@@ -168,7 +177,6 @@ void SettingsStore::Put(std::string_view key, Value value) {
     }
     storedBytes = storedBytes - old + size;
     dirty = true;
-    lastWriteFailed = false;
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -191,7 +199,6 @@ void SettingsStore::DeleteKey(std::string_view key) {
         storedBytes -= StoredSize(it->first, it->second);
         values.erase(it);
         dirty = true;
-        lastWriteFailed = false;
     }
 }
 
@@ -200,14 +207,10 @@ void SettingsStore::DeleteAll() {
         values.clear();
         storedBytes = 0;
         dirty = true;
-        lastWriteFailed = false;
     }
 }
 
-bool SettingsStore::Save() {
-    if (!dirty) {
-        return true;
-    }
+std::string SettingsStore::Text() const {
     json stored = json::object();
     for (const auto& [key, value] : values) {
         json entry = {{"type", TypeName(value.index())}};
@@ -216,24 +219,37 @@ bool SettingsStore::Save() {
         object.emplace_hint(object.end(), key, std::move(entry)); // keys come sorted, as the map keeps them
     }
     json root = {{"format", FORMAT}, {"values", std::move(stored)}};
-    if (!Json::WriteFileAtomic(file, root, 2)) {
-        lastWriteFailed = true;
-        return false;
-    }
+    return Json::Dump(root, 2);
+}
+
+void SettingsStore::QueueWithValues(std::vector<WriteQueue::Write> before, WriteQueue::Done done) {
+    before.push_back({file, Text()});
     dirty = false;
-    lastWriteFailed = false;
-    return true;
+    writes->Queue(std::move(before), std::move(done));
+}
+
+bool SettingsStore::Save() {
+    if (dirty) {
+        QueueWithValues({});
+    }
+    bool landed = writes->Flush();
+    writes->Deliver();
+    return landed;
 }
 
 void SettingsStore::Tick(FramePhase phase) {
-    if (phase == FramePhase::EndOfFrame && dirty && !lastWriteFailed) {
-        Save();
+    if (phase != FramePhase::EndOfFrame) {
+        return;
+    }
+    writes->Deliver();
+    if (dirty) {
+        QueueWithValues({});
     }
 }
 
 void SettingsStore::OnPause(bool paused) {
     if (paused) {
-        Save();
+        Save(); // the app may be stopped in the background without a word
     }
 }
 

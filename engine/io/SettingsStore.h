@@ -2,9 +2,11 @@
 // as JSON in <data>/settings.json. Each value carries its type in the file, so an int read back is still an
 // int.
 //
-// Changes are written atomically (Files::WriteTextAtomic) at the end of a frame that made them, when the app
-// goes to the background, on quit, on Save() and when the store is destroyed. A write that fails is logged
-// and retried at the next change, pause, quit or Save(), not every frame.
+// Changes are written atomically at the end of a frame that made them, on the store's write queue
+// (WriteQueue: a background thread, in order), so a frame never waits for the disk. Save(), going to the
+// background, quitting and the store's end wait until everything queued has landed. A write that fails is
+// logged and holds back the writes after it; it is retried at the next change, pause, quit or Save(), not
+// every frame.
 //
 // A damaged file (not JSON, or not in the form below) is logged and moved aside as settings.json.bad-<n>; the
 // values that could still be read are kept and everything else starts from its default. Nothing here throws.
@@ -21,12 +23,15 @@
 #pragma once
 
 #include "engine/core/WorldService.h"
+#include "engine/io/WriteQueue.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -53,10 +58,17 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes pending changes now; true when the file holds every value afterwards.
+    // Writes pending changes now and waits for the queue; true when the file holds every value afterwards.
     bool Save();
-    bool HasUnsavedChanges() const { return dirty; }
+    // Changes not written, or writes not landed yet.
+    bool HasUnsavedChanges() const { return dirty || writes->Pending(); }
     const std::filesystem::path& File() const { return file; }
+    // The file's content with the values as they stand.
+    std::string Text() const;
+    // Queues `before`, then this file with the values as they stand (they count as saved then), on the
+    // store's queue: for files that must reach the disk in step with a value here (the save record and its
+    // digest). `done` runs on the main thread, from the store's end-of-frame tick or Save().
+    void QueueWithValues(std::vector<WriteQueue::Write> before, WriteQueue::Done done = {});
 
     void Tick(FramePhase phase) override;
     void OnPause(bool paused) override;
@@ -74,7 +86,7 @@ private:
     std::map<std::string, Value, std::less<>> values;
     size_t storedBytes = 0; // keys and values, about what the file holds beyond its framing
     bool dirty = false;
-    bool lastWriteFailed = false; // hold end-of-frame retries until something changes again
+    std::unique_ptr<WriteQueue> writes;
 };
 
 } // namespace engine

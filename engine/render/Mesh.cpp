@@ -2,6 +2,7 @@
 
 #include "engine/render/VertexLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
@@ -54,6 +55,43 @@ SubMesh Mesh::GetSubMesh(size_t index) const {
         return SubMesh{0, static_cast<uint32_t>(Indices.size())};
     }
     return index < SubMeshes.size() ? SubMeshes[index] : SubMesh{};
+}
+
+void Mesh::GroupOutlinedFirst() {
+    if (OutlineNormals.size() != Positions.size()) {
+        return;
+    }
+    if (SubMeshes.empty()) {
+        SubMeshes.push_back(GetSubMesh(0));
+    }
+    auto lined = [this](uint32_t v) {
+        return v < OutlineNormals.size() && OutlineNormals[v] != glm::vec3(0.0f);
+    };
+    std::vector<uint32_t> unlined;
+    bool moved = false;
+    for (SubMesh& sub : SubMeshes) {
+        const uint32_t end =
+            std::min<uint32_t>(sub.indexStart + sub.indexCount, static_cast<uint32_t>(Indices.size()));
+        uint32_t out = sub.indexStart;
+        unlined.clear();
+        for (uint32_t i = sub.indexStart; i + 3 <= end; i += 3) {
+            const uint32_t* t = &Indices[i];
+            if (lined(t[0]) || lined(t[1]) || lined(t[2])) {
+                moved = moved || out != i;
+                Indices[out] = t[0];
+                Indices[out + 1] = t[1];
+                Indices[out + 2] = t[2];
+                out += 3;
+            } else {
+                unlined.insert(unlined.end(), t, t + 3);
+            }
+        }
+        sub.outlineCount = out - sub.indexStart;
+        std::copy(unlined.begin(), unlined.end(), Indices.begin() + out);
+    }
+    if (moved) {
+        MarkChanged();
+    }
 }
 
 void Mesh::RecalculateBounds() {

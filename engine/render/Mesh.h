@@ -19,8 +19,12 @@
 namespace engine {
 
 struct SubMesh {
+    static constexpr uint32_t ALL = 0xFFFFFFFFu;
     uint32_t indexStart = 0;
     uint32_t indexCount = 0;
+    // How many of its indices, from indexStart, the outline pass draws: the lined triangles come first once
+    // GroupOutlinedFirst() has run (ALL: every one).
+    uint32_t outlineCount = ALL;
 };
 
 class Mesh : public GpuResource {
@@ -53,6 +57,10 @@ public:
     // Averages the normals of vertices that share a position, so the outline hull has no cracks at hard
     // edges.
     void ComputeOutlineNormals();
+    // Puts each sub-mesh's lined triangles (a vertex with a non-zero outline normal) before its unlined ones
+    // and records their count, so the outline pass skips the parts a merge left without a line: their hull
+    // would lie on the surface and only cost a pass over every pixel they cover.
+    void GroupOutlinedFirst();
     // Call after editing the streams: bounds are recomputed and the GPU copy is made again.
     void MarkChanged();
 

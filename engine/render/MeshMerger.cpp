@@ -171,6 +171,7 @@ MeshMerger::Result MeshMerger::Merge(Mesh& mesh, const std::vector<int>& partMat
     }
     mesh.Indices = std::move(newIndices);
     mesh.SubMeshes = std::move(newSubMeshes);
+    mesh.GroupOutlinedFirst(); // parts baked without a line stay out of the outline pass
     mesh.MarkChanged();
     result.materials = std::move(newMaterials);
     return result;

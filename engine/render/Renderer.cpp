@@ -424,13 +424,15 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
             return false;
         }
         SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
-        if (sub.indexCount == 0) {
+        // The outline pass draws only the lined triangles (Mesh::GroupOutlinedFirst puts them first).
+        const uint32_t count = pass.outline ? std::min(sub.indexCount, sub.outlineCount) : sub.indexCount;
+        if (count == 0) {
             return false;
         }
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+            GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.indexStart) * sizeof(uint32_t)));
-        CountDraw(static_cast<int>(sub.indexCount / 3));
+        CountDraw(static_cast<int>(count / 3));
         return true;
     }
     if (streamCount == 0) {

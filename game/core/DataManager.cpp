@@ -5,6 +5,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Settings.h"
+#include "engine/io/SettingsStore.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
 #include "game/meta/ShopData.h"
@@ -30,25 +31,105 @@ void SetAside(const std::filesystem::path& path) {
     }
 }
 
-// How this world's writes went (a new run starts with none failed).
+// How this world's saves went (a new run starts with none failed), and the save asked for but not queued.
 struct WriteRecord : engine::WorldService {
+    // The settings store, whose queue carries the saves, is made first, so it outlives this record.
+    WriteRecord() { engine::Settings::Store(); }
+    ~WriteRecord() override { QueueWanted(); } // the store's end flushes it
+
     int failed = 0;
     bool lastFailed = false;
+    bool wanted = false;   // DataManager::Save() was called since the last save was queued
+    bool inFlight = false; // a save is queued and has not landed yet
+    std::string lastText;  // the record as last written or loaded: the next save keeps it as the backup
+
+    // A save waits while an earlier one is on its way (one save per write of the disk, however often the
+    // record changes), except behind a failed one: queued at once then, it tries the failed one again.
+    bool Due() const { return wanted && (!inFlight || lastFailed); }
+    // Before the settings store's own end-of-frame write (which then has nothing left to write).
+    int TickOrder() const override { return -1; }
+    void Tick(engine::FramePhase phase) override {
+        if (phase == engine::FramePhase::EndOfFrame && Due()) {
+            QueueWanted();
+        }
+    }
+    void OnPause(bool paused) override {
+        if (paused) {
+            QueueWanted();
+            engine::Settings::Save(); // waits for the queue
+        }
+    }
+    void OnQuit() override {
+        QueueWanted();
+        engine::Settings::Save();
+    }
+    void DemandFrames(engine::FrameDemand& demand) const override {
+        if (Due()) {
+            demand.Now("a save");
+        }
+    }
+    void QueueWanted();
 };
 
-int& FailedWriteCount() {
-    return engine::World::Current().Service<WriteRecord>().failed;
+void NoteWrite(bool landed);
+
+WriteRecord& Record() {
+    return engine::World::Current().Service<WriteRecord>();
 }
 
-bool& LastFailed() {
-    return engine::World::Current().Service<WriteRecord>().lastFailed;
+// Queues the three steps of a save of `data` (see DataManager.h); false when they could not be queued.
+bool QueueSave(WriteRecord& record, const GameData& data) {
+    if (!engine::Files::CreateFolders(DataFolder())) {
+        ++record.failed;
+        record.lastFailed = true;
+        engine::Log::Error("Failed to save '" + DataManager::FilePath().string() +
+                           "': cannot create its folder.");
+        return false;
+    }
+    engine::SettingsStore& store = engine::Settings::Store();
+    const std::string text = data.ToJson();
+    const std::string digest = EncryptHelper::CreateHash(text);
+    std::vector<engine::WriteQueue::Write> writes;
+    if (!record.lastText.empty()) {
+        writes.push_back({DataManager::BackupPath(), record.lastText});
+    }
+    // 1. The digest of the text about to land is announced. 2. The file: should it not land, the old file
+    //    still matches the stored digest. 3. The digest (queued by the store with its values): should it not
+    //    land, the announced digest still vouches for the file. The queue lands them in this order, and a
+    //    failed one holds back the rest until it lands, so a newer save never overtakes an older one.
+    store.SetString(DataManager::PENDING_HASH_KEY, digest);
+    writes.push_back({store.File(), store.Text()});
+    writes.push_back({DataManager::FilePath(), text});
+    store.SetString(DataManager::HASH_KEY, digest);
+    store.DeleteKey(DataManager::PENDING_HASH_KEY);
+    record.lastText = text;
+    record.inFlight = true;
+    store.QueueWithValues(std::move(writes), NoteWrite);
+    return true;
 }
 
-bool WriteFailed(const std::string& reason) {
-    ++FailedWriteCount();
-    LastFailed() = true;
-    engine::Log::Error("Failed to save '" + DataManager::FilePath().string() + "': " + reason + ".");
-    return false;
+void WriteRecord::QueueWanted() {
+    if (wanted && GameManager::HasGameData()) {
+        QueueSave(*this, GameManager::GameData());
+    }
+    wanted = false;
+}
+
+void NoteWrite(bool landed) {
+    // Looked up, not captured: a save may land while the world is being torn down.
+    WriteRecord* record = engine::World::Current().FindService<WriteRecord>();
+    if (record == nullptr) {
+        return;
+    }
+    if (landed) {
+        record->lastFailed = false;
+        record->inFlight = false;
+        return;
+    }
+    ++record->failed;
+    record->lastFailed = true;
+    engine::Log::Error("Failed to save '" + DataManager::FilePath().string() +
+                       "': it could not reach the disk; it is tried again with the next change.");
 }
 
 // Whether `text` is the file's genuine content: the digest matches, or the text is the one a save announced
@@ -71,10 +152,10 @@ bool Verify(const std::string& text) {
 } // namespace
 
 int DataManager::FailedWrites() {
-    return FailedWriteCount();
+    return Record().failed;
 }
 bool DataManager::LastWriteFailed() {
-    return LastFailed();
+    return Record().lastFailed;
 }
 
 std::filesystem::path DataManager::FilePath() {
@@ -97,6 +178,8 @@ GameData DataManager::NewRecord() {
 GameData DataManager::Load() {
     const std::filesystem::path path = FilePath();
     GameData fresh = NewRecord();
+    engine::Settings::Save(); // nothing of an earlier save is still on its way
+    Record().lastText.clear();
     // Only this process writes these: what interrupted writes left beside them is of no use.
     engine::Files::RemoveLeftoverTemps(path);
     engine::Files::RemoveLeftoverTemps(BackupPath());
@@ -110,6 +193,7 @@ GameData DataManager::Load() {
                 } else {
                     engine::Log::Warning("INVALID HASH!");
                 }
+                Record().lastText = *text;
                 return *parsed;
             }
         }
@@ -135,40 +219,18 @@ void DataManager::Save() {
         engine::Log::Error("Failed to save 'brello.json': no save record is loaded.");
         return;
     }
-    Write(GameManager::GameData());
+    Record().wanted = true;
 }
 
 bool DataManager::Write(const GameData& data) {
-    if (!engine::Files::CreateFolders(DataFolder())) {
-        return WriteFailed("cannot create its folder");
+    if (!QueueWrite(data)) {
+        return false;
     }
-    const std::filesystem::path path = FilePath();
-    const std::string text = data.ToJson();
-    const std::string digest = EncryptHelper::CreateHash(text);
-    if (auto previous = engine::Files::Exists(path) ? engine::Files::ReadText(path) : std::nullopt) {
-        if (GameData::FromJson(*previous, data)) {
-            engine::Files::WriteTextAtomic(BackupPath(), *previous);
-        }
-    }
-    // 1. Announce the digest of the text about to land. If even that cannot reach the disk, the file is left
-    //    alone too: file and digest keep agreeing, and the record in memory is written by the next save.
-    engine::Settings::SetString(PENDING_HASH_KEY, digest);
-    if (!engine::Settings::Save()) {
-        engine::Settings::DeleteKey(PENDING_HASH_KEY);
-        return WriteFailed("the settings store cannot be written");
-    }
-    // 2. The file. On failure the old file still matches the stored digest.
-    if (!engine::Files::WriteTextAtomic(path, text)) {
-        engine::Settings::DeleteKey(PENDING_HASH_KEY);
-        engine::Settings::Save();
-        return WriteFailed("the file cannot be replaced");
-    }
-    // 3. The digest. Should this write fail or be cut short, the announced digest still vouches for the file.
-    engine::Settings::SetString(HASH_KEY, digest);
-    engine::Settings::DeleteKey(PENDING_HASH_KEY);
-    engine::Settings::Save();
-    LastFailed() = false;
-    return true;
+    return engine::Settings::Save(); // waits for the queue, and tells how it went
+}
+
+bool DataManager::QueueWrite(const GameData& data) {
+    return QueueSave(Record(), data);
 }
 
 } // namespace game

@@ -104,18 +104,21 @@ TEST(Settings, WrittenAtTheEndOfAFrameThatChangedThem) {
 
     Settings::SetInt("pointer", 1);
     world.World().Step(TestWorld::STEP);
-    EXPECT_FALSE(Files::Exists(file)); // not before the end of the frame
-    world.World().TickServices(engine::FramePhase::EndOfFrame);
+    EXPECT_FALSE(Files::Exists(file));                          // not before the end of the frame
+    world.World().TickServices(engine::FramePhase::EndOfFrame); // queued: it lands off the main thread
+    ASSERT_TRUE(Settings::Save());                              // nothing new: waits for it
     EXPECT_EQ(counter.writes, 1);
 
     Settings::SetInt("pointer", 1); // the same value is no change
     world.Step(3);
+    ASSERT_TRUE(Settings::Save());
     EXPECT_EQ(counter.writes, 1);
 
     Settings::SetInt("pointer", 2);
     Settings::SetString("name", "A");
     Settings::DeleteKey("name");
     world.Step(2);
+    ASSERT_TRUE(Settings::Save());
     EXPECT_EQ(counter.writes, 2); // one write for all changes of a frame
     EXPECT_EQ(SettingsStore(file).GetInt("pointer"), 2);
     EXPECT_FALSE(SettingsStore(file).HasKey("name"));
@@ -140,6 +143,9 @@ TEST(Settings, WrittenOnPauseQuitAndSave) {
 }
 
 TEST(SettingsDeathTest, CrashMidWriteKeepsTheOldFileAndTheTempIsIgnored) {
+    // The write happens on the store's writing thread, which a forked child would not have: the child runs
+    // this test again from the start instead.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     TestWorld world("settings-crash");
     auto file = SettingsFile(world);
     Settings::SetString("hash", "old");
@@ -202,6 +208,7 @@ TEST(Settings, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
 
         Settings::SetInt("a", 1);
         world.Step();
+        ASSERT_TRUE(Settings::Save());
         EXPECT_EQ(SettingsStore(file).GetInt("a"), 1);
         EXPECT_EQ(SettingsStore(file).HasKey("good"), c.readable != nullptr);
     }
@@ -226,19 +233,25 @@ TEST(Settings, FailedWriteIsRetriedAtTheNextChangeNotEveryFrame) {
     LogCapture log;
 
     store.SetInt("x", 1);
-    for (int i = 0; i < 5; ++i) {
-        store.Tick(engine::FramePhase::EndOfFrame);
-    }
-    EXPECT_EQ(log.Count("Failed to write '"), 1);
+    store.Tick(engine::FramePhase::EndOfFrame);
+    EXPECT_FALSE(store.Save());
+    const int tries = log.Count("Failed to write '");
+    EXPECT_GE(tries, 1);
     EXPECT_TRUE(store.HasUnsavedChanges());
+    for (int i = 0; i < 5; ++i) {
+        store.Tick(engine::FramePhase::EndOfFrame); // nothing changed: nothing tried
+    }
+    EXPECT_FALSE(store.Save()); // tried once more
+    EXPECT_EQ(log.Count("Failed to write '"), tries + 1);
 
     store.SetInt("x", 2);
     store.Tick(engine::FramePhase::EndOfFrame);
-    EXPECT_EQ(log.Count("Failed to write '"), 2);
     EXPECT_FALSE(store.Save());
+    EXPECT_GE(log.Count("Failed to write '"), tries + 2);
 
     ASSERT_TRUE(Files::Remove(blocker));
     EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasUnsavedChanges());
     EXPECT_EQ(SettingsStore(blocker / SettingsStore::FILE_NAME).GetInt("x"), 2);
 }
 

@@ -160,6 +160,22 @@ TEST(MeshMerger, EveryCharacterBodyIsOneDraw) {
         }
         EXPECT_GE(seen.size(), 5u) << name;
         EXPECT_GT(unlined, 0) << name;
+        // The outline pass draws the lined triangles only: they come first, the unlined ones after them.
+        const engine::SubMesh sub = mesh.GetSubMesh(0);
+        ASSERT_LT(sub.outlineCount, sub.indexCount) << name;
+        EXPECT_GT(sub.outlineCount, 0u) << name;
+        EXPECT_EQ(sub.outlineCount % 3, 0u) << name;
+        auto lined = [&mesh](uint32_t i) {
+            for (uint32_t k = i; k < i + 3; ++k) {
+                if (glm::length(mesh.OutlineNormals[mesh.Indices[k]]) >= 1e-4f) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (uint32_t i = sub.indexStart; i + 3 <= sub.indexStart + sub.indexCount; i += 3) {
+            EXPECT_EQ(lined(i), i < sub.indexStart + sub.outlineCount) << name << ", triangle at " << i;
+        }
     }
 }
 

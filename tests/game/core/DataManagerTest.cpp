@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Files.h"
 #include "engine/io/Settings.h"
+#include "engine/io/SettingsStore.h"
 #include "game/core/EncryptHelper.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveNotice.h"
@@ -110,6 +111,85 @@ TEST(DataManagerKillTest, FailingRenamesNeverLeaveADigestOfTextThatDidNotLand) {
         EXPECT_TRUE(boot.valid && !boot.invalid) << "renames failing from the " << from << "th";
         EXPECT_TRUE(boot.gems == 1 || boot.gems == 2) << boot.gems;
     }
+}
+
+TEST(DataManagerKillTest, SavesQueuedBackToBackLandInOrderWhereverAKillFalls) {
+    // Three saves queued at once, none waiting for the one before: a kill at any later step finds a genuine
+    // record, and never an older one than a kill at an earlier step found (no save overtook another).
+    std::filesystem::path snapshot;
+    int previous = 1;
+    for (int n = 1;; ++n) {
+        {
+            TestWorld world{"save-kill-queued"};
+            snapshot = world.DataDir().string() + "-at-kill";
+            GameData d = DataManager::Load();
+            d.Gems = 1;
+            ASSERT_TRUE(DataManager::Write(d));
+            DiskFaults faults;
+            faults.KillBefore(n, world.DataDir(), snapshot);
+            for (int gems = 2; gems <= 4; ++gems) {
+                d.Gems = gems;
+                ASSERT_TRUE(DataManager::QueueWrite(d));
+            }
+            engine::Settings::Save(); // waits for the queue
+            if (!faults.Killed()) {
+                EXPECT_GT(n, 12);
+                EXPECT_EQ(previous, 4);
+                break;
+            }
+        }
+        Boot boot = BootFrom(snapshot);
+        EXPECT_TRUE(boot.valid && !boot.invalid) << "killed before step " << n;
+        EXPECT_GE(boot.gems, previous) << "killed before step " << n;
+        EXPECT_LE(boot.gems, 4) << "killed before step " << n;
+        EXPECT_EQ(boot.leftovers, 0) << "killed before step " << n;
+        previous = boot.gems;
+    }
+}
+
+TEST_F(DataManagerTest, SaveWritesOnceAtTheEndOfTheFrameAndQuittingWaitsForIt) {
+    int fileWrites = 0; // renames onto brello.json
+    engine::Files::SetFaultHookForTesting(
+        [&fileWrites](engine::Files::Step step, const std::filesystem::path& file) {
+            fileWrites += step == engine::Files::Step::Rename && file == DataManager::FilePath();
+            return 0;
+        });
+    GameData& record = game::GameManager::GameData();
+    ASSERT_TRUE(engine::Settings::Save());
+    const int atLoad = fileWrites;
+    auto stored = [] {
+        return GameData::FromJson(*engine::Files::ReadText(DataManager::FilePath()), GameData(1, 1))->Gems;
+    };
+
+    record.Gems = 11;
+    DataManager::Save();
+    DataManager::Save();
+    world.World().Step(TestWorld::STEP);
+    EXPECT_EQ(fileWrites, atLoad); // not before the end of the frame
+    world.World().TickServices(engine::FramePhase::EndOfFrame);
+    ASSERT_TRUE(engine::Settings::Save());
+    EXPECT_EQ(fileWrites, atLoad + 1); // one write for all of a frame's saves
+    EXPECT_EQ(stored(), 11);
+
+    record.Gems = 12;
+    DataManager::Save();
+    world.World().BroadcastQuit(); // no frame ends: quitting writes it, and waits
+    EXPECT_EQ(stored(), 12);
+    EXPECT_FALSE(engine::Settings::Store().HasUnsavedChanges());
+    engine::Files::SetFaultHookForTesting({});
+}
+
+TEST(DataManagerQuitTest, ASaveAskedForJustBeforeTheWorldGoesIsNotLost) {
+    std::filesystem::path folder;
+    {
+        TestWorld world{"save-teardown"};
+        folder = world.DataDir();
+        game::GameManager::GameData().Gems = 33;
+        DataManager::Save(); // no frame, no quit: the world's end still writes it
+    }
+    Boot boot = BootFrom(folder);
+    EXPECT_TRUE(boot.valid);
+    EXPECT_EQ(boot.gems, 33);
 }
 
 TEST_F(DataManagerTest, FirstRunWritesTheFileAndItsDigest) {

@@ -41,6 +41,8 @@ TEST(SaveKillLoop, DISABLED_SaveUntilKilled) {
     game::GameData record = DataManager::Load();
     for (;;) { // the gems only grow: a boot can tell an older record from a newer one
         ++record.Gems;
+        DataManager::QueueWrite(record); // on its way while the next one is queued behind it
+        ++record.Gems;
         DataManager::Write(record);
         world.Step(1.0 / 60.0);
         world.TickServices(engine::FramePhase::EndOfFrame);
