@@ -24,6 +24,7 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     boot.begin = ProcessStats::SinceInitMs();
     world = std::make_unique<World>(); // first: the folders, the screen and the input are the world's
     Paths::Configure(options.dataDir, options.assetsDir);
+    Log::SetDebug(!options.Extra("log-debug").empty());
     Log::SetFile(Paths::DataDir() / "logs" / "brello.log");
     CrashLog::Open(Paths::DataDir() / "logs" / CrashLog::FILE_NAME);
     CrashLog::InstallHandlers();

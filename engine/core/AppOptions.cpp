@@ -87,6 +87,7 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"explain-frames", "", "log what keeps the frames coming whenever that changes"},
             {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
             {"report-stalls", "MS", "log every frame slower than MS milliseconds"},
+            {"log-debug", "", "also log the debug lines (the answer picked, the answers enabled ...)"},
         }};
     return layer;
 }

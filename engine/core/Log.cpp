@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@ struct LogState {
     LogLevel consoleLevel = LogLevel::Info;
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
+    std::atomic<bool> debug = false; // read without the lock: a dropped debug line costs no locking
 };
 
 LogState& State() {
@@ -26,6 +28,8 @@ LogState& State() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -38,11 +42,16 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view line) {
     auto& s = State();
+    if (level == LogLevel::Debug && !s.debug.load(std::memory_order_relaxed)) {
+        return;
+    }
     std::map<int, Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (s.console && level >= s.consoleLevel) {
-            std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+        // A debug line that is on shows where an information line would.
+        const LogLevel shown = level == LogLevel::Debug ? LogLevel::Info : level;
+        if (s.console && shown >= s.consoleLevel) {
+            std::FILE* out = level <= LogLevel::Info ? stdout : stderr;
             std::fprintf(out, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
             std::fflush(out);
         }
@@ -83,6 +92,14 @@ void Log::SetConsoleLevel(LogLevel level) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.consoleLevel = level;
+}
+
+void Log::SetDebug(bool enabled) {
+    State().debug.store(enabled, std::memory_order_relaxed);
+}
+
+bool Log::DebugEnabled() {
+    return State().debug.load(std::memory_order_relaxed);
 }
 
 int Log::AddListener(Listener listener) {

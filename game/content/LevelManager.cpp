@@ -33,6 +33,7 @@ int Wrap(int value, int count) {
 } // namespace
 
 void LevelManager::OnCreate() {
+    engine::Handle<LevelManager>& instance = WorldInstance<LevelManager>::Held(Owner().GetWorld());
     if (instance && instance.Get() != this) {
         engine::Object::Destroy(&Owner());
         return;
@@ -44,6 +45,7 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::OnDestroy() {
+    engine::Handle<LevelManager>& instance = WorldInstance<LevelManager>::Held(Owner().GetWorld());
     if (instance.Get() == this) {
         instance.Reset();
     }

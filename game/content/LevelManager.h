@@ -12,6 +12,7 @@
 #include "game/content/Questions.h"
 #include "game/content/ThemeObject.h"
 #include "game/content/Tournament.h"
+#include "game/core/WorldInstance.h"
 
 #include <optional>
 #include <string>
@@ -28,7 +29,7 @@ public:
 
     int ExecutionOrder() const override { return -90; }
 
-    static LevelManager* Instance() { return instance.Get(); }
+    static LevelManager* Instance() { return WorldInstance<LevelManager>::Get(); }
     const ::game::Level& Level() const { return level; }
 
     Levels levelList;
@@ -62,7 +63,6 @@ private:
                                      std::optional<std::string>& asset,
                                      std::optional<Parsed> (*parse)(const std::string&, std::string&));
 
-    static inline engine::Handle<LevelManager> instance;
     ::game::Level level;
     ::game::Questions questionList;
     engine::RoutineHandle imageLoader;

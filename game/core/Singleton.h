@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
+#include "game/core/WorldInstance.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -18,7 +19,7 @@ namespace game {
 
 template <class T> class Singleton : public engine::Component {
 public:
-    static bool HasInstance() { return engine::World::HasCurrent() && static_cast<bool>(Held()); }
+    static bool HasInstance() { return WorldInstance<T>::Get() != nullptr; }
 
     static T& Instance() {
         engine::Handle<T>& instance = Held();
@@ -62,10 +63,7 @@ private:
         return colon == std::string::npos ? name : name.substr(colon + 2);
     }
 
-    struct Slot : engine::WorldService {
-        engine::Handle<T> instance;
-    };
-    static engine::Handle<T>& Held() { return engine::World::Current().Service<Slot>().instance; }
+    static engine::Handle<T>& Held() { return WorldInstance<T>::Held(engine::World::Current()); }
 };
 
 } // namespace game

@@ -48,7 +48,7 @@ void AnswersWrapper::RepositionButtons() {
     if (camera == nullptr || controller == nullptr) {
         return;
     }
-    engine::Log::Info("Camera aspect " + std::to_string(camera->Aspect()));
+    engine::Log::Debug("Camera aspect " + std::to_string(camera->Aspect()));
     auto areas = controller->answerAreas();
     const glm::vec3 back{0.0f, 0.0f, -1.0f};
     const glm::vec3 left{-1.0f, 0.0f, 0.0f};

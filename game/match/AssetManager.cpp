@@ -11,6 +11,7 @@
 namespace game {
 
 void AssetManager::OnCreate() {
+    engine::Handle<AssetManager>& instance = WorldInstance<AssetManager>::Held(Owner().GetWorld());
     if (instance && instance.Get() != this) {
         engine::Object::Destroy(&Owner());
         return;
@@ -32,6 +33,7 @@ void AssetManager::EnsureContent() {
 }
 
 void AssetManager::OnDestroy() {
+    engine::Handle<AssetManager>& instance = WorldInstance<AssetManager>::Held(Owner().GetWorld());
     if (instance.Get() == this) {
         instance.Reset();
     }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/WorldInstance.h"
 #include "game/match/EffectTemplate.h"
 #include "game/meta/ShopData.h"
 
@@ -22,7 +23,7 @@ public:
     static constexpr int BOT_MODELS = 20; // bots are drawn from the first 20 catalogue models
     static constexpr float BOT_HAT_CHANCE = 0.1f;
 
-    static AssetManager* Instance() { return instance.Get(); }
+    static AssetManager* Instance() { return WorldInstance<AssetManager>::Get(); }
 
     // Spawned where a revived player reappears.
     EffectTemplate cloudParticle;
@@ -45,8 +46,6 @@ private:
     void EnsureContent();
     CharacterSkin* Build(int model, int hat, const glm::vec3& position, const glm::quat& rotation,
                          bool isPlayer);
-
-    static inline engine::Handle<AssetManager> instance;
 };
 
 } // namespace game

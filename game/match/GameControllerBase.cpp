@@ -8,10 +8,12 @@
 namespace game {
 
 void GameControllerBase::OnCreate() {
+    engine::Handle<GameControllerBase>& current = WorldInstance<GameControllerBase>::Held(Owner().GetWorld());
     current = this;
 }
 
 void GameControllerBase::OnDestroy() {
+    engine::Handle<GameControllerBase>& current = WorldInstance<GameControllerBase>::Held(Owner().GetWorld());
     if (current.Get() == this) {
         current.Reset();
     }
@@ -26,7 +28,7 @@ void GameControllerBase::SetQuestionBase(BaseObject* value) {
 }
 
 glm::vec3 GameControllerBase::GetAnswerPosition(int answer) {
-    engine::Log::Info(std::to_string(answer));
+    engine::Log::Debug(std::to_string(answer));
     BaseObject* base = questionBase.Get();
     if (base == nullptr || answer < 0 || answer >= static_cast<int>(base->answerAreas.size()) ||
         !base->answerAreas[answer]) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/WorldInstance.h"
 #include "game/match/EffectTemplate.h"
 
 #include <glm/glm.hpp>
@@ -17,7 +18,7 @@ class BaseObject;
 class GameControllerBase : public engine::Component {
 public:
     // The match controller of the running scene, or null.
-    static GameControllerBase* Current() { return current.Get(); }
+    static GameControllerBase* Current() { return WorldInstance<GameControllerBase>::Get(); }
 
     // Freezes the round timer (set by the player's answer).
     bool stopTimer = false;
@@ -43,9 +44,6 @@ public:
 
 protected:
     engine::Handle<BaseObject> questionBase;
-
-private:
-    static inline engine::Handle<GameControllerBase> current;
 };
 
 } // namespace game

@@ -252,7 +252,7 @@ void GameOldCanvas::ToggleJokerButton(bool state) {
 }
 
 void GameOldCanvas::EnableAllAnswers() {
-    engine::Log::Info("enabled " + std::to_string(questionType - 1));
+    engine::Log::Debug("enabled " + std::to_string(questionType - 1));
     // A new question brings every button back, also those the joker took out of the last one.
     if (AnswersWrapper* layout = CurrentAnswers()) {
         layout->EnableAllAnswers();

@@ -11,6 +11,7 @@
 namespace game {
 
 void PlayerController::OnCreate() {
+    engine::Handle<PlayerController>& current = WorldInstance<PlayerController>::Held(Owner().GetWorld());
     current = this;
     if (nameLabel) {
         nameLabel->SetText(GameManager::PlayerName());
@@ -18,6 +19,7 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnDestroy() {
+    engine::Handle<PlayerController>& current = WorldInstance<PlayerController>::Held(Owner().GetWorld());
     if (current.Get() == this) {
         current.Reset();
     }

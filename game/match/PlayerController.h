@@ -3,6 +3,7 @@
 // it. It registers itself as the match's player on creation.
 #pragma once
 
+#include "game/core/WorldInstance.h"
 #include "game/match/Character.h"
 #include "game/match/EffectTemplate.h"
 
@@ -18,7 +19,7 @@ public:
     bool isAnswered = false;
 
     // The player of the running match, or null.
-    static PlayerController* Current() { return current.Get(); }
+    static PlayerController* Current() { return WorldInstance<PlayerController>::Get(); }
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -28,9 +29,6 @@ public:
 
 protected:
     void Begin() override;
-
-private:
-    static inline engine::Handle<PlayerController> current;
 };
 
 } // namespace game

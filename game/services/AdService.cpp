@@ -26,6 +26,7 @@ std::string Number(double value) {
 } // namespace
 
 void AdService::OnCreate() {
+    engine::Handle<AdService>& instance = WorldInstance<AdService>::Held(Owner().GetWorld());
     if (instance && instance.Get() != this) {
         engine::Object::Destroy(&Owner());
         return;
@@ -70,6 +71,7 @@ void AdService::OnCreate() {
 }
 
 void AdService::OnDestroy() {
+    engine::Handle<AdService>& instance = WorldInstance<AdService>::Held(Owner().GetWorld());
     if (subscribed) {
         sdk::AdMediation& sdk = sdk::AdMediation::Instance();
         sdk.SdkInitialized.RemoveListener(listenerIds[0]);

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/UiEvent.h"
+#include "game/core/WorldInstance.h"
 #include "sdk/ads/AdInfo.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class AdService : public engine::Component {
 public:
     static constexpr unsigned long long POLL_FRAMES = 60;
 
-    static AdService* Instance() { return instance.Get(); }
+    static AdService* Instance() { return WorldInstance<AdService>::Get(); }
 
     // True when a rewarded ad is displayed; false when it gives its reward and again when it closes.
     engine::UiEvent<bool> IsAdOpenEvent;
@@ -85,7 +86,6 @@ private:
     // The one place the ad stops and restarts the music.
     void SetMusicPlaying(bool playing);
 
-    static inline engine::Handle<AdService> instance;
     uint32_t rewardedAdImpressions = 0;
     bool subscribed = false;
     int listenerIds[5] = {};

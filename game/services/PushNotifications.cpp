@@ -8,6 +8,7 @@
 namespace game {
 
 void PushNotifications::OnStart() {
+    engine::Handle<PushNotifications>& instance = WorldInstance<PushNotifications>::Held(Owner().GetWorld());
     auto& push = sdk::PushMessaging::Instance();
     if (instance && instance.Get() != this) {
         engine::Object::Destroy(&Owner());
@@ -34,6 +35,7 @@ void PushNotifications::OnStart() {
 }
 
 void PushNotifications::OnDestroy() {
+    engine::Handle<PushNotifications>& instance = WorldInstance<PushNotifications>::Held(Owner().GetWorld());
     if (instance.Get() == this) {
         instance = {};
         LanguageModal::LanguageChanged().RemoveListener(languageListener);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/WorldInstance.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ public:
     static constexpr const char* TOPIC_PREFIX = "/topic_";
     static constexpr const char* START_LANGUAGE = "en";
 
-    static PushNotifications* Instance() { return instance.Get(); }
+    static PushNotifications* Instance() { return WorldInstance<PushNotifications>::Get(); }
 
     void SubscribeLanguageTopic(const std::string& newLanguage, const std::string& oldLanguage);
 
@@ -26,7 +27,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline engine::Handle<PushNotifications> instance;
     // The handlers capture nothing of this copy, so they may outlive it (they stay for the run).
     int tokenHandler = 0;
     int messageHandler = 0;

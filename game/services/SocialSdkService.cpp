@@ -10,12 +10,14 @@ void SocialSdkService::LogEvent(const std::string& eventName) {
 }
 
 void SocialSdkService::OnCreate() {
+    engine::Handle<SocialSdkService>& instance = WorldInstance<SocialSdkService>::Held(Owner().GetWorld());
     instance = this;
     Owner().SurviveSceneLoads();
     ActivateOrInitialize();
 }
 
 void SocialSdkService::OnPause(bool paused) {
+    engine::Handle<SocialSdkService>& instance = WorldInstance<SocialSdkService>::Held(Owner().GetWorld());
     // A splash scene entered again (a language change) brings a new copy: only the live one answers a resume,
     // so a return from the background is reported once.
     if (!paused && instance.Get() == this) {

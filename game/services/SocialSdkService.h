@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/WorldInstance.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ namespace game {
 
 class SocialSdkService : public engine::Component {
 public:
-    static SocialSdkService* Instance() { return instance.Get(); }
+    static SocialSdkService* Instance() { return WorldInstance<SocialSdkService>::Get(); }
 
     static void LogEvent(const std::string& eventName);
 
@@ -23,8 +24,6 @@ public:
 
 private:
     void ActivateOrInitialize();
-
-    static inline engine::Handle<SocialSdkService> instance;
 };
 
 } // namespace game

@@ -42,6 +42,7 @@ void AudioManager::SetVibration(bool value) {
 }
 
 void AudioManager::OnCreate() {
+    engine::Handle<AudioManager>& instance = WorldInstance<AudioManager>::Held(Owner().GetWorld());
     if (instance && instance.Get() != this) {
         engine::Object::Destroy(&Owner());
         return;
@@ -63,6 +64,7 @@ void AudioManager::OnCreate() {
 }
 
 void AudioManager::OnDestroy() {
+    engine::Handle<AudioManager>& instance = WorldInstance<AudioManager>::Held(Owner().GetWorld());
     if (instance.Get() != this) {
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/core/WorldInstance.h"
 #include "game/ui/VibrationType.h"
 
 #include <map>
@@ -32,7 +33,7 @@ public:
     // The name of the music track that the splash scene sets on the music source.
     static constexpr const char* MUSIC_TRACK = "Music";
 
-    static AudioManager* Instance() { return instance.Get(); }
+    static AudioManager* Instance() { return WorldInstance<AudioManager>::Get(); }
 
     engine::Handle<engine::AudioSource> audioSource;
     engine::Handle<engine::AudioSource> musicSource;
@@ -68,7 +69,6 @@ public:
 private:
     void OnSceneLoaded(engine::Scene& scene);
 
-    static inline engine::Handle<AudioManager> instance;
     int sceneListener = 0;
 };
 

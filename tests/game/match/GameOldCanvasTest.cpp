@@ -1,7 +1,8 @@
 // The match HUD on the real Game scene: the switch from the waiting view, the picture's automatic zoom and
 // when a press may zoom, the round title, the praise's speed-bonus line, which buttons move over their areas,
-// the reaction list's timings and the back button around ads.
+// the reaction list's timings, the back button around ads and the debug lines.
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
@@ -12,6 +13,7 @@
 #include "sdk/ads/TestAdOverlay.h"
 #include "tests/game/match/GameMatchFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using match_tests::GameMatchFixture;
@@ -137,4 +139,25 @@ TEST_F(GameOldCanvasTest, TheBackButtonHidesWhileAnAdShowsAndStaysHiddenOnceTheH
     Hud().Hide();
     game::AdService::Instance()->IsAdOpenEvent.Invoke(false);
     EXPECT_FALSE(back.ActiveSelf());
+}
+
+// The match's debug lines keep their text ("enabled " + (questionType - 1) at every question, the camera's
+// aspect when the buttons are placed, the bare index of every answer picked) and are written only while the
+// log's debug level is on.
+TEST_F(GameOldCanvasTest, TheDebugLinesAreWrittenOnlyAtTheDebugLevel) {
+    struct DebugLevel {
+        explicit DebugLevel(bool on) { engine::Log::SetDebug(on); }
+        ~DebugLevel() { engine::Log::SetDebug(false); }
+    };
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "debug level on" : "debug level off");
+        DebugLevel level(on);
+        testing_support::LogCapture log;
+        Start({Q(1, {"A", "B", "C"}, 0), Q(2, {"A", "B"}, 0)}, 2);
+        Player().SelectAnswer(1);
+        const auto& lines = log.Lines();
+        EXPECT_EQ(log.Contains("enabled 1"), on);
+        EXPECT_EQ(log.Contains("Camera aspect "), on);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "1") > 0, on);
+    }
 }
