@@ -4,6 +4,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -462,6 +463,25 @@ void Animator::Update(float seconds) {
     const bool took = EvaluateTransitions();
     // Held at the end of a clip that does not loop, with nothing new: the pose stays as it is.
     const auto& entry = controller->states[static_cast<size_t>(current.state)];
+    // A loop that is all that moves comes to rest at the end of its lap (where it joins its start, so the
+    // pose does not jump) and holds there until the world wakes it; then it goes on from that pose.
+    const bool ambient = entry.loop && !took && current.state == stateBefore && !fade.active && seen.empty();
+    if (ambient && World::HasCurrent() && World::Current().AmbientResting()) {
+        if (ambientHeld) {
+            return;
+        }
+        const float length = ClipLength(current);
+        const float rate = entry.speed * speed;
+        if (length > 0.0f && rate > 0.0f) {
+            const float lapEnd = (std::floor(current.time / length) + 1.0f) * length;
+            if (current.time + seconds * rate >= lapEnd) {
+                seconds = (lapEnd - current.time) / rate;
+                ambientHeld = true;
+            }
+        }
+    } else {
+        ambientHeld = false;
+    }
     resting = !took && current.state == stateBefore && !fade.active && seen.empty() && !entry.loop &&
               timeBefore >= ClipLength(current);
     Advance(current, seconds, true);
@@ -488,7 +508,8 @@ void Animator::DemandFrames(FrameDemand& demand) const {
     if (changed || current.state < 0) {
         return demand.Now("an animator's new state");
     }
-    if (resting || (speed == 0.0f && !fade.active) || (!unscaledTime && engine::Time::TimeScale() == 0.0f)) {
+    if (resting || ambientHeld || (speed == 0.0f && !fade.active) ||
+        (!unscaledTime && engine::Time::TimeScale() == 0.0f)) {
         return;
     }
     // A clip that loops for ever (an idle, waves) is ambient; one that ends is part of what happens.

@@ -139,6 +139,8 @@ private:
     bool entered = false; // events at the very start of a state fire on its first update
     bool changed = true;  // a setter ran since the last update
     bool resting = false; // the last update found a held clip at its end and nothing new
+    bool ambientHeld =
+        false; // a loop came to rest at the end of a lap while the world's ambient motion rests
 };
 
 } // namespace engine

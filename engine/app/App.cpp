@@ -129,6 +129,7 @@ void App::RunFrame() {
             platform->Sleep(budget - spent);
         }
     }
+    waitedUntil = platform->NowSeconds();
 }
 
 bool App::LimitReached() const {
@@ -150,11 +151,15 @@ bool App::WaitForNextFrame() {
     }
     // In slices of a second at most, so that the --seconds limit and a clock that jumps stay in view.
     bool event = platform->WaitForEvents(std::min(until - now, 1.0));
+    // Slept since the last frame or wait ended: the browser does not wait here but calls again at its next
+    // animation frame, and the time between is what it slept.
+    double end = platform->NowSeconds();
     if (stillUntilWake) { // ambient motion's waits are frame time: its clips go on meanwhile
-        double slept = std::max(0.0, platform->NowSeconds() - now);
+        double slept = std::max(0.0, end - std::min(now, waitedUntil));
         sleptSinceFrame += slept;
         secondsSlept += slept;
     }
+    waitedUntil = end;
     ++stillWaits;
     return !event;
 }

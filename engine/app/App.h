@@ -64,6 +64,7 @@ private:
     bool sleepWhenStill = false;
     double wakeAt = 0.0;          // platform seconds when the next frame is due
     double sleptSinceFrame = 0.0; // seconds slept since the last frame began
+    double waitedUntil = 0.0;     // platform seconds when the last frame or still wait ended
     bool stillUntilWake = false;  // nothing moves until wakeAt (else only ambient motion, at its own rate)
     long long stillWaits = 0;
     double secondsSlept = 0.0;

@@ -38,7 +38,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
     if (Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warning(std::string("Failed to open 'sound device': ") + Mix_GetError() + ".");
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up until SDL quits: closing it now waits for SDL's device watcher to
+        // wake (100 ms with ALSA), all of it spent before the first frame on a machine without sound.
         return nullptr;
     }
     int frequency = 0;

@@ -8,6 +8,7 @@ void FrameDemand::After(double seconds, std::string_view why) {
     seconds = std::max(0.0, seconds);
     if (seconds <= 0.0) {
         moving = true;
+        urgent = true;
     }
     if (seconds < wait) {
         wait = seconds;

@@ -9,7 +9,10 @@
 //
 // Ambient motion (a looping idle clip, waves on a menu's sea) moves for ever without being anything the
 // player acts on: it asks for frames at AMBIENT_FRAME_RATE only, and time goes on as usual between them
-// (Moving()), where a still wait lets the clock skip what it slept through.
+// (Moving()), where a still wait lets the clock skip what it slept through. Once AMBIENT_REST_SECONDS have
+// passed with ambient motion alone and no input, ambient motion comes to rest (World::AmbientResting): a
+// looping clip finishes its lap and holds there, and the screen draws nothing until a touch or something
+// else moving wakes it.
 #pragma once
 
 #include <limits>
@@ -22,6 +25,7 @@ class FrameDemand {
 public:
     static constexpr double NEVER = std::numeric_limits<double>::infinity();
     static constexpr double AMBIENT_FRAME_RATE = 30.0;
+    static constexpr double AMBIENT_REST_SECONDS = 20.0;
 
     // `explain`: every source is asked and Reason() names all that need the next frame (for the log),
     // rather than stopping at the first.
@@ -43,6 +47,8 @@ public:
     bool NeedsNextFrame() const { return wait <= 0.0; }
     // Something moves until the next frame (ambient motion): the time until then is frame time, not sleep.
     bool Moving() const { return moving; }
+    // Something other than ambient motion needs the next frame.
+    bool Urgent() const { return urgent; }
     bool Explaining() const { return explain; }
     // Nothing more can change the answer: sources may stop asking.
     bool Settled() const { return wait <= 0.0 && !explain; }
@@ -58,6 +64,7 @@ private:
     bool explain;
     double wait = NEVER;
     bool moving = false;
+    bool urgent = false;
     std::string reason;
 };
 

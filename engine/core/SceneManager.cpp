@@ -20,13 +20,13 @@ void SceneManager::LoadScene(int index) {
     pendingIndex = index;
 }
 
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index, SceneLoad::Preload preload) {
     const SceneDefinition* definition = Definition(index);
     if (definition == nullptr) {
         Log::Error("Failed to load scene '" + std::to_string(index) + "': not in the build list.");
         return nullptr;
     }
-    pendingLoad = std::make_shared<SceneLoad>(index, definition->preload);
+    pendingLoad = std::make_shared<SceneLoad>(index, preload ? std::move(preload) : definition->preload);
     return pendingLoad;
 }
 

@@ -34,7 +34,9 @@ public:
     // Switches to the scene at `index` at the start of the next frame. Unknown indices are logged and
     // ignored.
     void LoadScene(int index);
-    std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+    // A background load: `preload` (made by the caller, on this thread, from what it knows now) reads on the
+    // worker instead of the definition's own.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int index, SceneLoad::Preload preload = nullptr);
 
     int ActiveSceneIndex() const;
     int AddSceneLoadedListener(std::function<void(Scene&)> listener);

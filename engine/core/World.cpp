@@ -78,6 +78,11 @@ void World::Step(double realDelta) {
     World* saved = current;
     current = this;
     clock.Advance(realDelta);
+    if (inputSinceStep || !asked || !ambientOnly) {
+        inputSinceStep = false;
+        lastBusy = clock.RealTime();
+    }
+    ambientResting = asked && ambientOnly && clock.RealTime() - lastBusy >= FrameDemand::AMBIENT_REST_SECONDS;
     scenes.ProcessPending();
     mainThread.Drain();
 
@@ -140,6 +145,8 @@ FrameDemand World::DemandFrames(bool explain) {
         lateUpdate.ForEach(ask);
     };
     gather();
+    asked = true;
+    ambientOnly = !demand.Urgent();
     current = saved;
     return demand;
 }

@@ -59,6 +59,12 @@ public:
     // components about to start or be destroyed need it at once; timed waits, scheduled calls and timed
     // destruction when they fall due; components with a frame hook and the services say for themselves.
     FrameDemand DemandFrames(bool explain = false);
+    // Ambient motion may come to rest: the frames asked for since FrameDemand::AMBIENT_REST_SECONDS of real
+    // time were all ambient, and no input arrived meanwhile. Decided at the start of each step, from the
+    // demands the app asked for (only a window that sleeps on still screens asks: elsewhere never).
+    bool AmbientResting() const { return ambientResting; }
+    // Input arrived (fed by Input): ambient motion wakes at the next step.
+    void NoteInput() { inputSinceStep = true; }
 
     // While a build scope is open, OnCreate and OnEnable of new components wait until the outermost scope
     // closes, so a builder can set every field before any hook runs.
@@ -130,6 +136,11 @@ private:
     }
 
     Clock clock;
+    bool asked = false;       // DemandFrames was asked since the world began
+    bool ambientOnly = false; // the last demand was ambient motion or nothing
+    bool inputSinceStep = false;
+    bool ambientResting = false;
+    double lastBusy = 0.0; // real time of the last input or non-ambient demand
     RoutineScheduler routines;
     CallScheduler calls;
     MainThreadQueue mainThread;

@@ -19,6 +19,7 @@ const InputState& Read() {
 // Fed without a world (a platform made before its app's world): the event has no frame to belong to.
 InputState* Feed() {
     ENGINE_GUARD_RETURN(World::HasCurrent(), nullptr, "Input was fed with no world.");
+    World::Current().NoteInput(); // any touch, key or text wakes ambient motion that came to rest
     return &World::Current().Service<InputState>();
 }
 

@@ -83,11 +83,17 @@ std::optional<std::string> Resources::Normalize(std::string_view path, std::stri
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view path,
                                                      const std::vector<std::string>& extensions) {
+    return FindUnder(Paths::AssetsDir(), path, extensions);
+}
+
+std::optional<std::filesystem::path> Resources::FindUnder(const std::filesystem::path& assetsDir,
+                                                          std::string_view path,
+                                                          const std::vector<std::string>& extensions) {
     auto normal = Normalize(path);
     if (!normal) {
         return std::nullopt;
     }
-    std::filesystem::path base = Paths::AssetsDir() / *normal;
+    std::filesystem::path base = assetsDir / *normal;
     if (IsFile(base)) {
         return base;
     }
@@ -159,7 +165,8 @@ std::optional<std::filesystem::path> Resources::FindFor(std::type_index type, st
     return Find(path, extensions);
 }
 
-std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path,
+                                            const std::filesystem::path* assetsDir) {
     auto normal = Normalize(path);
     if (!normal) {
         return nullptr;
@@ -179,7 +186,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         }
         entry = it->second;
     }
-    auto file = Find(*normal, entry.extensions);
+    auto file = assetsDir != nullptr ? FindUnder(*assetsDir, *normal, entry.extensions)
+                                     : Find(*normal, entry.extensions);
     if (!file) {
         return nullptr;
     }
@@ -203,6 +211,17 @@ void Resources::Unload(std::type_index type, std::string_view path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.cache.erase({type, *normal});
+}
+
+bool Resources::IsLoaded(std::type_index type, std::string_view path) {
+    auto normal = Normalize(path, "look up");
+    if (!normal) {
+        return false;
+    }
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    auto cached = s.cache.find({type, *normal});
+    return cached != s.cache.end() && cached->second != nullptr;
 }
 
 void Resources::ClearCache() {

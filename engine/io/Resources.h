@@ -27,6 +27,10 @@ public:
     // The file a path names: the exact name when it is a file, else the name with each extension in turn.
     static std::optional<std::filesystem::path> Find(std::string_view path,
                                                      const std::vector<std::string>& extensions);
+    // The same under a given assets folder: for worker threads, which must not ask the world for its folder.
+    static std::optional<std::filesystem::path> FindUnder(const std::filesystem::path& assetsDir,
+                                                          std::string_view path,
+                                                          const std::vector<std::string>& extensions);
     // Whether the resource exists with this extension (or as named when the extension is empty).
     static bool Exists(std::string_view path, std::string_view extension = {});
     // Text from "<path>.json", else "<path>.txt" (or the exact file name when it has its extension).
@@ -46,8 +50,16 @@ public:
     }
     // The cached T at `path`, loaded on first use; null when missing, refused or not loadable.
     template <class T> static std::shared_ptr<T> Load(std::string_view path) {
-        return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
+        return std::static_pointer_cast<T>(LoadErased(typeid(T), path, nullptr));
     }
+    // Load with the assets folder given (Paths::AssetsDir(), read on the main thread): a background load
+    // fills the cache from a worker thread this way, and later Load calls of the same path share the result.
+    template <class T>
+    static std::shared_ptr<T> LoadUnder(const std::filesystem::path& assetsDir, std::string_view path) {
+        return std::static_pointer_cast<T>(LoadErased(typeid(T), path, &assetsDir));
+    }
+    // Whether the T at `path` is in the cache (loaded and kept), without loading it.
+    template <class T> static bool IsLoaded(std::string_view path) { return IsLoaded(typeid(T), path); }
     template <class T> static void Unload(std::string_view path) { Unload(typeid(T), path); }
     static void ClearCache();
 
@@ -60,8 +72,10 @@ private:
     static void Register(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);
     static bool HasLoader(std::type_index type);
     static std::optional<std::filesystem::path> FindFor(std::type_index type, std::string_view path);
-    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
+    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path,
+                                            const std::filesystem::path* assetsDir);
     static void Unload(std::type_index type, std::string_view path);
+    static bool IsLoaded(std::type_index type, std::string_view path);
 };
 
 template <class T> void Resources::RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {

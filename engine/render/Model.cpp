@@ -39,6 +39,16 @@ std::shared_ptr<Model> Model::Load(std::string_view resourcePath) {
     return model;
 }
 
+std::shared_ptr<Model> Model::LoadUnder(const std::filesystem::path& assetsDir,
+                                        std::string_view resourcePath) {
+    RegisterLoader();
+    auto model = Resources::LoadUnder<Model>(assetsDir, resourcePath);
+    if (!model && !Resources::FindUnder(assetsDir, resourcePath, {".glb"})) {
+        Log::Error("Failed to load model '" + std::string(resourcePath) + "': no such file.");
+    }
+    return model;
+}
+
 std::shared_ptr<Model> Model::LoadFile(const std::filesystem::path& file, std::string& error) {
     auto bytes = Files::ReadBytes(file);
     if (!bytes) {

@@ -65,6 +65,10 @@ public:
 
     // Cached by resource path; null (and logged) when missing or unreadable.
     static std::shared_ptr<Model> Load(std::string_view resourcePath);
+    // The same from a worker thread (a background scene load), with the assets folder read beforehand on the
+    // main thread: loading touches neither GL nor the world, and Load finds the result in the cache.
+    static std::shared_ptr<Model> LoadUnder(const std::filesystem::path& assetsDir,
+                                            std::string_view resourcePath);
     // Reads a .glb file (not cached); null with `error` set on failure.
     static std::shared_ptr<Model> LoadFile(const std::filesystem::path& file, std::string& error);
     static std::shared_ptr<Model> FromGlb(const std::vector<uint8_t>& bytes, std::string name,

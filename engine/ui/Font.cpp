@@ -9,6 +9,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "engine/ui/DistanceField.h"
 
 #include <map>
 
@@ -25,9 +26,6 @@ FT_Library Library() {
             Log::Error("Failed to start FreeType: no glyphs can be drawn.");
             return static_cast<FT_Library>(nullptr);
         }
-        FT_Int spread = Font::SPREAD;
-        FT_Property_Set(made, "sdf", "spread", &spread);
-        FT_Property_Set(made, "bsdf", "spread", &spread);
         return made;
     }();
     return library;
@@ -182,24 +180,28 @@ const Glyph& Font::GetGlyph(char32_t c) {
         face->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->face->glyph->outline.n_points == 0) {
         return glyph; // nothing to draw (a space) or no outline
     }
-    if (FT_Render_Glyph(face->face->glyph, FT_RENDER_MODE_SDF) != 0) {
+    // Rasterised, then turned into a distance field here: FreeType's own field renderers cost one to four
+    // milliseconds a glyph, and a screen's first frame waits for all of its glyphs.
+    if (FT_Render_Glyph(face->face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
         Log::Warning("Failed to render glyph U+" + std::to_string(static_cast<unsigned>(c)) + " of '" + name +
                      "': FreeType refused it.");
         return glyph;
     }
     const FT_Bitmap& bitmap = face->face->glyph->bitmap;
-    int width = static_cast<int>(bitmap.width);
-    int height = static_cast<int>(bitmap.rows);
-    if (width == 0 || height == 0) {
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         return glyph;
     }
+    std::vector<uint8_t> field = DistanceField::FromCoverage(
+        bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch, SPREAD);
+    int width = static_cast<int>(bitmap.width) + 2 * SPREAD;
+    int height = static_cast<int>(bitmap.rows) + 2 * SPREAD;
     int page = -1;
     glm::ivec2 at(0);
-    if (!atlas->Insert(width, height, bitmap.buffer, bitmap.pitch, page, at)) {
+    if (!atlas->Insert(width, height, field.data(), width, page, at)) {
         return glyph;
     }
-    float left = static_cast<float>(face->face->glyph->bitmap_left);
-    float top = static_cast<float>(face->face->glyph->bitmap_top);
+    float left = static_cast<float>(face->face->glyph->bitmap_left - SPREAD);
+    float top = static_cast<float>(face->face->glyph->bitmap_top + SPREAD);
     glyph.plane = glm::vec4(left, top - height, left + width, top) / static_cast<float>(BASE_SIZE);
     float size = static_cast<float>(FontAtlas::PAGE_PIXELS);
     glyph.uvMin = glm::vec2(at.x / size, (at.y + height) / size);

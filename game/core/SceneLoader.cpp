@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/ZipManager.h"
 #include "game/core/GameScene.h"
+#include "game/core/ScenePreloads.h"
 
 #include <algorithm>
 
@@ -29,7 +30,10 @@ void SceneLoader::OnStart() {
 }
 
 engine::Routine SceneLoader::LoadHome() {
-    asyncLoad = engine::World::Current().Scenes().LoadSceneAsync(static_cast<int>(GameScene::Home));
+    // Home's models are read on the load's worker while the bar fills (the first frame draws the splash
+    // alone).
+    asyncLoad = engine::World::Current().Scenes().LoadSceneAsync(
+        static_cast<int>(GameScene::Home), ScenePreloads::Models(ScenePreloads::HomeModels()));
     if (!asyncLoad) {
         co_return;
     }

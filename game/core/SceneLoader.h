@@ -1,4 +1,5 @@
-// The splash screen's loader: loads the home scene in the background, waits for the content download step,
+// The splash screen's loader: loads the home scene in the background (its models read on a worker thread,
+// game/core/ScenePreloads), waits for the content download step,
 // fills the loading bar and opens the home scene one second after both are ready.
 // loadingProgress = (scene progress / 0.9) x 0.6 + download progress x 0.4; the bar's right edge sits
 // 310 units left of full when empty.

@@ -26,6 +26,10 @@ void OldMapController::OnCreate() {
 
 void OldMapController::Initialize(engine::Transform* /*player*/) {
     int theme = GameManager::CurrentTheme();
+    if (theme >= 0 && theme < static_cast<int>(themeEnvironments.size()) && !themeEnvironments[theme] &&
+        buildEnvironment) {
+        themeEnvironments[theme] = buildEnvironment(theme);
+    }
     if (theme < 0 || theme >= static_cast<int>(themeEnvironments.size()) || !themeEnvironments[theme]) {
         engine::Log::Error("Failed to show the home environment '" + std::to_string(theme) +
                            "': there is none.");

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     engine::Handle<HomeOldCanvas> _homeOldCanvas;
     engine::Handle<MapOldCanvas> _mapOldCanvas;
     std::vector<engine::Handle<engine::MeshRenderer>> levelBlocks;
+    // One per theme; an empty one is built by `buildEnvironment` when it is first shown.
     std::vector<engine::Handle<ThemeEnvironment>> themeEnvironments;
+    std::function<ThemeEnvironment*(int theme)> buildEnvironment;
     std::vector<engine::Handle<engine::RectTransform>> levelTexts;
     engine::Handle<engine::Camera> mainCamera;
     glm::vec3 cameraInitialPos{0.0f};

@@ -67,26 +67,33 @@ engine::Button& RoundButton(engine::GameObject& parent, const char* name, const 
     return button;
 }
 
-// The three environments, all inactive (the controller switches the current theme's on), and the theme looks.
+// A theme's environment, inactive (the controller switches the current theme's on).
+ThemeEnvironment* BuildEnvironment(int theme) {
+    auto look = ThemeObject::Load(theme);
+    std::string name = look ? look->name : "Theme" + std::to_string(theme);
+    engine::GameObject* root = nullptr;
+    if (auto model = engine::Model::Load("Home/" + name)) {
+        root = &model->Instantiate();
+    } else {
+        root = &engine::GameObject::Create("Home" + name);
+    }
+    auto& environment = root->AddComponent<ThemeEnvironment>();
+    for (auto* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->Owner().Name().rfind("Block", 0) == 0) {
+            environment.blocks.emplace_back(renderer);
+        }
+    }
+    root->SetActive(false);
+    return &environment;
+}
+
+// One slot per theme. Only the current theme's environment is built (a theme change reloads the scene); the
+// others are built, and their models loaded, should the controller ever ask for them.
 std::vector<engine::Handle<ThemeEnvironment>> BuildEnvironments() {
-    std::vector<engine::Handle<ThemeEnvironment>> environments;
-    for (int theme = 0; theme < THEMES; ++theme) {
-        auto look = ThemeObject::Load(theme);
-        std::string name = look ? look->name : "Theme" + std::to_string(theme);
-        engine::GameObject* root = nullptr;
-        if (auto model = engine::Model::Load("Home/" + name)) {
-            root = &model->Instantiate();
-        } else {
-            root = &engine::GameObject::Create("Home" + name);
-        }
-        auto& environment = root->AddComponent<ThemeEnvironment>();
-        for (auto* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-            if (renderer->Owner().Name().rfind("Block", 0) == 0) {
-                environment.blocks.emplace_back(renderer);
-            }
-        }
-        root->SetActive(false);
-        environments.emplace_back(&environment);
+    std::vector<engine::Handle<ThemeEnvironment>> environments(THEMES);
+    const int current = GameManager::CurrentTheme();
+    if (current >= 0 && current < THEMES) {
+        environments[static_cast<size_t>(current)] = BuildEnvironment(current);
     }
     return environments;
 }
@@ -307,6 +314,9 @@ void SceneBuilders::BuildHome(engine::Scene& scene) {
     auto& map = scene.CreateObject("OldMapController").AddComponent<OldMapController>();
     map.mainCamera = &camera;
     map.themeEnvironments = BuildEnvironments();
+    map.buildEnvironment = [](int theme) -> ThemeEnvironment* {
+        return theme >= 0 && theme < THEMES ? BuildEnvironment(theme) : nullptr;
+    };
     std::vector<engine::GameObject*> blocks = BuildLevelPath(map.targetZ);
 
     HomeOldCanvas& screen = BuildScreen(map);

@@ -98,12 +98,15 @@ TEST_F(BootTest, FirstRunReachesHomeAndTheSecondLoadsWhatItStored) {
     }
 }
 
-TEST_F(BootTest, WithoutNetworkTheBarFillsAtOnceAndHomeOpensASecondLater) {
+// Without the network the download's share is there at once; the bar is full as soon as Home's models are
+// read on the loader's worker (real time, hence frames of real length).
+TEST_F(BootTest, WithoutNetworkTheBarFillsOnceHomeIsReadAndHomeOpensASecondLater) {
     AppRun run("boot-offline", server, "offline");
     run.world.Step(2);
     auto* loader = engine::GameObject::Find("SceneLoader")->GetComponent<game::SceneLoader>();
     ASSERT_NE(loader, nullptr);
-    EXPECT_TRUE(run.world.StepUntil([&] { return loader->LoadingProgress() >= 1.0f; }, 30));
+    EXPECT_GE(loader->LoadingProgress(), 0.4f) << "the download's share";
+    EXPECT_TRUE(run.world.RunRealTimeUntil([&] { return loader->LoadingProgress() >= 1.0f; }, 10.0));
     run.world.Run(0.9);
     EXPECT_EQ(run.Scene(), static_cast<int>(game::GameScene::Splash));
     run.world.Run(0.2);

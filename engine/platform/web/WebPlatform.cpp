@@ -206,7 +206,22 @@ void WebPlatform::UpdateSize() {
     Screen::SetSize(drawable.x, drawable.y, static_cast<float>(pixelRatio));
 }
 
+bool WebPlatform::WaitForEvents(double) {
+    dataSync.Tick(); // a still page still copies what was saved
+    if (woken || !events.empty()) {
+        return true;
+    }
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(CANVAS, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    glm::ivec2 pixels(static_cast<int>(cssWidth * (ratio > 0.0 ? ratio : 1.0) + 0.5),
+                      static_cast<int>(cssHeight * (ratio > 0.0 ? ratio : 1.0) + 0.5));
+    return pixels.x >= 1 && pixels.y >= 1 && pixels != drawable;
+}
+
 bool WebPlatform::PollEvents() {
+    woken = false;
     dataSync.Tick(); // what the last frame saved
     UpdateSize();
     std::vector<std::function<void()>> now;

@@ -34,6 +34,11 @@ public:
     bool PollEvents() override;
     double NowSeconds() override;
     void Sleep(double seconds) override {} // the browser paces frames (requestAnimationFrame)
+    // Never blocks: answers at once whether anything came in since the last frame (an event, a post to the
+    // main thread, a new canvas size). A still page skips its animation frames, drawing nothing, and the
+    // canvas keeps showing the last frame drawn.
+    bool WaitForEvents(double seconds) override;
+    void Wake() override { woken = true; }
     void RunLoop(std::function<bool()> frame) override;
 
     glm::ivec2 DrawableSize() const override { return drawable; }
@@ -61,6 +66,7 @@ private:
     WebDataSync dataSync;
     bool hidden = false;
     bool paused = false;
+    bool woken = false;
 };
 
 } // namespace engine

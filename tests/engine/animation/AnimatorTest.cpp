@@ -1,10 +1,13 @@
 // The animator's state machine on a small rig: default state, bools, triggers (consumed once, dropped when
-// unused), cross-fades that end exactly on the target, clip events calling named methods, switching off.
+// unused), cross-fades that end exactly on the target, clip events calling named methods, switching off;
+// ambient loops coming to rest on a still screen.
 #include "engine/animation/Animator.h"
 
 #include "engine/animation/AnimationEvents.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -237,3 +240,75 @@ TEST(AnimatorControllerJson, ReadsStatesAndTransitionsAndRefusesBrokenOnes) {
 }
 
 } // namespace
+
+// A loop that is all that moves comes to rest at the end of its lap once the screen has shown nothing else
+// for a while, holds (no frame asked for), and goes on from there at a touch; anything else moving keeps it
+// going. The app asks for the demand after every frame, as a window that sleeps on still screens does.
+class AmbientRestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto breathe = std::make_shared<AnimationClip>();
+        breathe->name = "Idle";
+        breathe->loop = true;
+        AnimationChannel channel;
+        channel.target = "spine";
+        channel.times = {0.0f, 1.0f, 2.0f}; // a two-second lap that rises and comes back to where it began
+        channel.values = {glm::vec4(0.0f), glm::vec4(0, 1, 0, 0), glm::vec4(0.0f)};
+        breathe->channels.push_back(channel);
+        breathe->RecalculateDuration();
+        GameObject& rig = GameObject::Create("Rig");
+        spine = &rig.CreateChild("spine");
+        animator = &rig.AddComponent<Animator>();
+        animator->SetClips({breathe});
+        animator->SetController(AnimatorController::Character());
+    }
+    // Frames as the app runs them; returns the last demand's wait.
+    double Run(double seconds) {
+        double wait = 0.0;
+        for (double t = 0.0; t < seconds; t += testing_support::TestWorld::STEP) {
+            world.Step();
+            wait = world.World().DemandFrames().Wait();
+        }
+        return wait;
+    }
+    float SpineY() const { return spine->GetTransform().LocalPosition().y; }
+
+    testing_support::TestWorld world{"ambient-rest"};
+    GameObject* spine = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AmbientRestTest, ALoopAloneRestsAtTheEndOfItsLapAndATouchWakesIt) {
+    constexpr double rest = engine::FrameDemand::AMBIENT_REST_SECONDS;
+    EXPECT_NEAR(Run(rest - 1.0), 1.0 / engine::FrameDemand::AMBIENT_FRAME_RATE, 1e-9) << "still ambient";
+    EXPECT_FALSE(world.World().AmbientResting());
+    EXPECT_EQ(Run(3.0), engine::FrameDemand::NEVER) << "at rest, nothing asks for a frame";
+    EXPECT_TRUE(world.World().AmbientResting());
+    EXPECT_NEAR(SpineY(), 0.0f, 1e-4f) << "held where the lap joins its start";
+    const float held = animator->StateTime();
+    Run(5.0);
+    EXPECT_EQ(animator->StateTime(), held);
+
+    engine::Input::PointerPressed({10.0f, 10.0f});
+    EXPECT_GT(Run(0.5), 0.0);
+    EXPECT_FALSE(world.World().AmbientResting());
+    EXPECT_GT(animator->StateTime(), held) << "goes on from the pose it held";
+    EXPECT_GT(SpineY(), 0.2f);
+}
+
+TEST_F(AmbientRestTest, AnythingElseMovingKeepsTheLoopGoing) {
+    struct Mover final : engine::Component {
+        void OnUpdate() override {}
+    };
+    GameObject::Create("Mover").AddComponent<Mover>();
+    EXPECT_EQ(Run(engine::FrameDemand::AMBIENT_REST_SECONDS + 5.0), 0.0);
+    EXPECT_FALSE(world.World().AmbientResting());
+    const float before = animator->StateTime();
+    Run(0.5);
+    EXPECT_GT(animator->StateTime(), before);
+}
+
+TEST_F(AmbientRestTest, WithoutTheAppAskingNothingRests) {
+    world.Run(engine::FrameDemand::AMBIENT_REST_SECONDS + 5.0); // headless runs, tests, fixed frame times
+    EXPECT_FALSE(world.World().AmbientResting());
+}

@@ -1,0 +1,25 @@
+// What a scene reads before it is built, for a background scene load: the splash loads the home scene this
+// way, so the models Home shows are read and decoded on the loader's worker thread while the loading bar
+// fills, and the switch to Home only instantiates them. The list is made on the main thread from the
+// player's record; the job on the worker touches neither GL nor the world (the assets folder is read
+// beforehand). A model that is missing or does not load is logged ("Failed to load model ...") and the
+// scene's builder falls back as it always does.
+#pragma once
+
+#include "engine/core/SceneLoad.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+class ScenePreloads {
+public:
+    // The home scene's models: the stage of the current theme, the level path, the player's character and
+    // hat.
+    static std::vector<std::string> HomeModels();
+    // A job that loads `models` into the resource cache, reporting the share done after each one.
+    static engine::SceneLoad::Preload Models(std::vector<std::string> models);
+};
+
+} // namespace game
