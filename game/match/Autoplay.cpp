@@ -376,7 +376,7 @@ bool Autoplay::PlayEndScreens() {
         return false;
     }
     if (FinishOldCanvas* finish = controller->_finishOldCanvas.Get(); Showing(finish)) {
-        if (wonMatch != controller) {
+        if (wonMatch.Get() != controller) {
             wonMatch = controller;
             ++winsSeen;
         }
@@ -486,7 +486,7 @@ void Autoplay::PlayRound(GameController& controller) {
         return;
     }
     double now = engine::Time::RealTime();
-    if (plannedMatch != &controller || plannedRound != controller.Round()) {
+    if (plannedMatch.Get() != &controller || plannedRound != controller.Round()) {
         plannedMatch = &controller;
         plannedRound = controller.Round();
         jokerTried = false;

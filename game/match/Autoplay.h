@@ -76,19 +76,19 @@ private:
     double nextAction = 0.0;
     bool releasePending = false;
     glm::vec2 releaseAt{0.0f};
-    // The round being played: its answer and when to give it.
+    // The round being played: its answer and when to give it. Matches are told apart by handles, not
+    // addresses: the next match's controller may be made where the last one was.
     int plannedRound = -1;
-    const void* plannedMatch = nullptr;
+    engine::Handle<GameController> plannedMatch;
     double answerAt = 0.0;
     bool jokerTried = false;
     int reviveTries = 0;
     double quitAt = -1.0;
     // The shop visit owed for the last win (counted in won matches).
     int winsSeen = 0;
-    const void* wonMatch = nullptr;
+    engine::Handle<GameController> wonMatch;
     int shopVisits = 0;
     int shopStep = 0; // of the current visit: 0 buy with gems, 1 one unlock video, then back home
-    // A handle, not an address: the next match's controller may be made where the last one was.
     engine::Handle<GameController> mixedMatch;
     int mixedMatches = 0;
 };
