@@ -176,9 +176,14 @@ void Renderer::DrawCamera(Camera& camera) {
 
     auto transparentBegin = std::stable_partition(
         items.begin(), items.end(), [](const DrawItem& item) { return !IsTransparentQueue(item.queue); });
+    // Front to back first: what is near fills the depth buffer, so what lies behind it skips its shading
+    // (a merged mesh is one draw, so the state changes this costs are few).
     std::stable_sort(items.begin(), transparentBegin, [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) {
             return a.queue < b.queue;
+        }
+        if (a.depth != b.depth) {
+            return a.depth < b.depth;
         }
         if (a.material->GetShader() != b.material->GetShader()) {
             return a.material->GetShader().get() < b.material->GetShader().get();
@@ -186,10 +191,7 @@ void Renderer::DrawCamera(Camera& camera) {
         if (a.material != b.material) {
             return a.material < b.material;
         }
-        if (a.mesh != b.mesh) {
-            return a.mesh < b.mesh;
-        }
-        return a.depth < b.depth;
+        return a.mesh < b.mesh;
     });
     std::stable_sort(transparentBegin, items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) {

@@ -7,7 +7,7 @@
 // AppRenderer::Install(app) (engine/app) sets it up as the app's frame renderer when the app has a window;
 // headless apps have none, and everything else (renderables, particles, animation) runs the same without it.
 //
-// Per camera: opaque queues first (sorted by shader and material, front to back; each shader pass in turn, so
+// Per camera: opaque queues first (front to back, then by shader and material; each shader pass in turn, so
 // the toon outlines follow the bodies), then queues >= RenderQueue::TRANSPARENT back to front. Streamed
 // geometry is written in that order into one buffer, and neighbours with the same material and no overrides
 // are drawn as one call.
