@@ -155,7 +155,7 @@ MeshMerger::Result MeshMerger::Merge(Mesh& mesh, const std::vector<int>& partMat
                 baked[v] = 1;
                 mesh.Colors[v] *= color;
                 if (!mesh.Emissions.empty()) {
-                    mesh.Emissions[v] = glm::vec4(glm::vec3(glow), 0.0f);
+                    mesh.Emissions[v] += glm::vec4(glm::vec3(glow), 0.0f); // over a glow baked before
                 }
                 mesh.OutlineNormals[v] *= weight;
             }

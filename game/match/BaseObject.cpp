@@ -180,6 +180,16 @@ void BaseObject::SetUp(engine::GameObject& root) {
             floors[count] = floor;
         }
     }
+    // The platform and the start pads are never tinted, moved or hidden while the arena stands: one draw and
+    // one outline for both, their colours baked into the vertices. The floors (swapped per answer count), the
+    // areas and their rings (tinted while shown) stay apart.
+    std::vector<engine::MeshRenderer*> fixedParts;
+    for (const char* name : {"Platform", "StartPads"}) {
+        if (engine::GameObject* part = root.FindChild(name)) {
+            fixedParts.push_back(part->GetComponent<engine::MeshRenderer>());
+        }
+    }
+    engine::MeshCombiner::Combine(root, fixedParts);
     shown = static_cast<int>(answerAreas.size());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/render/Model.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/AnswerpadController.h"
@@ -23,6 +24,9 @@ FinisherController* FinisherController::Create(const std::string& resourcePath) 
     engine::GameObject& root = model->Instantiate();
     FinisherController* device = nullptr;
     if (root.Name() == "Press") {
+        // Housing, piston and stamp never hide or tint: one draw and one outline for the three, the piston
+        // and the stamp still moving with the "Fire" clip as bones.
+        engine::MeshCombiner::Combine(root, engine::MeshCombiner::Below(root));
         device = &root.AddComponent<PressController>();
     } else if (root.Name() == "Ufo") {
         device = &root.AddComponent<UFOController>();

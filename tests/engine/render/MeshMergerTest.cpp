@@ -91,6 +91,30 @@ TEST(MeshMerger, PartsBecomeOneDrawWithTheirLooksInTheVertices) {
     }
 }
 
+// Parts that were merged before (a model's mesh folded again with its neighbours) carry their looks in the
+// vertices already, on a white, glowless material: a second merge keeps them and adds the new material's.
+TEST(MeshMerger, LooksBakedBeforeSurviveASecondMerge) {
+    testing_support::TestWorld world("merge");
+    auto mesh = ThreeParts();
+    mesh->Colors.assign(mesh->VertexCount(), glm::vec4(0.5f, 1, 1, 1));
+    mesh->Emissions.assign(mesh->VertexCount(), glm::vec4(0.25f, 0.25f, 0, 0));
+    std::vector<std::shared_ptr<Material>> materials = {
+        Toon({1, 1, 1, 1}, 1.0f), Toon({0, 1, 0, 1}, 0.5f, {0, 0, 0.5f, 1}), Toon({1, 1, 1, 1}, 1.0f)};
+
+    MeshMerger::Merge(*mesh, {0, 1, 2}, materials);
+
+    ASSERT_EQ(mesh->SubMeshCount(), 1u);
+    const glm::vec4 colors[] = {{0.5f, 1, 1, 1}, {0, 1, 0, 1}, {0.5f, 1, 1, 1}};
+    const glm::vec3 glows[] = {{0.25f, 0.25f, 0}, {0.25f, 0.25f, 0.5f}, {0.25f, 0.25f, 0}};
+    const float lines[] = {1.0f, 0.5f, 1.0f};
+    for (size_t v = 0; v < mesh->VertexCount(); ++v) {
+        const size_t part = v / 3;
+        EXPECT_EQ(mesh->Colors[v], colors[part]) << "vertex " << v;
+        EXPECT_EQ(glm::vec3(mesh->Emissions[v]), glows[part]) << "vertex " << v;
+        EXPECT_NEAR(glm::length(mesh->OutlineNormals[v]), lines[part], 1e-5f) << "vertex " << v;
+    }
+}
+
 TEST(MeshMerger, PartsThatCannotShareADrawKeepTheirOwn) {
     testing_support::TestWorld world("merge-keep");
     auto picture = engine::Texture::FromPixels(1, 1, {255, 0, 0, 255});

@@ -55,5 +55,24 @@ TEST_F(ArenaFloorTest, EachAreasTilesAreOneDrawThatTintsAndOpens) {
     EXPECT_EQ(floor->SharedMaterial(0)->Color(), area->FloorColor()) << "tinted red on the drawn floor too";
 }
 
+// The platform and the start pads never change while the arena stands: one draw for the two.
+TEST_F(ArenaFloorTest, PlatformAndStartPadsAreOneDraw) {
+    engine::GameObject* combined = arena->Owner().FindChild("Combined");
+    ASSERT_NE(combined, nullptr);
+    auto* fixed = combined->GetComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->BoneCount(), 2u);
+    for (const char* part : {"Platform", "StartPads"}) {
+        engine::GameObject* node = arena->Owner().FindChild(part);
+        ASSERT_NE(node, nullptr) << part;
+        EXPECT_FALSE(node->GetComponent<engine::MeshRenderer>()->Enabled()) << part << " is drawn combined";
+    }
+    engine::CameraView view;
+    view.forward = glm::vec3(0.0f, 0.0f, 1.0f);
+    engine::DrawList draws;
+    fixed->CollectDraws(draws, view);
+    EXPECT_EQ(draws.size(), 1u);
+}
+
 } // namespace
 } // namespace match_tests

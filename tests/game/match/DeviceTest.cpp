@@ -6,8 +6,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Label.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/Character.h"
@@ -131,6 +135,35 @@ TEST_F(DeviceTest, PressCrushesTheOtherAreaOfTwoOnItsTimeline) {
     EXPECT_NEAR(glm::distance(press.GetTransform().Position(), home), 0.0f, 1e-3f);
     EXPECT_EQ(game::MatchSound::PlayedCount("Squish"), 1);
     EXPECT_EQ(Devices<game::PressController>(), 1); // one press fired once
+}
+
+// Housing, piston and stamp draw as one mesh (one draw, one outline); the "Fire" clip still moves the stamp.
+TEST_F(DeviceTest, PressIsOneDrawWhoseStampStillFalls) {
+    arena->ShowAreas(2);
+    auto& press = static_cast<game::PressController&>(Device("Devices/Press"));
+    engine::GameObject* combined = press.Owner().FindChild("Combined");
+    ASSERT_NE(combined, nullptr);
+    auto* mesh = combined->GetComponent<engine::SkinnedMeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->BoneCount(), 3u) << "housing, piston, stamp";
+    for (const char* part : {"Housing", "Piston", "Stamp"}) {
+        engine::GameObject* node = press.Owner().FindChild(part);
+        ASSERT_NE(node, nullptr) << part;
+        EXPECT_FALSE(node->GetComponent<engine::MeshRenderer>()->Enabled()) << part << " is drawn combined";
+    }
+    engine::CameraView view;
+    view.forward = glm::vec3(0.0f, 0.0f, 1.0f);
+    engine::DrawList draws;
+    mesh->CollectDraws(draws, view);
+    EXPECT_EQ(draws.size(), 1u);
+
+    mesh->UpdateJoints();
+    const std::vector<glm::vec4> resting = mesh->JointRows();
+    fired = Now();
+    press.Fire(0, {});
+    At(1.3); // over the area, the stamp falling
+    mesh->UpdateJoints();
+    EXPECT_NE(mesh->JointRows(), resting);
 }
 
 TEST_F(DeviceTest, PressGoesToMinusXWhenTheRightAnswerIsNotZero) {
