@@ -34,7 +34,11 @@ TEST(AppWarmUpTest, RunsOnItsOwnThreadWithTheAssetsFolderAndEndsBeforeTheFirstBu
     }
     EXPECT_EQ(std::filesystem::weakly_canonical(seen),
               std::filesystem::weakly_canonical(std::filesystem::path(BRELLO_SOURCE_DIR "/assets")));
+#ifndef __EMSCRIPTEN__
     EXPECT_NE(ranOn, main);
+#else
+    EXPECT_EQ(ranOn, main); // no threads in the browser: the same work, before the window
+#endif
 }
 
 TEST(AppWarmUpTest, AnAppThatNeverRunsStillWaitsForItsWarmUp) {
