@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
             options.dataDir = (std::filesystem::temp_directory_path() / "brello-bench").string();
         }
     }
-    engine::App app(options);
+    // Samples read nothing of the game's; the game decodes its first pictures while the window is made.
+    engine::App app(options, sample != nullptr ? engine::App::WarmUp() : game::GameBoot::WarmUp);
     engine::AppRenderer::Install(app); // a window gets a renderer; headless runs draw nothing
     int code = app.Run([&](engine::World& world) {
         if (sample != nullptr) {

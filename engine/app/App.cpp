@@ -14,13 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace engine {
 namespace {
 App* currentApp = nullptr;
 }
 
-App::App(AppOptions opts) : options(std::move(opts)) {
+App::App(AppOptions opts, WarmUp warmUp) : options(std::move(opts)) {
     boot.begin = ProcessStats::SinceInitMs();
     world = std::make_unique<World>(); // first: the folders, the screen and the input are the world's
     Paths::Configure(options.dataDir, options.assetsDir);
@@ -30,6 +31,14 @@ App::App(AppOptions opts) : options(std::move(opts)) {
     CrashLog::InstallHandlers();
     if (options.seed) {
         Random::Seed(*options.seed);
+    }
+    if (warmUp) {
+        auto run = [warmUp = std::move(warmUp), assets = Paths::AssetsDir()] { warmUp(assets); };
+        try {
+            warmUpThread = std::thread(run);
+        } catch (const std::system_error&) {
+            run(); // no threads here (the web build): the same work, before the window
+        }
     }
     platform = CreatePlatform(options);
     boot.platform = ProcessStats::SinceInitMs();
@@ -54,10 +63,19 @@ App::App(AppOptions opts) : options(std::move(opts)) {
 }
 
 App::~App() {
+    FinishWarmUp();
     world.reset();
     platform.reset();
     if (currentApp == this) {
         currentApp = nullptr;
+    }
+}
+
+void App::FinishWarmUp() {
+    if (warmUpThread.joinable()) {
+        double before = ProcessStats::SinceInitMs();
+        warmUpThread.join();
+        boot.warmUpWait = ProcessStats::SinceInitMs() - before;
     }
 }
 
@@ -97,13 +115,15 @@ void App::RunFrame() {
     if (framesRun == 0) {
         double shown = ProcessStats::SinceInitMs();
         double total = ProcessStats::SinceStartMs();
-        char text[256];
-        std::snprintf(text, sizeof(text),
-                      "First frame %.0f ms after the process started: loading %.0f ms, window %.0f ms, world "
-                      "%.0f ms, boot %.0f ms, first step %.0f ms, first draw %.0f ms, present %.0f ms.",
-                      total >= 0.0 ? total : shown, total >= 0.0 ? total - shown : 0.0,
-                      boot.platform - boot.begin, boot.world - boot.platform, boot.setup - boot.world,
-                      boot.step - boot.setup, boot.drawn - boot.step, shown - boot.drawn);
+        char text[320];
+        std::snprintf(
+            text, sizeof(text),
+            "First frame %.0f ms after the process started: loading %.0f ms, window %.0f ms, world "
+            "%.0f ms, boot %.0f ms (%.0f ms waiting for the warm-up), first step %.0f ms, first draw "
+            "%.0f ms, present %.0f ms.",
+            total >= 0.0 ? total : shown, total >= 0.0 ? total - shown : 0.0, boot.platform - boot.begin,
+            boot.world - boot.platform, boot.setup - boot.world, boot.warmUpWait, boot.step - boot.setup,
+            boot.drawn - boot.step, shown - boot.drawn);
         Log::Info(text);
     }
     world->TickServices(FramePhase::EndOfFrame);
@@ -165,6 +185,7 @@ bool App::WaitForNextFrame() {
 }
 
 int App::Run(const std::function<void(World&)>& setup) {
+    FinishWarmUp(); // what the first build reads is decoded by now
     Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") +
               ", data folder '" + Paths::DataDir().string() + "'.");
     {

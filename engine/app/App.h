@@ -7,21 +7,30 @@
 // then; input wakes it at once and is handled in the very next frame. The time slept passes on the clock
 // (Clock::Skip) without being any frame's frame time. Only a window sleeps, and not with a fixed frame time,
 // --frames, --screenshot-dir or --always-draw: tests, headless runs and frame dumps see every frame.
+//
+// The start: making the window and its GL context is the longest wait before the first frame (the driver's
+// libraries load, the context is made). Work that needs neither, such as decoding pictures the first frames
+// draw, can run beside it: the warm-up given to the constructor runs on a thread of its own from just before
+// the window is made, and Run joins it before the world's first build. It gets the assets folder (it must not
+// ask the world for anything) and may only fill thread-safe caches.
 #pragma once
 
 #include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace engine {
 
 class App {
 public:
-    explicit App(AppOptions options);
+    using WarmUp = std::function<void(const std::filesystem::path& assetsDir)>;
+    explicit App(AppOptions options, WarmUp warmUp = {});
     ~App();
 
     static App* Current();
@@ -52,11 +61,13 @@ private:
     // Sleeps until the next frame is due or an event comes; false when a frame should run now.
     bool WaitForNextFrame();
     bool LimitReached() const;
+    void FinishWarmUp();
 
     AppOptions options;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<World> world;
     std::function<void()> renderer;
+    std::thread warmUpThread;
     double lastTime = 0.0;
     long long framesRun = 0;
     double lastStepSeconds = 0.0;
@@ -73,6 +84,7 @@ private:
     // Where the start went, for the first frame's log line (ms since the engine's static initialisation).
     struct BootMarks {
         double begin = 0.0, platform = 0.0, world = 0.0, setup = 0.0, step = 0.0, drawn = 0.0;
+        double warmUpWait = 0.0; // how long Run waited for the warm-up after the window was made
     } boot;
 };
 

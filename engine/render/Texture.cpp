@@ -47,6 +47,17 @@ std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::LoadUnder(const std::filesystem::path& assetsDir,
+                                            std::string_view resourcePath) {
+    RegisterLoader();
+    auto texture = Resources::LoadUnder<Texture>(assetsDir, resourcePath);
+    if (!texture && !Resources::FindUnder(assetsDir, resourcePath, {".png", ".jpg", ".jpeg"})) {
+        Log::Error("Failed to load texture '" + std::string(resourcePath) + "': no such picture under '" +
+                   assetsDir.string() + "'.");
+    }
+    return texture;
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, bool mips) {
     std::string error;
     auto bytes = Files::ReadBytes(file);
@@ -137,6 +148,13 @@ void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) 
 void Texture::SetFilter(TextureFilter value) {
     filter = value;
     Changed();
+}
+
+void Texture::SetMipmaps(bool value) {
+    if (mipmaps != value) {
+        mipmaps = value;
+        Changed();
+    }
 }
 
 void Texture::SetWrap(TextureWrap value) {

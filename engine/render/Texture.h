@@ -31,6 +31,10 @@ public:
 
     // Shared, cached by resource path; null (and logged) when it cannot be read.
     static std::shared_ptr<Texture> Load(std::string_view resourcePath);
+    // Load with the assets folder given (read on the main thread): decodes into the same cache from a worker
+    // thread, so a later Load of the path shares the picture. Null (and logged) when it cannot be read.
+    static std::shared_ptr<Texture> LoadUnder(const std::filesystem::path& assetsDir,
+                                              std::string_view resourcePath);
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, bool mipmaps = true);
     // PNG or JPEG bytes; null and `error` set when they do not decode.
     static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, bool mipmaps,
@@ -57,6 +61,9 @@ public:
     void SetName(std::string value) { name = std::move(value); }
 
     bool Mipmaps() const { return mipmaps; }
+    // Pictures only ever drawn at about their size or larger need no mipmaps (nor their generation, which a
+    // software driver pays dearly for); takes effect at the next upload.
+    void SetMipmaps(bool value);
     TextureFilter Filter() const { return filter; }
     void SetFilter(TextureFilter value);
     TextureWrap Wrap() const { return wrap; }

@@ -114,6 +114,9 @@ void AIManager::OnStart() {
         }
         maxDelay = std::max(maxDelay, delay);
     }
+    if (assets != nullptr) {
+        assets->ClearBotPlan(); // the looks of bots that sat out are not the next match's
+    }
     gameController = GameManager::GameController();
     launchDelay = maxDelay + LAUNCH_AFTER_ENTRANCE;
     Schedule(launchDelay, [this] { LaunchGame(); });

@@ -89,18 +89,41 @@ CharacterSkin* AssetManager::InstantiateCharacter(const glm::vec3& position, con
     return skin;
 }
 
-CharacterSkin* AssetManager::InstantiateBot(const glm::vec3& position, const glm::quat& rotation,
-                                            bool inGame) {
+AssetManager::BotLook AssetManager::DrawBotLook() {
     EnsureContent();
-    const int model = engine::Random::Range(0, BOT_MODELS);
-    int hat = 0;
+    BotLook look;
+    look.model = engine::Random::Range(0, BOT_MODELS);
     const int hats = static_cast<int>(shopData.hatItems.size());
     if (engine::Random::Value() < BOT_HAT_CHANCE && hats > 1) {
-        hat = engine::Random::Range(1, hats);
+        look.hat = engine::Random::Range(1, hats);
     }
-    CharacterSkin* skin = Build(model, hat, position, rotation, false);
-    if (skin != nullptr && inGame) {
-        skin->GetTransform().SetLocalScale(glm::vec3(IN_GAME_SCALE));
+    return look;
+}
+
+const std::vector<AssetManager::BotLook>& AssetManager::PlanBots(int count) {
+    plannedBots.clear();
+    for (int i = 0; i < count; ++i) {
+        plannedBots.push_back(DrawBotLook());
+    }
+    return plannedBots;
+}
+
+CharacterSkin* AssetManager::InstantiateBot(const glm::vec3& position, const glm::quat& rotation,
+                                            bool inGame) {
+    BotLook look;
+    if (!plannedBots.empty()) {
+        look = plannedBots.front();
+        plannedBots.erase(plannedBots.begin());
+    } else {
+        look = DrawBotLook();
+    }
+    CharacterSkin* skin = Build(look.model, look.hat, position, rotation, false);
+    if (skin != nullptr) {
+        skin->index = look.model;
+        skin->hatIndex = look.hat;
+        if (inGame) {
+            skin->GetTransform().SetLocalScale(glm::vec3(IN_GAME_SCALE));
+        }
     }
     return skin;
 }

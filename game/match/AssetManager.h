@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace game {
 
@@ -35,8 +36,21 @@ public:
     // A given model and hat (the shop's preview): no scaling, no outline.
     CharacterSkin* InstantiateCharacter(const glm::vec3& position, const glm::quat& rotation, int model,
                                         int hat);
-    // A random model of the first 20, with a random hat one time in ten.
+    // A random model of the first 20, with a random hat one time in ten: the next look of the plan when one
+    // was drawn beforehand (PlanBots), else drawn now.
     CharacterSkin* InstantiateBot(const glm::vec3& position, const glm::quat& rotation, bool inGame);
+
+    // A bot's look: catalogue model and hat (0: none).
+    struct BotLook {
+        int model = 0;
+        int hat = 0;
+    };
+    // Draws the looks of the next match's `count` bots now (when the player taps Play), so their models
+    // can be read on a loader thread before the match is built; the match's bots take them in order.
+    const std::vector<BotLook>& PlanBots(int count);
+    const std::vector<BotLook>& PlannedBots() const { return plannedBots; }
+    // Drops what the match did not use (bots that sat out), so the next match draws its own.
+    void ClearBotPlan() { plannedBots.clear(); }
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -46,6 +60,9 @@ private:
     void EnsureContent();
     CharacterSkin* Build(int model, int hat, const glm::vec3& position, const glm::quat& rotation,
                          bool isPlayer);
+    BotLook DrawBotLook();
+
+    std::vector<BotLook> plannedBots; // front first
 };
 
 } // namespace game

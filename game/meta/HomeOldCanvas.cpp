@@ -12,6 +12,7 @@
 #include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneMaster.h"
+#include "game/match/MatchPreload.h"
 #include "game/meta/TournamentInfo.h"
 #include "game/services/SocialSdkService.h"
 #include "game/ui/AudioManager.h"
@@ -82,7 +83,7 @@ bool HomeOldCanvas::ShopAvailable() {
 }
 
 void HomeOldCanvas::HandlePlayClick() {
-    SceneMaster::LoadScene(GameScene::Game);
+    MatchPreload::LoadMatch();
     StoreName();
     Play("Button");
     SocialSdkService::LogEvent("android_button_click");

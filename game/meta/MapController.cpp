@@ -10,6 +10,7 @@
 #include "game/core/SceneMaster.h"
 #include "game/match/AssetManager.h"
 #include "game/match/CharacterSkin.h"
+#include "game/match/MatchPreload.h"
 #include "game/meta/MapCamera.h"
 #include "game/meta/MapCanvas.h"
 #include "game/meta/MapCharacter.h"
@@ -179,7 +180,7 @@ void MapController::MoveChar() {
 }
 
 void MapController::Continue() {
-    SceneMaster::LoadScene(GameScene::Game);
+    MatchPreload::LoadMatch();
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PlayAudio("Button", 1.0f);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
+#include "engine/render/Texture.h"
 #include "game/core/GameScene.h"
 #include "game/match/Autoplay.h"
 #include "game/match/MatchStory.h"
@@ -10,6 +11,11 @@
 #include "sdk/config/SdkConfig.h"
 
 namespace game {
+
+void GameBoot::WarmUp(const std::filesystem::path& assetsDir) {
+    engine::Texture::LoadUnder(assetsDir, SPLASH_ATLAS);
+    engine::Texture::LoadUnder(assetsDir, UI_ATLAS);
+}
 
 void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {
     sdk::SdkConfig::Instance().Configure(&options);

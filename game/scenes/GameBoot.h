@@ -3,6 +3,8 @@
 // boot.
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
 struct AppOptions;
 class World;
@@ -13,6 +15,14 @@ namespace game {
 class GameBoot {
 public:
     static void Start(engine::World& world, const engine::AppOptions& options);
+    // What the app decodes on a thread while its window is made (engine::App's warm-up): the splash's atlas
+    // and the interface's, which the splash uploads on its second frame.
+    static void WarmUp(const std::filesystem::path& assetsDir);
+
+    // The splash's first frame draws only from its small atlas (cut from the interface's by the content
+    // tools); the big one waits for a later frame.
+    static constexpr const char* SPLASH_ATLAS = "Sprites/splash";
+    static constexpr const char* UI_ATLAS = "Sprites/ui";
 };
 
 } // namespace game

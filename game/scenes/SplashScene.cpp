@@ -1,10 +1,13 @@
 // The splash scene: the app-wide managers (save record, levels, cloud services, content download) and the
 // loading bar that the scene loader fills while the home scene loads in the background; the texts, the sound
 // and the app-wide alert dialog, which survive as well.
+#include "engine/app/GpuWarmUp.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
@@ -19,6 +22,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneLoader.h"
 #include "game/match/AssetManager.h"
+#include "game/scenes/GameBoot.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/ServicePanels.h"
@@ -77,26 +81,39 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
     auto& camera = scene.CreateObject("Main Camera").AddComponent<engine::Camera>();
     camera.SetBackgroundColor(SceneStyle::SPLASH_BACKGROUND);
 
+    // Everything the splash shows comes from its own small atlas: its first frame uploads that alone. The
+    // interface's big atlas (which the alert and the connection panel above already read) goes up on the
+    // next frame, while the bar runs.
+    auto& warmUp = scene.CreateObject("GpuWarmUp").AddComponent<engine::GpuWarmUp>();
+    if (auto ui = engine::SpriteAtlas::Load(GameBoot::UI_ATLAS)) {
+        warmUp.Add(ui->GetTexture());
+    }
+    const std::string atlas = std::string(GameBoot::SPLASH_ATLAS) + "/";
+    if (auto splash = engine::SpriteAtlas::Load(GameBoot::SPLASH_ATLAS)) {
+        // The logo and the bar are shown 1.6 and 2.4 times their size on the reference canvas: at or above
+        // their pixels on any phone, so mipmaps (and their generation before the first frame) buy nothing.
+        splash->GetTexture()->SetMipmaps(false);
+    }
     engine::Canvas& canvas = engine::UiFactory::CreateCanvas("SplashCanvas", 0);
     engine::GameObject& root = canvas.Owner();
-    auto logo = engine::UiSprites::Load("Sprites/ui/logo");
+    auto logo = engine::UiSprites::Load(atlas + "logo");
     glm::vec2 logoSize = logo ? engine::UiSprites::Size(*logo) : glm::vec2(800, 400);
     engine::UiImage& logoImage = engine::UiFactory::CreateImage(root, "Logo", logo, logoSize);
     logoImage.GetRectTransform().Place({0.5f, 0.6f}, logoSize);
     logoImage.GetTransform().SetLocalScale(glm::vec3(1.6f));
 
     // The bar: a track and a fill whose right edge the loader moves from -310 (empty) to 0 (full).
-    engine::UiImage& track = engine::UiFactory::CreateImage(
-        root, "LoadingBar", engine::UiSprites::Load("Sprites/ui/progress_back"),
-        {SceneLoader::BAR_WIDTH + 40, 64});
+    engine::UiImage& track =
+        engine::UiFactory::CreateImage(root, "LoadingBar", engine::UiSprites::Load(atlas + "progress_back"),
+                                       {SceneLoader::BAR_WIDTH + 40, 64});
     track.GetRectTransform().Place({0.5f, 0.25f}, {SceneLoader::BAR_WIDTH + 40, 64});
     // The fill's geometry is in the bar's own 310-unit space; the whole bar is shown larger.
     track.GetTransform().SetLocalScale(glm::vec3(2.4f));
     engine::RectTransform& fillArea = engine::UiFactory::CreateElement(track.Owner(), "FillArea");
     fillArea.Stretch({20, 10, 20, 10});
-    engine::UiImage& fill = engine::UiFactory::CreateImage(
-        fillArea.Owner(), "Fill", engine::UiSprites::Load("Sprites/ui/progress_fill"),
-        {SceneLoader::BAR_WIDTH, 44});
+    engine::UiImage& fill = engine::UiFactory::CreateImage(fillArea.Owner(), "Fill",
+                                                           engine::UiSprites::Load(atlas + "progress_fill"),
+                                                           {SceneLoader::BAR_WIDTH, 44});
     engine::RectTransform& fillRect = fill.GetRectTransform();
     fillRect.Stretch();
     fillRect.SetPivot({0.0f, 0.5f});

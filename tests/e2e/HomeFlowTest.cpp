@@ -291,8 +291,8 @@ TEST_F(HomeFlowTest, PlayStoresTheTypedName) {
     ASSERT_TRUE(run.Tap("HomeCanvas/Play"));
     EXPECT_EQ(game::GameManager::PlayerName(), "Ayşe");
     EXPECT_EQ(engine::Settings::GetString("name"), "Ayşe");
-    run.world.Step(3);
-    EXPECT_EQ(run.Scene(), GAME);
+    // The match loads in the background (its models on the loader's worker), then opens.
+    EXPECT_TRUE(run.world.RunRealTimeUntil([&] { return run.Scene() == GAME; }, 20.0));
     auto social = run.Recorded("social");
     EXPECT_TRUE(std::any_of(social.begin(), social.end(), [](const auto& line) {
         return line.value("name", "") == "android_button_click";

@@ -90,7 +90,9 @@ TEST_F(MapSceneTest, WalksFromTheCompletedCountryToTheNextAndMarksOnlyThePlayedO
     EXPECT_EQ(canvas->levelLabel->Text(), "PLAY FRANCE") << "the part's own name, not the level's";
     world.Run(2.6);
     ASSERT_TRUE(Tap("MapCanvas/Continue"));
-    EXPECT_TRUE(world.StepUntil([&] { return Scene() == static_cast<int>(game::GameScene::Game); }, 10));
+    // The match loads in the background (its models on the loader's worker), then opens.
+    EXPECT_TRUE(
+        world.RunRealTimeUntil([&] { return Scene() == static_cast<int>(game::GameScene::Game); }, 20.0));
 }
 
 TEST_F(MapSceneTest, AfterTheLastLevelEveryCountryIsMarkedAndTheWalkGoesToTheFirst) {

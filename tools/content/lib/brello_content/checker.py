@@ -474,6 +474,29 @@ class Checker:
         for name in rules_required_sprites():
             if name not in all_names:
                 self.r.error("Sprites", name, "sprite the screens use is missing")
+        self.check_splash_atlas()
+
+    def check_splash_atlas(self):
+        """The splash draws from its own small atlas, cut from the UI atlas: the same sprites."""
+        rel, ui_rel = "Sprites/splash.json", "Sprites/ui.json"
+        if not os.path.isfile(self.path(rel)):
+            self.r.error(rel, None, "is missing: the splash's first frame draws from it")
+            return
+        doc, ui = self.load_json(rel), self.load_json(ui_rel)
+        if not isinstance(doc, dict) or not isinstance(doc.get("sprites"), dict) or not isinstance(ui, dict) \
+                or not isinstance(ui.get("sprites"), dict):
+            return  # reported above
+        for name in SPLASH_SPRITES:
+            if name not in doc["sprites"]:
+                self.r.error(rel, name, "sprite the splash draws is missing")
+        # Same rectangle size and border here; tests/engine/render/SplashAtlasTest.cpp compares the pixels.
+        for name, s in doc["sprites"].items():
+            u = ui["sprites"].get(name)
+            if not isinstance(u, dict):
+                self.r.error(rel, name, f"is not a sprite of {ui_rel}")
+                continue
+            if (s.get("w"), s.get("h"), s.get("border")) != (u.get("w"), u.get("h"), u.get("border")):
+                self.r.error(rel, name, f"differs from the same sprite in {ui_rel} (size or border)")
 
     # -- sounds --------------------------------------------------------------------------------------------------
     def decode(self, path):
@@ -598,6 +621,9 @@ class Checker:
 def rules_required_sprites():
     return REQUIRED_SPRITES
 
+
+# What the splash draws from Sprites/splash.json (game/scenes/SplashScene.cpp).
+SPLASH_SPRITES = ["logo", "progress_back", "progress_fill"]
 
 # Sprites the screens are built from; the atlas may hold more.
 REQUIRED_SPRITES = [

@@ -3,6 +3,8 @@ a soft top highlight) and packed into atlases with a JSON of named rectangles an
 
 Atlases written (see docs/content-pipeline.md for the JSON format):
   assets/Sprites/ui.png + ui.json               buttons, panels, icons, markers, bars, effects
+  assets/Sprites/splash.png + splash.json       the few sprites the splash draws, cut from ui.png so they
+                                                look the same: the first frame uploads this small picture
   assets/Sprites/reactions.png + reactions.json  reaction pictures (Twemoji)
 """
 import json
@@ -434,7 +436,8 @@ def pack(images, width, pad=2):
     return places, height
 
 
-def write_atlas(stem, images, borders, extra, width):
+def write_atlas(stem, images, borders, extra, width, optimise=True):
+    """Packs and writes <stem>.png and <stem>.json; returns the picture's size and the path of the PNG."""
     places, height = pack(images, width)
     atlas = np.zeros((height, width, 4), dtype=np.uint8)
     sprites = {}
@@ -450,14 +453,41 @@ def write_atlas(stem, images, borders, extra, width):
     out = paths.ensure_dir(paths.asset("Sprites"))
     png = os.path.join(out, stem + ".png")
     pngio.write(png, atlas)
-    raster.optimise(png)
+    if optimise:
+        raster.optimise(png)
     doc = {"image": stem + ".png", "width": width, "height": height, "origin": "top-left",
            "sprites": dict(sorted(sprites.items()))}
     doc.update(extra)
     with open(os.path.join(out, stem + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
-    return width, height
+    return width, height, png
+
+
+# The splash's sprites (game/scenes/SplashScene.cpp): its first frame draws only these.
+SPLASH = ["logo", "progress_back", "progress_fill"]
+
+
+def write_splash_atlas(ui_png, borders):
+    """Cuts the splash's sprites out of the finished (quantised) UI atlas, so they are the same pixels."""
+    with open(os.path.join(os.path.dirname(ui_png), "ui.json"), encoding="utf-8") as f:
+        rects = json.load(f)["sprites"]
+    ui = pngio.read(ui_png)
+    images = {}
+    for name in SPLASH:
+        r = rects[name]
+        images[name] = ui[r["y"]:r["y"] + r["h"], r["x"]:r["x"] + r["w"]]
+    width = max(img.shape[1] for img in images.values()) + 4
+    w, h, png = write_atlas("splash", images, {n: borders[n] for n in SPLASH}, {}, width)
+    # pngquant keeps at most 256 colours, which these pixels already are; should it ever change one, the
+    # splash gets the exact pixels instead.
+    got = pngio.read(png)
+    with open(os.path.join(os.path.dirname(png), "splash.json"), encoding="utf-8") as f:
+        placed = json.load(f)["sprites"]
+    if any(not np.array_equal(got[placed[n]["y"]:placed[n]["y"] + placed[n]["h"],
+                                  placed[n]["x"]:placed[n]["x"] + placed[n]["w"]], images[n]) for n in SPLASH):
+        w, h, png = write_atlas("splash", images, {n: borders[n] for n in SPLASH}, {}, width, optimise=False)
+    return w, h
 
 
 def run():
@@ -466,9 +496,11 @@ def run():
         images[name] = raster.svg_to_rgba(s, w, h)
         borders[name] = border
     ui = write_atlas("ui", images, borders, {"spriteSets": {"inline": INLINE}}, 2048)
+    splash = write_splash_atlas(ui[2], borders)
     rimg = {name: raster.svg_to_rgba(svgkit.emoji_svg(cp).replace("<svg ", f'<svg width="{REACTION_SIZE}" '
                                                                           f'height="{REACTION_SIZE}" ', 1),
                                      REACTION_SIZE, REACTION_SIZE)
             for name, cp in REACTIONS.items()}
     rx = write_atlas("reactions", rimg, {}, {"spriteSets": {"reactList": REACT_LIST}}, 1024)
-    print(f"sprites: ui atlas {ui[0]}x{ui[1]} with {len(images)} sprites, reactions atlas {rx[0]}x{rx[1]}")
+    print(f"sprites: ui atlas {ui[0]}x{ui[1]} with {len(images)} sprites, splash atlas {splash[0]}x{splash[1]}, "
+          f"reactions atlas {rx[0]}x{rx[1]}")
