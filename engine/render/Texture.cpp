@@ -5,6 +5,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/ImageCodec.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -12,20 +13,15 @@ namespace {
 
 void RegisterLoader() {
     static const bool registered = [] {
-        Resources::RegisterLoader<Texture>(
-            {".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file, std::string& error) {
-                auto bytes = Files::ReadBytes(file);
-                if (!bytes) {
-                    error = "cannot read the file";
-                    return std::shared_ptr<Texture>();
-                }
-                auto texture = Texture::FromEncoded(bytes->data(), bytes->size(), true, error);
-                if (texture) {
-                    texture->SetName(file.stem().string());
-                    texture->SetSourceFile(file);
-                }
-                return texture;
-            });
+        Resources::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"},
+                                           [](const std::filesystem::path& file, std::string& error) {
+                                               auto bytes = Files::ReadBytes(file);
+                                               if (!bytes) {
+                                                   error = "cannot read the file";
+                                                   return std::shared_ptr<Texture>();
+                                               }
+                                               return Texture::FromFileBytes(file, *bytes, true, error);
+                                           });
         return true;
     }();
     (void)registered;
@@ -37,6 +33,8 @@ Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips)
     : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips) {
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
 }
+
+Texture::Texture(int w, int h, bool mips, NoPixels) : width(w), height(h), mipmaps(mips) {}
 
 std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     RegisterLoader();
@@ -54,11 +52,22 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, bo
         Log::Error("Failed to load texture '" + file.string() + "': cannot read the file.");
         return nullptr;
     }
-    auto texture = FromEncoded(bytes->data(), bytes->size(), mips, error);
+    auto texture = FromFileBytes(file, *bytes, mips, error);
     if (!texture) {
         Log::Error("Failed to load texture '" + file.string() + "': " + error + ".");
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFileBytes(const std::filesystem::path& file,
+                                                const std::vector<uint8_t>& bytes, bool mips,
+                                                std::string& error) {
+    int w = 0;
+    int h = 0;
+    if (!ImageCodec::Probe(bytes.data(), bytes.size(), w, h, error)) {
         return nullptr;
     }
+    std::shared_ptr<Texture> texture(new Texture(w, h, mips, NoPixels{}));
     texture->SetName(file.stem().string());
     texture->SetSourceFile(file);
     return texture;
@@ -89,7 +98,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 const std::vector<uint8_t>& Texture::Pixels() const {
-    if (pixels.empty() && HasSource()) {
+    if (pixels.empty() && HasSource() && width > 0 && height > 0) {
         Restore();
     }
     return pixels;
@@ -99,29 +108,36 @@ size_t Texture::CpuBytes() const {
     return pixels.size() + (sourceBytes ? sourceBytes->size() : 0);
 }
 
-bool Texture::Restore() const {
-    Image image;
+void Texture::Decode(const std::function<void(const uint8_t* rgba)>& use) const {
     std::string error;
     bool ok = false;
+    ImageCodec::PixelUse take = [&](int decodedWidth, int decodedHeight, const uint8_t* rgba) {
+        if (decodedWidth != width || decodedHeight != height) {
+            error = "its size changed";
+            return;
+        }
+        ok = true;
+        use(rgba);
+    };
     if (sourceBytes) {
-        ok = ImageCodec::Decode(sourceBytes->data(), sourceBytes->size(), image, error);
+        ImageCodec::DecodeInto(sourceBytes->data(), sourceBytes->size(), take, error);
     } else if (auto bytes = Files::ReadBytes(sourceFile)) {
-        ok = ImageCodec::Decode(bytes->data(), bytes->size(), image, error);
+        ImageCodec::DecodeInto(bytes->data(), bytes->size(), take, error);
     } else {
         error = "cannot read the file";
     }
-    if (ok && (image.width != width || image.height != height)) {
-        ok = false;
-        error = "its size changed";
-    }
     if (!ok) {
-        Log::Error("Failed to reload texture '" + (sourceFile.empty() ? name : sourceFile.string()) +
+        Log::Error("Failed to decode texture '" + (sourceFile.empty() ? name : sourceFile.string()) +
                    "': " + error + ".");
-        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-        return false;
+        std::vector<uint8_t> white(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+        use(white.data());
     }
-    pixels = std::move(image.rgba);
-    return true;
+}
+
+void Texture::Restore() const {
+    Decode([this](const uint8_t* rgba) {
+        pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    });
 }
 
 void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) {
@@ -147,15 +163,18 @@ void Texture::SetWrap(TextureWrap value) {
 void Texture::Upload(unsigned glName) {
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::vector<uint8_t>& upload = Pixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
-    if (HasSource()) {
-        std::vector<uint8_t>().swap(pixels); // on the GPU now; decoded again should it be needed
+    // The sampling modes and the level count go first: told the texture has no levels past the first, or
+    // all of them, the driver sizes its storage once (else it may keep one level and make the whole chain
+    // again in glGenerateMipmap, with the first level twice over in between).
+    int levels = 1;
+    if (mipmaps) {
+        for (int size = std::max(width, height); size > 1; size /= 2) {
+            ++levels;
+        }
     }
     GLint magFilter = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     GLint minFilter = magFilter;
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
         minFilter = filter == TextureFilter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
     }
     GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -163,6 +182,23 @@ void Texture::Upload(unsigned glName) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    auto define = [this](const uint8_t* rgba) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    };
+    if (!pixels.empty()) {
+        define(pixels.data());
+        if (HasSource()) {
+            std::vector<uint8_t>().swap(pixels); // on the GPU now; decoded again should it be needed
+        }
+    } else if (HasSource()) {
+        Decode(define); // straight from the decoder's buffer: the pixels are never kept
+    } else {
+        define(nullptr);
+    }
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
 }
 
 } // namespace engine

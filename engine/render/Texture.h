@@ -2,9 +2,11 @@
 // GpuResourceStore holds the GL name). Loading never touches GL, so it may run on a loader thread or in a
 // headless run.
 //
-// A picture decoded from a file or from encoded bytes (a glTF's embedded image) lets its decoded pixels go
-// once they are on the GPU, keeping only where they came from (the file's path, or the encoded bytes, a
-// fraction of the size): Pixels() and an upload into a new GL context decode them again. Pictures made from
+// A picture read from a file holds only its path and size until it is first drawn: the upload decodes the
+// file straight into the GL texture and keeps nothing (a question's pictures are read when the match starts
+// but drawn one at a time). A picture decoded from encoded bytes (a glTF's embedded image, decoded on the
+// loader's thread) lets its pixels go once they are on the GPU and keeps the encoded bytes, a fraction of
+// the size. Pixels() and an upload into a new GL context decode again from that source. Pictures made from
 // pixels (generated rings, font pages) keep them.
 //
 // Texture::Load("Images/q12") reads <assets>/Images/q12.png (or .jpg) once and shares it; FromPixels and
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +35,11 @@ public:
     // Shared, cached by resource path; null (and logged) when it cannot be read.
     static std::shared_ptr<Texture> Load(std::string_view resourcePath);
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, bool mipmaps = true);
+    // The picture in `file`, whose bytes are `bytes`: only its header is read now; null and `error` set when
+    // it is not a PNG or JPEG.
+    static std::shared_ptr<Texture> FromFileBytes(const std::filesystem::path& file,
+                                                  const std::vector<uint8_t>& bytes, bool mipmaps,
+                                                  std::string& error);
     // PNG or JPEG bytes; null and `error` set when they do not decode.
     static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, bool mipmaps,
                                                 std::string& error);
@@ -64,10 +72,14 @@ public:
 
 private:
     friend class GpuResourceStore;
+    struct NoPixels {};
+    Texture(int width, int height, bool mipmaps, NoPixels);
     // Puts the pixels into the GL texture `glName` with the filter and wrap modes (the store's copy).
     void Upload(unsigned glName);
-    // Decodes the pixels from the source again; false (and white pixels) when that fails.
-    bool Restore() const;
+    // Decodes the source and lends the pixels to `use`; white pixels (and logged) when that fails.
+    void Decode(const std::function<void(const uint8_t* rgba)>& use) const;
+    // Decodes the pixels from the source into `pixels`.
+    void Restore() const;
     bool HasSource() const { return !sourceFile.empty() || sourceBytes != nullptr; }
 
     std::string name;
