@@ -52,6 +52,9 @@ public:
     int Height() const { return height; }
     // The pixels, decoded again if they were let go after the upload.
     const std::vector<uint8_t>& Pixels() const;
+    // Decodes a picture read from a file now (on a loader thread, for one about to be drawn) so its upload
+    // need not; the pixels go at the upload, as a decoded picture's do.
+    void Prepare() const { Pixels(); }
     // The file the pixels were decoded from: they may go after the upload and are read from it again.
     void SetSourceFile(std::filesystem::path file) {
         sourceBytes.reset();

@@ -24,6 +24,11 @@ TEST_F(TextureMemory, DecodedPixelsGoAfterTheUploadAndComeBackWhenAsked) {
     EXPECT_EQ(fromFile->CpuBytes(), 0u) << "only the header was read";
     EXPECT_EQ(fromFile->Width(), decoded.width);
     EXPECT_EQ(fromFile->Height(), decoded.height);
+    auto prepared = engine::Texture::LoadFile(file);
+    prepared->Prepare(); // as a loader thread does for a picture about to be drawn
+    EXPECT_EQ(prepared->CpuBytes(), decoded.rgba.size());
+    ASSERT_NE(renderer->Gpu().TextureName(*prepared), 0u);
+    EXPECT_EQ(prepared->CpuBytes(), 0u);
     auto fromBytes = engine::Texture::FromEncoded(bytes->data(), bytes->size(), false, error);
     ASSERT_TRUE(fromBytes);
     auto fromPixels = engine::Texture::FromPixels(decoded.width, decoded.height, decoded.rgba);
