@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/ImageCodec.h"
 
 #include <algorithm>
@@ -29,9 +30,9 @@ void RegisterLoader() {
 
 } // namespace
 
-Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips)
-    : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips) {
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips, TextureFormat pixelFormat)
+    : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips), format(pixelFormat) {
+    pixels.resize(ByteCount(), 255);
 }
 
 Texture::Texture(int w, int h, bool mips, NoPixels) : width(w), height(h), mipmaps(mips) {}
@@ -84,8 +85,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, 
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, bool mips) {
-    return std::make_shared<Texture>(w, h, std::move(rgba), mips);
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, bool mips,
+                                             TextureFormat pixelFormat) {
+    return std::make_shared<Texture>(w, h, std::move(rgba), mips, pixelFormat);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -146,7 +148,7 @@ void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) 
     width = newWidth;
     height = newHeight;
     pixels = std::move(rgba);
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    pixels.resize(ByteCount(), 255);
     Changed();
 }
 
@@ -186,6 +188,22 @@ void Texture::Upload(unsigned glName) {
     auto define = [this](const uint8_t* rgba) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     };
+    if (format == TextureFormat::Alpha8) {
+        if (GlContext::IsEs()) { // ES and WebGL 2 keep the alpha-only format...
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+        } else { // ... desktop core has only red, moved into alpha by a swizzle
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+        if (mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        return;
+    }
     if (!pixels.empty()) {
         define(pixels.data());
         if (HasSource()) {

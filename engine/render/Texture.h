@@ -1,6 +1,6 @@
-// A picture on the GPU: RGBA8 pixels, uploaded on first use by the renderer that draws it (its
-// GpuResourceStore holds the GL name). Loading never touches GL, so it may run on a loader thread or in a
-// headless run.
+// A picture on the GPU: RGBA8 pixels (or one alpha byte a pixel: font pages), uploaded on first use by the
+// renderer that draws it (its GpuResourceStore holds the GL name). Loading never touches GL, so it may run on
+// a loader thread or in a headless run.
 //
 // A picture read from a file holds only its path and size until it is first drawn: the upload decodes the
 // file straight into the GL texture and keeps nothing (a question's pictures are read when the match starts
@@ -27,10 +27,15 @@ namespace engine {
 
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
+// Alpha8: one byte a pixel, read by shaders as the sampled alpha (a font page's distances), at a quarter of
+// the memory on both sides. Its colour channels are not to be read (black on ES and WebGL 2, white on
+// desktop GL).
+enum class TextureFormat { Rgba8, Alpha8 };
 
 class Texture : public GpuResource {
 public:
-    Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps);
+    Texture(int width, int height, std::vector<uint8_t> rgba, bool mipmaps,
+            TextureFormat format = TextureFormat::Rgba8);
 
     // Shared, cached by resource path; null (and logged) when it cannot be read.
     static std::shared_ptr<Texture> Load(std::string_view resourcePath);
@@ -43,13 +48,16 @@ public:
     // PNG or JPEG bytes; null and `error` set when they do not decode.
     static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, bool mipmaps,
                                                 std::string& error);
-    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
-                                               bool mipmaps = false);
+    // `pixels` holds 4 bytes a pixel for Rgba8, 1 for Alpha8.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> pixels,
+                                               bool mipmaps = false,
+                                               TextureFormat format = TextureFormat::Rgba8);
     // 1 x 1 opaque white: what a material without a picture samples.
     static const std::shared_ptr<Texture>& White();
 
     int Width() const { return width; }
     int Height() const { return height; }
+    TextureFormat Format() const { return format; }
     // The pixels, decoded again if they were let go after the upload.
     const std::vector<uint8_t>& Pixels() const;
     // Decodes a picture read from a file now (on a loader thread, for one about to be drawn) so its upload
@@ -62,7 +70,7 @@ public:
     }
     // Bytes held on the CPU side for the picture right now (decoded pixels plus encoded source).
     size_t CpuBytes() const;
-    // Replaces the pixels (same or new size); uploaded again before the next draw.
+    // Replaces the pixels (same or new size, the same format); uploaded again before the next draw.
     void SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba);
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
@@ -84,6 +92,10 @@ private:
     // Decodes the pixels from the source into `pixels`.
     void Restore() const;
     bool HasSource() const { return !sourceFile.empty() || sourceBytes != nullptr; }
+    size_t ByteCount() const {
+        return static_cast<size_t>(width) * static_cast<size_t>(height) *
+               (format == TextureFormat::Alpha8 ? 1 : 4);
+    }
 
     std::string name;
     int width;
@@ -92,6 +104,7 @@ private:
     std::filesystem::path sourceFile;
     std::shared_ptr<const std::vector<uint8_t>> sourceBytes;
     bool mipmaps;
+    TextureFormat format = TextureFormat::Rgba8;
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
 };
