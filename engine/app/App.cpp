@@ -128,6 +128,14 @@ void App::RunFrame() {
     }
     world->TickServices(FramePhase::EndOfFrame);
     ++framesRun;
+    if (&world->ActiveScene() != shownScene) {
+        shownScene = &world->ActiveScene();
+        sceneFrames = 0;
+    }
+    // After a new scene's first frame (its build and uploads) and once its routines have loaded the rest.
+    if (++sceneFrames == 1 || sceneFrames == 30) {
+        ProcessStats::ReturnFreeMemory();
+    }
 
     int target = world->GetClock().TargetFrameRate();
     double budget = target > 0 ? 1.0 / target : 0.0;

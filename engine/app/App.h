@@ -80,6 +80,10 @@ private:
     long long stillWaits = 0;
     double secondsSlept = 0.0;
     double lastSlept = 0.0;
+    // The scene drawn last and how many frames it has been drawn: its first frames upload what it loaded,
+    // and the buffers that held it go back to the system then (ProcessStats::ReturnFreeMemory).
+    const void* shownScene = nullptr;
+    long long sceneFrames = 0;
     std::string lastDemand; // for the log: what kept (or stopped keeping) the frames coming
     // Where the start went, for the first frame's log line (ms since the engine's static initialisation).
     struct BootMarks {

@@ -12,6 +12,9 @@
 #include <unistd.h>
 #define BRELLO_PROC 1
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 namespace {
@@ -123,6 +126,12 @@ double ProcessStats::ThreadCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 #else
     return -1.0;
+#endif
+}
+
+void ProcessStats::ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

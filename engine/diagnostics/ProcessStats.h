@@ -22,6 +22,9 @@ public:
     static double CpuSeconds();
     // CPU time of the calling thread, in seconds; -1 when unknown.
     static double ThreadCpuSeconds();
+    // Hands the allocator's free pages back to the system (glibc keeps them, so the decode and load buffers
+    // of a scene's first frames would stay resident for the rest of the run); nothing where it cannot.
+    static void ReturnFreeMemory();
 };
 
 } // namespace engine

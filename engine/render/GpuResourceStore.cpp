@@ -11,9 +11,20 @@ namespace engine {
 GpuResourceStore::~GpuResourceStore() {
     for (auto& [resource, copy] : copies) {
         Delete(copy);
-        std::erase_if(const_cast<GpuResource*>(resource)->links,
-                      [this](const GpuResource::Link& link) { return link.store == this; });
+        Unlink(*resource);
     }
+}
+
+void GpuResourceStore::ForgetAll() {
+    for (auto& [resource, copy] : copies) {
+        Unlink(*resource);
+    }
+    copies.clear();
+}
+
+void GpuResourceStore::Unlink(const GpuResource& resource) {
+    std::erase_if(const_cast<GpuResource&>(resource).links,
+                  [this](const GpuResource::Link& link) { return link.store == this; });
 }
 
 GpuCopy& GpuResourceStore::CopyOf(GpuResource& resource, bool mesh) {

@@ -27,6 +27,10 @@ public:
     // Binds the mesh's vertex array, uploaded first when needed; false for a mesh with nothing to draw.
     bool BindMesh(Mesh& mesh);
 
+    // The context went (lost, GlContext::Replaced): drops every copy without deleting its names, which died
+    // with that context. Each texture and mesh uploads again on its next draw.
+    void ForgetAll();
+
     // How many textures and meshes have a copy here (tests, diagnostics).
     size_t Count() const { return copies.size(); }
     bool Holds(const GpuResource& resource) const { return copies.count(&resource) > 0; }
@@ -38,6 +42,8 @@ private:
     // `resource` goes: its copy is deleted.
     void Forget(const GpuResource& resource);
     static void Delete(const GpuCopy& copy);
+    // Takes this store out of `resource`'s links.
+    void Unlink(const GpuResource& resource);
 
     std::unordered_map<const GpuResource*, GpuCopy> copies;
 };

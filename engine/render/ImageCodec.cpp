@@ -33,6 +33,17 @@ void AppendBytes(void* context, void* data, int size) {
 } // namespace
 
 bool ImageCodec::Decode(const uint8_t* data, size_t size, Image& out, std::string& error) {
+    return DecodeInto(
+        data, size,
+        [&out](int width, int height, const uint8_t* rgba) {
+            out.width = width;
+            out.height = height;
+            out.rgba.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        },
+        error);
+}
+
+bool ImageCodec::DecodeInto(const uint8_t* data, size_t size, const PixelUse& use, std::string& error) {
     if (data == nullptr || size == 0 || size > 0x7fffffff) {
         error = "no picture data";
         return false;
@@ -46,10 +57,23 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, Image& out, std::strin
         error = std::string("not a readable PNG or JPEG (") + (reason != nullptr ? reason : "unknown") + ")";
         return false;
     }
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    use(width, height, pixels);
     stbi_image_free(pixels);
+    return true;
+}
+
+bool ImageCodec::Probe(const uint8_t* data, size_t size, int& width, int& height, std::string& error) {
+    if (data == nullptr || size == 0 || size > 0x7fffffff) {
+        error = "no picture data";
+        return false;
+    }
+    int channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 || width <= 0 ||
+        height <= 0) {
+        const char* reason = stbi_failure_reason();
+        error = std::string("not a readable PNG or JPEG (") + (reason != nullptr ? reason : "unknown") + ")";
+        return false;
+    }
     return true;
 }
 

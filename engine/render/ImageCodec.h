@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct Image {
 class ImageCodec {
 public:
     static bool Decode(const uint8_t* data, size_t size, Image& out, std::string& error);
+    // Decodes and lends the RGBA pixels to `use` before letting them go: no copy of them is made (an upload
+    // straight from the decoder's buffer).
+    using PixelUse = std::function<void(int width, int height, const uint8_t* rgba)>;
+    static bool DecodeInto(const uint8_t* data, size_t size, const PixelUse& use, std::string& error);
+    // Reads only the size from the header (a PNG's or JPEG's); false and `error` set when it is neither.
+    static bool Probe(const uint8_t* data, size_t size, int& width, int& height, std::string& error);
     static bool DecodeFile(const std::filesystem::path& file, Image& out, std::string& error);
     static std::vector<uint8_t> EncodePng(const Image& image);
     // Writes atomically; logs "Failed to write picture '<file>': <reason>." and returns false on failure.

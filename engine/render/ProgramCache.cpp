@@ -10,6 +10,15 @@ void ProgramCache::SetBinaryFolder(std::filesystem::path folder) {
     storeChecked = false;
 }
 
+void ProgramCache::ForgetAll() {
+    for (auto& [key, entry] : programs) {
+        if (entry.program) {
+            entry.program->Abandon();
+        }
+    }
+    programs.clear();
+}
+
 ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t passIndex, unsigned variant) {
     if (!shader || passIndex >= shader->Passes().size()) {
         return nullptr;

@@ -23,6 +23,9 @@ public:
     // The program, or null when this pass does not compile here.
     ShaderProgram* Get(const std::shared_ptr<Shader>& shader, size_t passIndex, unsigned variant);
     void Clear() { programs.clear(); }
+    // The context went (lost): drops every program without deleting it; each is built again on first use
+    // (from its kept binary when there is one).
+    void ForgetAll();
     size_t Size() const { return programs.size(); }
     // Where linked programs are kept between runs (empty: nowhere). Takes effect for programs built later.
     void SetBinaryFolder(std::filesystem::path folder);

@@ -39,13 +39,28 @@ Renderer* Renderer::Current() {
     return World::HasCurrent() ? World::Current().FindService<Renderer>() : nullptr;
 }
 
+Renderer::Renderer() {
+    contextListener = GlContext::OnReplaced([this] { ForgetGl(); });
+}
+
 Renderer::~Renderer() {
+    GlContext::Unsubscribe(contextListener);
     if (streamArray != 0) {
         GLuint arrays = streamArray;
         GLuint buffers[2] = {streamVertexBuffer, streamIndexBuffer};
         glDeleteVertexArrays(1, &arrays);
         glDeleteBuffers(2, buffers);
     }
+}
+
+void Renderer::ForgetGl() {
+    gpu.ForgetAll();
+    programs.ForgetAll();
+    streamArray = streamVertexBuffer = streamIndexBuffer = 0;
+    boundProgram = nullptr;
+    boundMaterial = nullptr;
+    boundOverrides = nullptr;
+    blendState = cullState = depthTestState = depthWriteState = -1;
 }
 
 void Renderer::Attach(RenderSurface& target) {

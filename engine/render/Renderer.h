@@ -3,6 +3,8 @@
 // (ReadPixels; the app's FrameCapture writes screenshots with it). A world service, so its GL objects go
 // before the context does: its programs, its stream buffers and, in its GpuResourceStore, the copies of every
 // texture and mesh it drew (those CPU objects may outlive it; the next renderer uploads them again).
+// When the context is lost and replaced under it (GlContext::Replaced), it forgets all of those names
+// without deleting them and makes everything again as it next draws.
 //
 // AppRenderer::Install(app) (engine/app) sets it up as the app's frame renderer when the app has a window;
 // headless apps have none, and everything else (renderables, particles, animation) runs the same without it.
@@ -55,7 +57,7 @@ public:
     // The current world's renderer, when one was installed.
     static Renderer* Current();
 
-    Renderer() = default;
+    Renderer();
     ~Renderer() override;
     void Attach(RenderSurface& surface);
 
@@ -73,6 +75,10 @@ public:
     ProgramCache& Programs() { return programs; }
     // The GPU copies of the textures and meshes this renderer draws (overlays bind theirs through it).
     GpuResourceStore& Gpu() { return gpu; }
+
+    // The context is gone: forgets every GL name (programs, stream buffers, the texture and mesh copies)
+    // without deleting it. Called by GlContext::Replaced; the next frame builds and uploads afresh.
+    void ForgetGl();
 
     // The frame as drawn so far (call from an overlay, or after RenderFrame before Present).
     Image ReadPixels() const;
@@ -121,6 +127,7 @@ private:
 
     std::vector<OverlayEntry> overlays;
     int nextOverlayId = 1;
+    int contextListener = 0;
 };
 
 } // namespace engine

@@ -50,6 +50,8 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     unsigned GlName() const { return program; }
+    // The context that held the program is gone (lost): there is nothing left to delete.
+    void Abandon() { program = 0; }
     const std::string& Name() const { return name; }
     void Use() const;
     bool Has(Builtin slot) const { return builtins[slot] >= 0; }

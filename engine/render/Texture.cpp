@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/ImageCodec.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -12,20 +14,15 @@ namespace {
 
 void RegisterLoader() {
     static const bool registered = [] {
-        Resources::RegisterLoader<Texture>(
-            {".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file, std::string& error) {
-                auto bytes = Files::ReadBytes(file);
-                if (!bytes) {
-                    error = "cannot read the file";
-                    return std::shared_ptr<Texture>();
-                }
-                auto texture = Texture::FromEncoded(bytes->data(), bytes->size(), true, error);
-                if (texture) {
-                    texture->SetName(file.stem().string());
-                    texture->SetSourceFile(file);
-                }
-                return texture;
-            });
+        Resources::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"},
+                                           [](const std::filesystem::path& file, std::string& error) {
+                                               auto bytes = Files::ReadBytes(file);
+                                               if (!bytes) {
+                                                   error = "cannot read the file";
+                                                   return std::shared_ptr<Texture>();
+                                               }
+                                               return Texture::FromFileBytes(file, *bytes, true, error);
+                                           });
         return true;
     }();
     (void)registered;
@@ -33,10 +30,12 @@ void RegisterLoader() {
 
 } // namespace
 
-Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips)
-    : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips) {
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+Texture::Texture(int w, int h, std::vector<uint8_t> rgba, bool mips, TextureFormat pixelFormat)
+    : width(w), height(h), pixels(std::move(rgba)), mipmaps(mips), format(pixelFormat) {
+    pixels.resize(ByteCount(), 255);
 }
+
+Texture::Texture(int w, int h, bool mips, NoPixels) : width(w), height(h), mipmaps(mips) {}
 
 std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     RegisterLoader();
@@ -65,11 +64,22 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, bo
         Log::Error("Failed to load texture '" + file.string() + "': cannot read the file.");
         return nullptr;
     }
-    auto texture = FromEncoded(bytes->data(), bytes->size(), mips, error);
+    auto texture = FromFileBytes(file, *bytes, mips, error);
     if (!texture) {
         Log::Error("Failed to load texture '" + file.string() + "': " + error + ".");
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFileBytes(const std::filesystem::path& file,
+                                                const std::vector<uint8_t>& bytes, bool mips,
+                                                std::string& error) {
+    int w = 0;
+    int h = 0;
+    if (!ImageCodec::Probe(bytes.data(), bytes.size(), w, h, error)) {
         return nullptr;
     }
+    std::shared_ptr<Texture> texture(new Texture(w, h, mips, NoPixels{}));
     texture->SetName(file.stem().string());
     texture->SetSourceFile(file);
     return texture;
@@ -86,8 +96,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, 
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, bool mips) {
-    return std::make_shared<Texture>(w, h, std::move(rgba), mips);
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint8_t> rgba, bool mips,
+                                             TextureFormat pixelFormat) {
+    return std::make_shared<Texture>(w, h, std::move(rgba), mips, pixelFormat);
 }
 
 const std::shared_ptr<Texture>& Texture::White() {
@@ -100,7 +111,7 @@ const std::shared_ptr<Texture>& Texture::White() {
 }
 
 const std::vector<uint8_t>& Texture::Pixels() const {
-    if (pixels.empty() && HasSource()) {
+    if (pixels.empty() && HasSource() && width > 0 && height > 0) {
         Restore();
     }
     return pixels;
@@ -110,29 +121,36 @@ size_t Texture::CpuBytes() const {
     return pixels.size() + (sourceBytes ? sourceBytes->size() : 0);
 }
 
-bool Texture::Restore() const {
-    Image image;
+void Texture::Decode(const std::function<void(const uint8_t* rgba)>& use) const {
     std::string error;
     bool ok = false;
+    ImageCodec::PixelUse take = [&](int decodedWidth, int decodedHeight, const uint8_t* rgba) {
+        if (decodedWidth != width || decodedHeight != height) {
+            error = "its size changed";
+            return;
+        }
+        ok = true;
+        use(rgba);
+    };
     if (sourceBytes) {
-        ok = ImageCodec::Decode(sourceBytes->data(), sourceBytes->size(), image, error);
+        ImageCodec::DecodeInto(sourceBytes->data(), sourceBytes->size(), take, error);
     } else if (auto bytes = Files::ReadBytes(sourceFile)) {
-        ok = ImageCodec::Decode(bytes->data(), bytes->size(), image, error);
+        ImageCodec::DecodeInto(bytes->data(), bytes->size(), take, error);
     } else {
         error = "cannot read the file";
     }
-    if (ok && (image.width != width || image.height != height)) {
-        ok = false;
-        error = "its size changed";
-    }
     if (!ok) {
-        Log::Error("Failed to reload texture '" + (sourceFile.empty() ? name : sourceFile.string()) +
+        Log::Error("Failed to decode texture '" + (sourceFile.empty() ? name : sourceFile.string()) +
                    "': " + error + ".");
-        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-        return false;
+        std::vector<uint8_t> white(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+        use(white.data());
     }
-    pixels = std::move(image.rgba);
-    return true;
+}
+
+void Texture::Restore() const {
+    Decode([this](const uint8_t* rgba) {
+        pixels.assign(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    });
 }
 
 void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) {
@@ -141,7 +159,7 @@ void Texture::SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba) 
     width = newWidth;
     height = newHeight;
     pixels = std::move(rgba);
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    pixels.resize(ByteCount(), 255);
     Changed();
 }
 
@@ -165,15 +183,18 @@ void Texture::SetWrap(TextureWrap value) {
 void Texture::Upload(unsigned glName) {
     glBindTexture(GL_TEXTURE_2D, glName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::vector<uint8_t>& upload = Pixels();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
-    if (HasSource()) {
-        std::vector<uint8_t>().swap(pixels); // on the GPU now; decoded again should it be needed
+    // The sampling modes and the level count go first: told the texture has no levels past the first, or
+    // all of them, the driver sizes its storage once (else it may keep one level and make the whole chain
+    // again in glGenerateMipmap, with the first level twice over in between).
+    int levels = 1;
+    if (mipmaps) {
+        for (int size = std::max(width, height); size > 1; size /= 2) {
+            ++levels;
+        }
     }
     GLint magFilter = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     GLint minFilter = magFilter;
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
         minFilter = filter == TextureFilter::Nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
     }
     GLint wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -181,6 +202,39 @@ void Texture::Upload(unsigned glName) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    auto define = [this](const uint8_t* rgba) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    };
+    if (format == TextureFormat::Alpha8) {
+        if (GlContext::IsEs()) { // ES and WebGL 2 keep the alpha-only format...
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                         pixels.data());
+        } else { // ... desktop core has only red, moved into alpha by a swizzle
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+        if (mipmaps) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        return;
+    }
+    if (!pixels.empty()) {
+        define(pixels.data());
+        if (HasSource()) {
+            std::vector<uint8_t>().swap(pixels); // on the GPU now; decoded again should it be needed
+        }
+    } else if (HasSource()) {
+        Decode(define); // straight from the decoder's buffer: the pixels are never kept
+    } else {
+        define(nullptr);
+    }
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
 }
 
 } // namespace engine

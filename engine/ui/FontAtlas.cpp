@@ -30,11 +30,8 @@ void FontAtlas::FlushAll() {
 
 FontAtlas::Page& FontAtlas::NewPage() {
     Page page;
-    page.pixels.assign(static_cast<size_t>(PAGE_PIXELS) * PAGE_PIXELS * 4, 0);
-    for (size_t i = 0; i < page.pixels.size(); i += 4) {
-        page.pixels[i] = page.pixels[i + 1] = page.pixels[i + 2] = 255;
-    }
-    page.texture = Texture::FromPixels(PAGE_PIXELS, PAGE_PIXELS, page.pixels, false);
+    page.pixels.assign(static_cast<size_t>(PAGE_PIXELS) * PAGE_PIXELS, 0);
+    page.texture = Texture::FromPixels(PAGE_PIXELS, PAGE_PIXELS, page.pixels, false, TextureFormat::Alpha8);
     page.texture->SetName("Font page");
     pages.push_back(std::move(page));
     return pages.back();
@@ -60,11 +57,8 @@ bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, 
     position = glm::ivec2(page->cursorX, page->cursorY);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bitmap + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* out =
-            page->pixels.data() + (static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x) * 4;
-        for (int x = 0; x < width; ++x) {
-            out[x * 4 + 3] = row[x];
-        }
+        uint8_t* out = page->pixels.data() + static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x;
+        std::copy(row, row + width, out);
     }
     page->cursorX += width + GAP;
     page->rowHeight = std::max(page->rowHeight, height);

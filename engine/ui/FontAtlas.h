@@ -1,7 +1,8 @@
 // The pages of signed-distance glyphs of one font (and its bold face): 1024 x 1024 textures filled row by row
 // as glyphs are first needed. The CPU copy is the truth; Flush hands changed pages to their textures once per
-// frame (before drawing), so rasterising many glyphs in a frame costs one upload per page. Pixels are white
-// with the distance in alpha: 128 is the glyph's edge, more is inside.
+// frame (before drawing), so rasterising many glyphs in a frame costs one upload per page. A page is one byte
+// a pixel, the distance (128 is the glyph's edge, more is inside), in an alpha-only texture
+// (TextureFormat::Alpha8): a quarter of what RGBA pages cost on both sides.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
 
 private:
     struct Page {
-        std::vector<uint8_t> pixels; // RGBA
+        std::vector<uint8_t> pixels; // one distance byte a pixel
         std::shared_ptr<Texture> texture;
         int cursorX = GAP;
         int cursorY = GAP;

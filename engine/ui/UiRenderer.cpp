@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
@@ -161,9 +162,12 @@ void BuildTree(GameObject& object, const RectTransform::Frame* parentFrame, cons
 
 } // namespace
 
-UiRenderer::UiRenderer() = default;
+UiRenderer::UiRenderer() {
+    contextListener = GlContext::OnReplaced([this] { ForgetGl(); });
+}
 
 UiRenderer::~UiRenderer() {
+    GlContext::Unsubscribe(contextListener);
     *alive = false; // the renderer may outlive this service while the world is torn down
     ReleaseGl();
 }
@@ -219,6 +223,17 @@ void UiRenderer::ReleaseGl() {
         ReleaseGl(*geometry);
     }
     program.reset();
+}
+
+void UiRenderer::ForgetGl() {
+    for (auto& [canvas, geometry] : kept) {
+        geometry->vertexArray = geometry->vertexBuffer = geometry->indexBuffer = 0;
+        geometry->uploaded = false;
+    }
+    if (program) {
+        program->Abandon();
+        program.reset();
+    }
 }
 
 bool UiRenderer::Upload(CanvasGeometry& geometry) {

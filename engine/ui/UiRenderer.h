@@ -5,7 +5,8 @@
 // distance-field text (face, outline, softness) alike and clips to masks per pixel.
 // A world service; the UI system installs it when the world has a renderer. It owns its program and its
 // canvases' buffers, and goes with the world, while the context is still current; the pictures it draws are
-// bound through the renderer's GpuResourceStore.
+// bound through the renderer's GpuResourceStore. A context lost and replaced (GlContext::Replaced) takes its
+// program and buffers along: it forgets their names and makes them again on its next draw.
 //
 // Each root canvas's geometry, batches and GL buffers are kept between frames and built again only when
 // something the canvas draws changed: the world's UI stamp (UI transforms, rectangles, graphics, groups and
@@ -71,6 +72,8 @@ private:
     bool EnsureGl();
     void ReleaseGl();
     void ReleaseGl(CanvasGeometry& geometry);
+    // The context is gone: forgets the program's and the buffers' names without deleting them.
+    void ForgetGl();
     bool Upload(CanvasGeometry& geometry);
     // Drops what is kept for canvases that are gone.
     void Prune(const std::vector<Canvas*>& roots);
@@ -87,6 +90,7 @@ private:
     int lastTriangles = 0;
     int frameDrawCalls = 0;
     int frameTriangles = 0;
+    int contextListener = 0;
 };
 
 } // namespace engine

@@ -102,6 +102,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const AppOptions& options, std:
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform());
     platform->window = window;
     platform->context = context;
+    platform->es = es;
+    platform->swapInterval = vsync == "off" ? 0 : 1;
     GlContext::Created(es);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -130,6 +132,31 @@ SdlPlatform::~SdlPlatform() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
     }
+}
+
+bool SdlPlatform::ReplaceContext() {
+    SDL_GLContext fresh = TryContext(window, es);
+    if (fresh == nullptr) {
+        Log::Error(std::string("Failed to replace the GL context: ") + SDL_GetError() + ".");
+        SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+        return false;
+    }
+    AdoptContext(fresh);
+    return true;
+}
+
+void SdlPlatform::AdoptContext(void* fresh) {
+    if (fresh == nullptr || fresh == context) {
+        return;
+    }
+    if (context != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context)); // its objects die with it
+    }
+    context = fresh;
+    SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+    SDL_GL_SetSwapInterval(swapInterval);
+    Log::Info("The GL context was replaced: every texture, mesh and shader is uploaded again.");
+    GlContext::Replaced(es);
 }
 
 glm::ivec2 SdlPlatform::DrawableSize() const {
@@ -190,6 +217,9 @@ void SdlPlatform::Handle(const SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND:
         background = false;
         UpdatePause();
+        break;
+    case SDL_RENDER_DEVICE_RESET: // Android: the context did not survive the background; SDL made a new one
+        AdoptContext(SDL_GL_GetCurrentContext());
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {

@@ -7,6 +7,11 @@
 // Esc and the phone's back key are the back button; typed text while an input field wants it), the app's
 // pause and resume (window minimised or focus lost, the phone sending the app to the background) reach every
 // component's OnPause through World::BroadcastPause, and closing the window ends the run.
+//
+// A lost context: on Android SDL makes a new context when the old one did not survive the background and
+// says so (SDL_RENDER_DEVICE_RESET); the platform takes the new one and reports GlContext::Replaced, so the
+// renderers forget the old names and upload everything again. ReplaceContext does the same by hand (tests
+// lose the context on the desktop this way).
 #pragma once
 
 #include "engine/core/AppOptions.h"
@@ -41,6 +46,9 @@ public:
     glm::ivec2 DrawableSize() const override;
     glm::ivec2 WindowSize() const override;
     bool Paused() const { return paused; }
+    // Drops the GL context (and every object in it) and makes a new one on the window, as a lost context on
+    // a phone does; false (logged, the old context kept) when no new one can be had.
+    bool ReplaceContext();
     // "OpenGL ES 3.2 Mesa ... on llvmpipe ...", for the log.
     const std::string& GlDescription() const { return glDescription; }
 
@@ -49,10 +57,14 @@ private:
     void Handle(const SDL_Event& event);
     void UpdatePause();
     void SyncTextInput();
+    // `fresh` is current in place of the lost context.
+    void AdoptContext(void* fresh);
     glm::vec2 ToPixels(float x, float y) const;
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
+    bool es = true;
+    int swapInterval = 1;
     std::string glDescription;
     bool quit = false;
     bool focused = true;
