@@ -13,8 +13,13 @@
 namespace game {
 
 void GameBoot::WarmUp(const std::filesystem::path& assetsDir) {
-    engine::Texture::LoadUnder(assetsDir, SPLASH_ATLAS);
-    engine::Texture::LoadUnder(assetsDir, UI_ATLAS);
+    // A picture read from a file keeps only its size until drawn: Prepare decodes it here, off the main
+    // thread, so the splash's uploads need not.
+    for (const char* atlas : {SPLASH_ATLAS, UI_ATLAS}) {
+        if (auto texture = engine::Texture::LoadUnder(assetsDir, atlas)) {
+            texture->Prepare();
+        }
+    }
 }
 
 void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {
