@@ -57,7 +57,7 @@ void main() {
 // Modes: 0 picture times colour, 1 distance-field glyph, 2 plain colour. Glyph fields hold the distance in
 // alpha, 0.5 at the edge; the edge is smoothed over about one pixel on screen whatever the scale. params.x
 // also carries the unit of the vertex's texture (mode + 4 x slot, see UiDrawList): one program variant per
-// number of units, so a draw of one texture samples just that one.
+// number of units, so a draw of one texture reads just that one.
 std::string FragmentShader(int textures) {
     std::string samplers;
     std::string sample = "vec4 Sample(int slot, vec2 uv) {\n";
@@ -85,14 +85,16 @@ void main() {
     }
     int code = int(vParams.x + 0.5);
     int mode = code & 3;
-    int slot = code >> 2;
+    // One fetch for every mode, outside the branches: a rasteriser that runs both sides of a branch (a CPU
+    // one) pays for one texture read a pixel, not one per side.
+    vec4 sampled = Sample(code >> 2, vUv);
     vec4 color;
     if (mode == 2) {
         color = vColor;
     } else if (mode == 0) {
-        color = Sample(slot, vUv) * vColor;
+        color = sampled * vColor;
     } else {
-        float d = Sample(slot, vUv).a;
+        float d = sampled.a;
         float aa = max(fwidth(d) * 0.7, 0.002) + vParams.w;
         float edge = 0.5 - vParams.y;
         float face = smoothstep(edge - aa, edge + aa, d);
@@ -110,15 +112,6 @@ void main() {
     fragColor = color;
 }
 )";
-}
-
-// The variant for a draw of `textures` units: 1, 2, 4 or 8.
-int VariantFor(int textures) {
-    int units = 1;
-    while (units < textures) {
-        units *= 2;
-    }
-    return units;
 }
 
 bool Contains(const glm::vec4& clip) {
@@ -218,12 +211,8 @@ bool UiRenderer::EnsureGl() {
 }
 
 ShaderProgram* UiRenderer::Program(int textures) {
-    const int units = VariantFor(textures);
-    size_t variant = 0;
-    while ((1 << variant) < units) {
-        ++variant;
-    }
-    auto& program = programs[variant];
+    const int units = std::clamp(textures, 1, UiDrawList::MAX_TEXTURES);
+    auto& program = programs[static_cast<size_t>(units - 1)];
     if (program || failed) {
         return program.get();
     }

@@ -85,8 +85,6 @@ private:
         unsigned indexBuffer = 0;
         bool uploaded = false;
     };
-    // Program variants by the number of texture units they sample: 1, 2, 4, 8.
-    static constexpr int VARIANTS = 4;
 
     void Draw(Renderer& renderer, int width, int height);
     // Packs the pass again when its canvases or their geometry changed.
@@ -102,7 +100,7 @@ private:
 
     int overlayId = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true); // the overlay runs only while this exists
-    std::array<std::unique_ptr<ShaderProgram>, VARIANTS> programs;
+    std::array<std::unique_ptr<ShaderProgram>, UiDrawList::MAX_TEXTURES> programs; // by units sampled, 1..8
     bool failed = false;
     Pass worldPass;
     Pass screenPass;

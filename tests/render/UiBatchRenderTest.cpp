@@ -121,9 +121,9 @@ TEST_F(UiBatchRender, TextPictureTextInOneDrawLayersAsTheTreeSays) {
 TEST_F(UiBatchRender, PicturesOfManyTexturesKeepTheirColourAndOrder) {
     RunFrames(3);
     engine::Image frame = Capture("picture-stack");
-    // 13 textures (the font page, the green picture, 11 pictures): two draws of at most eight.
-    EXPECT_EQ(DrawCalls(),
-              (PICTURES + 2 + engine::UiDrawList::MAX_TEXTURES - 1) / engine::UiDrawList::MAX_TEXTURES);
+    // 13 textures (the font page, the green picture, 11 pictures) in draws of at most DEFAULT_TEXTURES.
+    constexpr int units = engine::UiDrawList::DEFAULT_TEXTURES;
+    EXPECT_EQ(DrawCalls(), (PICTURES + 2 + units - 1) / units);
     for (int k = 0; k < PICTURES; ++k) {
         // The lower left corner shows the picture itself; its upper right corner lies under the next one.
         glm::vec3 own = PixelAt(frame, ScreenPoint(*stacked[static_cast<size_t>(k)], {0.15f, 0.15f}));

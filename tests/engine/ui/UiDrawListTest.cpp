@@ -78,7 +78,7 @@ TEST(UiDrawList, KeepsTheOrderAndGivesEveryVertexItsOwnTexture) {
     pictures.Fill(second.mesh, "hij.ka", UiShadeMode::Sdf);
     first.Build();
     second.Build();
-    UiDrawList list;
+    UiDrawList list(UiDrawList::MAX_TEXTURES);
     list.Add(first.mesh, first.indices, first.batches, 0);
     list.Add(second.mesh, second.indices, second.batches, 0);
     // a..h fill the first draw; i, j, k, a the second; the second canvas's runs continue the first's draw.
