@@ -43,7 +43,9 @@ TEST(LanguageRestartTest, ChoosingGermanRestartsIntoTheSplashAndTheScreensSpeakG
     const int home = static_cast<int>(game::GameScene::Home);
     ASSERT_TRUE(world.RunRealTimeUntil([&] { return scene() == home; }, 15.0));
     EXPECT_EQ(LabelText("HomeCanvas/Tournament").rfind("TOURNAMENT ", 0), 0u);
-    game::LevelManager* levelsBefore = game::LevelManager::Instance();
+    // A handle, not the address: the new scene's manager may well be made where the old one was.
+    engine::Handle<game::LevelManager> levelsBefore(game::LevelManager::Instance());
+    ASSERT_TRUE(levelsBefore);
 
     auto& events = engine::EventSystem::Current();
     ASSERT_TRUE(events.TapPath("HomeCanvas/LanguageButton"));
@@ -56,7 +58,8 @@ TEST(LanguageRestartTest, ChoosingGermanRestartsIntoTheSplashAndTheScreensSpeakG
     EXPECT_EQ(scene(), home); // nothing happens until the picker closes
     ASSERT_TRUE(events.TapPath("HomeCanvas/LanguageModal/Panel/Close"));
     ASSERT_TRUE(world.StepUntil([&] { return scene() == static_cast<int>(game::GameScene::Splash); }, 5));
-    EXPECT_NE(game::LevelManager::Instance(), levelsBefore);
+    EXPECT_FALSE(levelsBefore) << "the restart made the scene's services again";
+    EXPECT_NE(game::LevelManager::Instance(), nullptr);
     world.Step();
     EXPECT_EQ(LabelText("SplashCanvas/Loading"), "Wird geladen...");
 
