@@ -14,14 +14,10 @@
 
 namespace engine {
 
-std::vector<MeshRenderer*> MeshCombiner::Below(GameObject& root) {
-    return root.GetComponentsInChildren<MeshRenderer>();
-}
-
 namespace {
 
 // The part's single colour when all its sub-meshes' materials agree on one (then it can be the part's tint).
-std::optional<glm::vec4> OneColor(const MeshRenderer& part, size_t subMeshes) {
+std::optional<glm::vec4> OneColor(const Renderable& part, size_t subMeshes) {
     std::optional<glm::vec4> color;
     for (size_t s = 0; s < subMeshes; ++s) {
         const auto& material = part.SharedMaterial(s < part.MaterialCount() ? s : part.MaterialCount() - 1);
@@ -33,21 +29,50 @@ std::optional<glm::vec4> OneColor(const MeshRenderer& part, size_t subMeshes) {
     return color;
 }
 
+// One renderer going into the combined mesh: a rigid part (one joint, its object) or a skin (its joints).
+struct Source {
+    Renderable* renderer = nullptr;
+    Mesh* mesh = nullptr;
+    SkinnedMeshRenderer* skin = nullptr;
+};
+
+bool Combinable(const Renderable& part, const std::shared_ptr<Mesh>& mesh) {
+    return mesh && !mesh->Indices.empty() && !part.HasPropertyBlock() && part.MaterialCount() > 0 &&
+           part.Enabled();
+}
+
 } // namespace
+
+std::vector<MeshRenderer*> MeshCombiner::Below(GameObject& root) {
+    return root.GetComponentsInChildren<MeshRenderer>();
+}
 
 SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<MeshRenderer*>& parts,
                                            Looks looks) {
-    std::vector<MeshRenderer*> taken;
-    for (MeshRenderer* part : parts) {
-        if (part == nullptr || !part->GetMesh() || part->GetMesh()->Indices.empty() ||
-            part->HasPropertyBlock() || part->GetMesh()->IsSkinned() || part->MaterialCount() == 0 ||
-            !part->Enabled()) {
+    return Combine(host, {}, parts, looks);
+}
+
+SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<SkinnedMeshRenderer*>& skins,
+                                           const std::vector<MeshRenderer*>& parts, Looks looks) {
+    std::vector<Source> taken;
+    size_t jointCount = 0;
+    for (SkinnedMeshRenderer* skin : skins) {
+        if (skin == nullptr || !Combinable(*skin, skin->GetMesh()) || !skin->GetMesh()->IsSkinned() ||
+            skin->BoneCount() == 0 || jointCount + skin->BoneCount() > ShaderProgram::MAX_JOINTS) {
             continue;
         }
-        if (taken.size() == static_cast<size_t>(ShaderProgram::MAX_JOINTS)) {
+        taken.push_back(Source{skin, skin->GetMesh().get(), skin});
+        jointCount += skin->BoneCount();
+    }
+    for (MeshRenderer* part : parts) {
+        if (part == nullptr || !Combinable(*part, part->GetMesh()) || part->GetMesh()->IsSkinned()) {
+            continue;
+        }
+        if (jointCount == static_cast<size_t>(ShaderProgram::MAX_JOINTS)) {
             break;
         }
-        taken.push_back(part);
+        taken.push_back(Source{part, part->GetMesh().get(), nullptr});
+        ++jointCount;
     }
     if (taken.size() < 2) {
         return nullptr;
@@ -60,8 +85,9 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
     std::vector<int> partMaterials;
     std::vector<Handle<GameObject>> bones;
     std::vector<glm::mat4> inverseBinds;
-    std::vector<glm::vec4> tints(taken.size(), glm::vec4(1.0f));
-    // PartTints: a white copy of each material stands in for it, its colour going to the part's joint.
+    std::vector<glm::vec4> tints;
+    float reach = 0.0f; // how far a skin's vertices reach from its bones
+    // PartTints: a white copy of each material stands in for it, its colour going to the part's joints.
     std::vector<std::pair<Material*, std::shared_ptr<Material>>> whitened;
     auto white = [&whitened](const std::shared_ptr<Material>& material) {
         for (const auto& [original, copy] : whitened) {
@@ -76,27 +102,50 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
     };
     bool anyUv = false;
     bool anyEmission = false;
-    for (MeshRenderer* part : taken) {
-        anyUv = anyUv || !part->GetMesh()->Uvs.empty();
-        anyEmission = anyEmission || !part->GetMesh()->Emissions.empty();
+    for (const Source& part : taken) {
+        anyUv = anyUv || !part.mesh->Uvs.empty();
+        anyEmission = anyEmission || !part.mesh->Emissions.empty();
     }
-    for (size_t bone = 0; bone < taken.size(); ++bone) {
-        MeshRenderer& part = *taken[bone];
-        Mesh& source = *part.GetMesh();
+    for (const Source& part : taken) {
+        Mesh& source = *part.mesh;
         if (source.Normals.size() != source.VertexCount()) {
             source.RecalculateNormals();
         }
-        const glm::mat4 world = part.GetTransform().LocalToWorld();
-        const glm::mat4 toHost = hostFromWorld * world;
+        const auto firstJoint = static_cast<uint16_t>(bones.size());
+        glm::mat4 toHost(1.0f);
+        if (part.skin != nullptr) {
+            // The skin's vertices stay in its bind space, its joints follow its own bones.
+            for (size_t j = 0; j < part.skin->BoneCount(); ++j) {
+                bones.emplace_back(part.skin->Bone(j));
+                inverseBinds.push_back(j < part.skin->InverseBinds().size() ? part.skin->InverseBinds()[j]
+                                                                            : glm::mat4(1.0f));
+            }
+            const GameObject* root =
+                part.skin->RootBone() != nullptr ? part.skin->RootBone() : &part.skin->Owner();
+            reach = std::max(
+                reach,
+                glm::length(source.GetBounds().Transformed(root->GetTransform().LocalToWorld()).Size()) *
+                    0.5f);
+        } else {
+            const glm::mat4 world = part.renderer->GetTransform().LocalToWorld();
+            toHost = hostFromWorld * world;
+            bones.emplace_back(&part.renderer->Owner());
+            inverseBinds.push_back(glm::inverse(world) * host.GetTransform().LocalToWorld());
+        }
+        std::optional<glm::vec4> tint;
+        if (looks == Looks::PartTints) {
+            tint = OneColor(*part.renderer, source.SubMeshCount());
+        }
+        tints.resize(bones.size(), tint.value_or(glm::vec4(1.0f)));
         const glm::mat3 normalToHost = glm::inverseTranspose(glm::mat3(toHost));
-        bones.emplace_back(&part.Owner());
-        inverseBinds.push_back(glm::inverse(world) * host.GetTransform().LocalToWorld());
 
         const auto base = static_cast<uint32_t>(mesh->Positions.size());
         const size_t count = source.VertexCount();
+        const bool skinned = part.skin != nullptr;
         for (size_t v = 0; v < count; ++v) {
             mesh->Positions.push_back(glm::vec3(toHost * glm::vec4(source.Positions[v], 1.0f)));
-            mesh->Normals.push_back(glm::normalize(normalToHost * source.Normals[v]));
+            mesh->Normals.push_back(skinned ? source.Normals[v]
+                                            : glm::normalize(normalToHost * source.Normals[v]));
             const glm::vec3 outline =
                 source.OutlineNormals.size() == count ? source.OutlineNormals[v] : source.Normals[v];
             const float weight = glm::length(outline);
@@ -112,18 +161,21 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
                 mesh->Emissions.push_back(source.Emissions.size() == count ? source.Emissions[v]
                                                                            : glm::vec4(0.0f));
             }
-            mesh->Joints.emplace_back(static_cast<uint16_t>(bone), 0, 0, 0);
-            mesh->Weights.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
-        }
-        std::optional<glm::vec4> tint;
-        if (looks == Looks::PartTints) {
-            tint = OneColor(part, source.SubMeshCount());
-            tints[bone] = tint.value_or(glm::vec4(1.0f));
+            if (skinned) {
+                const auto joints = source.Joints[v];
+                mesh->Joints.emplace_back(joints.x + firstJoint, joints.y + firstJoint, joints.z + firstJoint,
+                                          joints.w + firstJoint);
+                mesh->Weights.push_back(source.Weights[v]);
+            } else {
+                mesh->Joints.emplace_back(firstJoint, 0, 0, 0);
+                mesh->Weights.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
+            }
         }
         for (size_t s = 0; s < source.SubMeshCount(); ++s) {
             const SubMesh sub = source.GetSubMesh(s);
+            const Renderable& renderer = *part.renderer;
             std::shared_ptr<Material> material =
-                part.SharedMaterial(s < part.MaterialCount() ? s : part.MaterialCount() - 1);
+                renderer.SharedMaterial(s < renderer.MaterialCount() ? s : renderer.MaterialCount() - 1);
             if (tint.has_value()) {
                 material = white(material);
             }
@@ -155,12 +207,15 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
     renderer.SetBones(std::move(bones), std::move(inverseBinds));
     renderer.SetRootBone(&host);
     renderer.SetHideInactiveBones(true);
-    for (size_t bone = 0; bone < tints.size(); ++bone) {
-        renderer.SetJointTint(bone, tints[bone]);
+    if (!skins.empty()) {
+        renderer.SetBoundsFromBones(reach); // skins go their own ways, away from where they were bound
     }
-    renderer.SetLayer(taken.front()->Layer());
-    for (MeshRenderer* part : taken) {
-        part->SetEnabled(false);
+    for (size_t joint = 0; joint < tints.size(); ++joint) {
+        renderer.SetJointTint(joint, tints[joint]);
+    }
+    renderer.SetLayer(taken.front().renderer->Layer());
+    for (const Source& part : taken) {
+        part.renderer->SetEnabled(false);
     }
     return &renderer;
 }

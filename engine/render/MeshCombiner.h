@@ -8,6 +8,11 @@
 // whose object is switched off (or sits below one that is) draws nothing, as the original would; the
 // combined renderer stops drawing once all of them are off. At most ShaderProgram::MAX_JOINTS parts.
 //
+// Skins fold too (a cast of characters, each with its own skeleton and animator): their joints follow their
+// own bones, the combined bounds follow the bones wherever they run, and a skin whose character is switched
+// off or deleted draws nothing. The joints of all skins and parts must stay within MAX_JOINTS (the caller
+// groups them); a skin that no longer fits is left out.
+//
 // Parts tinted while shown (an answer area's floor and ring, each in its own colour and timing) combine with
 // Looks::PartTints: each part's material colour moves into its joint's tint (SkinnedMeshRenderer::
 // SetJointTint), everything else is baked as with Looks::Bake, so the whole lot is still one draw and the
@@ -35,6 +40,9 @@ public:
     // renderer are left out; parts whose object is switched off are taken (and drawn once it is on).
     static SkinnedMeshRenderer* Combine(GameObject& host, const std::vector<MeshRenderer*>& parts,
                                         Looks looks = Looks::Bake);
+    // Skins and rigid parts (a hat on a bone) together: the skins' joints first, then a joint per part.
+    static SkinnedMeshRenderer* Combine(GameObject& host, const std::vector<SkinnedMeshRenderer*>& skins,
+                                        const std::vector<MeshRenderer*>& parts, Looks looks = Looks::Bake);
     // Every active MeshRenderer below `root` (root included).
     static std::vector<MeshRenderer*> Below(GameObject& root);
 };

@@ -44,6 +44,11 @@ void SkinnedMeshRenderer::UpdateJoints() {
     for (size_t i = 0; i < bones.size(); ++i) {
         GameObject* bone = bones[i].Get();
         if (bone == nullptr) {
+            if (hideInactiveBones) {
+                hiddenJoints[i] = 1;
+                ++hiddenCount;
+                jointRows[i * 3] = jointRows[i * 3 + 1] = jointRows[i * 3 + 2] = glm::vec4(0.0f);
+            }
             continue; // a removed bone keeps its last pose
         }
         const glm::mat4& world = bone->GetTransform().LocalToWorld();
@@ -68,6 +73,17 @@ void SkinnedMeshRenderer::UpdateJoints() {
 Bounds SkinnedMeshRenderer::WorldBounds() const {
     if (!mesh) {
         return Bounds();
+    }
+    if (boundsFromBones) {
+        Bounds bounds;
+        for (const auto& handle : bones) {
+            const GameObject* bone = handle.Get();
+            if (bone != nullptr && (!hideInactiveBones || bone->ActiveInHierarchy())) {
+                bounds.Encapsulate(bone->GetTransform().Position());
+            }
+        }
+        bounds.Expand(boneReach);
+        return bounds;
     }
     const GameObject* root = rootBone.Get() != nullptr ? rootBone.Get() : &Owner();
     Bounds bounds = mesh->GetBounds().Transformed(root->GetTransform().LocalToWorld());

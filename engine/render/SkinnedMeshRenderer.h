@@ -7,7 +7,7 @@
 // it moves: a mesh combined from many parts (MeshCombiner, one bone per part) tints each part on its own in
 // one draw. With HideInactiveBones set, a joint whose bone object is switched off is shrunk to a point, so
 // its part draws nothing (a combined part hides as the object it came from does); the renderer draws nothing
-// at all once every joint is hidden.
+// at all once every joint is hidden. A deleted bone hides its joint too.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -31,6 +31,14 @@ public:
     // The object the mesh's bounds follow (the skeleton's root); the renderer's own object when unset.
     void SetRootBone(GameObject* root) { rootBone = root; }
     GameObject* RootBone() const { return rootBone.Get(); }
+
+    const std::vector<glm::mat4>& InverseBinds() const { return inverseBinds; }
+    // Bounds that enclose the shown bones, widened by `reach` (how far the skin reaches from them), rather
+    // than the bind pose around the root bone: for a mesh whose bones run far apart (a combined cast).
+    void SetBoundsFromBones(float reach) {
+        boundsFromBones = true;
+        boneReach = reach;
+    }
 
     // The joint of a bone object, or -1.
     int BoneIndex(const GameObject& bone) const;
@@ -60,6 +68,8 @@ private:
     std::vector<uint8_t> hiddenJoints;
     size_t hiddenCount = 0;
     bool hideInactiveBones = false;
+    bool boundsFromBones = false;
+    float boneReach = 0.0f;
     Handle<GameObject> rootBone;
     unsigned long long jointsFrame = ~0ull;
 };

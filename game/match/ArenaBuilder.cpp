@@ -20,6 +20,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/content/ThemeObject.h"
 #include "game/match/CameraController.h"
+#include "game/match/CastBatch.h"
 #include "game/match/Character.h"
 #include "game/match/FinisherController.h"
 #include "game/match/MatchEffects.h"
@@ -178,6 +179,7 @@ ArenaStage ArenaBuilder::BuildStage() {
 
     const auto spots = StartSpots();
     engine::GameObject& contestants = engine::GameObject::Create("Contestants");
+    contestants.AddComponent<CastBatch>(); // the cast in a few draws, whoever joins the row later
     const size_t count = std::min(spots.size(), static_cast<size_t>(BOTS) + 1);
     for (size_t i = 0; i < count; ++i) {
         // The spot's place from the left along the row.
