@@ -14,6 +14,7 @@ using engine::GameObject;
 using engine::Handle;
 using engine::Scene;
 using engine::SceneDefinition;
+using engine::SceneLoad;
 using testing_support::TestWorld;
 
 namespace {
@@ -34,11 +35,12 @@ std::vector<SceneDefinition> TwoScenes(std::atomic<bool>* releasePreload = nullp
                            },
                            nullptr};
     if (releasePreload != nullptr) {
-        second.preload = [releasePreload](const std::function<void(float)>& report) {
+        second.preload = [releasePreload](const SceneLoad::Report& report) -> SceneLoad::Commit {
             report(0.5f);
             while (!releasePreload->load()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+            return nullptr;
         };
     }
     scenes.push_back(second);
