@@ -1,6 +1,8 @@
 #include "engine/io/ResourceCache.h"
 
-#include <iterator>
+#include "engine/core/Log.h"
+
+#include <string>
 
 namespace engine {
 
@@ -35,6 +37,14 @@ void ResourceCache::Remove(std::type_index type, const std::string& path) {
 
 void ResourceCache::RemoveType(std::type_index type) {
     std::erase_if(entries, [&](const auto& item) { return item.first.first == type; });
+}
+
+void ResourceCache::OnSceneLoaded() {
+    const size_t dropped = Trim();
+    if (Log::DebugEnabled()) {
+        Log::Debug("Resources after the scene switch: " + std::to_string(entries.size()) + " kept, " +
+                   std::to_string(dropped) + " let go.");
+    }
 }
 
 size_t ResourceCache::Trim() {

@@ -39,7 +39,7 @@ public:
 
     // Drops what is unused by the rule above and starts a new period; returns how many went.
     size_t Trim();
-    void OnSceneLoaded() override { Trim(); }
+    void OnSceneLoaded() override;
 
 private:
     struct Entry {
