@@ -125,6 +125,7 @@ TEST(PerWorldState, WithoutAWorldReadsAreEmptyAndWritesAreRefusedWithALogLine) {
     EXPECT_EQ(Screen::Width(), Screen::HEADLESS_WIDTH);
     EXPECT_EQ(Paths::AssetsDir(), Paths::DefaultAssetsDir());
     EXPECT_FALSE(std::filesystem::exists(Folder("none") / "data"));
+#ifndef __EMSCRIPTEN__ // the web build's default assets folder is the page's, not the source tree
     // Loads work from the default assets folder, each for its caller alone.
     const auto flag = Texture::Load("Flags/at");
     ASSERT_NE(flag, nullptr);
@@ -132,6 +133,7 @@ TEST(PerWorldState, WithoutAWorldReadsAreEmptyAndWritesAreRefusedWithALogLine) {
     EXPECT_FALSE(Resources::IsLoaded<Texture>("Flags/at"));
     EXPECT_NE(SpriteAtlas::Load("Sprites/reactions"), SpriteAtlas::Load("Sprites/reactions"));
     EXPECT_NE(Font::Named("text"), Font::Named("text"));
+#endif
 
     // A trailing separator does not end up inside the file names built from the folder.
     engine::World world;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 using engine::GameObject;
@@ -60,6 +61,16 @@ bool StepWhileWaiting(TestWorld& world, const std::function<bool()>& condition) 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
+}
+
+// Whether a second thread can be had (not under wasm, where a preload runs at once).
+bool ThreadsAvailable() {
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 // A resource that notes the thread it was made and destroyed on.
@@ -181,6 +192,9 @@ TEST(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
 }
 
 TEST(SceneTest, APreloadsResultsReachTheCacheOnTheMainThreadAndAReplacedLoadsAreDropped) {
+    if (!ThreadsAvailable()) {
+        GTEST_SKIP() << "the preload runs at once where no second thread exists";
+    }
     TrackedPreload replaced{"first"}, kept{"second"}; // outlive the world, whose cache keeps what they read
     TestWorld world("scenes-preload");
     const auto assets = TrackedAssets(world);
@@ -219,6 +233,9 @@ TEST(SceneTest, APreloadsResultsReachTheCacheOnTheMainThreadAndAReplacedLoadsAre
 }
 
 TEST(SceneTest, AWorldClosingDuringAPreloadWaitsForItAndDropsItsResults) {
+    if (!ThreadsAvailable()) {
+        GTEST_SKIP() << "the preload runs at once where no second thread exists";
+    }
     const auto mainThread = std::this_thread::get_id();
     TrackedPreload job{"first"};
     std::shared_ptr<SceneLoad> load; // held beyond the world, as a component of the game might
