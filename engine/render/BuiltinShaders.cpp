@@ -32,6 +32,9 @@ void main() {
     vNormal = normalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
+#ifdef SKINNED
+    vColor *= JointTint(aJoints, aWeights);
+#endif
     vEmission = aEmission.rgb;
     vView = (uView * world).xyz;
     gl_Position = uViewProj * world;

@@ -19,7 +19,8 @@ struct DrawItem {
     uint32_t subMesh = 0;
     uint32_t part = 0;
     const glm::mat4* model = nullptr;
-    const glm::vec4* jointRows = nullptr; // three rows per joint, world space; null when not skinned
+    const glm::vec4* jointRows = nullptr;  // three rows per joint, world space; null when not skinned
+    const glm::vec4* jointTints = nullptr; // one per joint, multiplied into its vertices; null: white
     int jointCount = 0;
     int queue = 0;
     int sortingOrder = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -17,13 +18,30 @@ std::vector<MeshRenderer*> MeshCombiner::Below(GameObject& root) {
     return root.GetComponentsInChildren<MeshRenderer>();
 }
 
+namespace {
+
+// The part's single colour when all its sub-meshes' materials agree on one (then it can be the part's tint).
+std::optional<glm::vec4> OneColor(const MeshRenderer& part, size_t subMeshes) {
+    std::optional<glm::vec4> color;
+    for (size_t s = 0; s < subMeshes; ++s) {
+        const auto& material = part.SharedMaterial(s < part.MaterialCount() ? s : part.MaterialCount() - 1);
+        if (material == nullptr || (color.has_value() && *color != material->Color())) {
+            return std::nullopt;
+        }
+        color = material->Color();
+    }
+    return color;
+}
+
+} // namespace
+
 SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<MeshRenderer*>& parts,
-                                           bool keepMaterials) {
+                                           Looks looks) {
     std::vector<MeshRenderer*> taken;
     for (MeshRenderer* part : parts) {
         if (part == nullptr || !part->GetMesh() || part->GetMesh()->Indices.empty() ||
             part->HasPropertyBlock() || part->GetMesh()->IsSkinned() || part->MaterialCount() == 0 ||
-            !part->IsActiveAndEnabled()) {
+            !part->Enabled()) {
             continue;
         }
         if (taken.size() == static_cast<size_t>(ShaderProgram::MAX_JOINTS)) {
@@ -42,6 +60,20 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
     std::vector<int> partMaterials;
     std::vector<Handle<GameObject>> bones;
     std::vector<glm::mat4> inverseBinds;
+    std::vector<glm::vec4> tints(taken.size(), glm::vec4(1.0f));
+    // PartTints: a white copy of each material stands in for it, its colour going to the part's joint.
+    std::vector<std::pair<Material*, std::shared_ptr<Material>>> whitened;
+    auto white = [&whitened](const std::shared_ptr<Material>& material) {
+        for (const auto& [original, copy] : whitened) {
+            if (original == material.get()) {
+                return copy;
+            }
+        }
+        auto copy = material->Clone();
+        copy->SetColor(glm::vec4(1.0f));
+        whitened.emplace_back(material.get(), copy);
+        return copy;
+    };
     bool anyUv = false;
     bool anyEmission = false;
     for (MeshRenderer* part : taken) {
@@ -83,10 +115,18 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
             mesh->Joints.emplace_back(static_cast<uint16_t>(bone), 0, 0, 0);
             mesh->Weights.emplace_back(1.0f, 0.0f, 0.0f, 0.0f);
         }
+        std::optional<glm::vec4> tint;
+        if (looks == Looks::PartTints) {
+            tint = OneColor(part, source.SubMeshCount());
+            tints[bone] = tint.value_or(glm::vec4(1.0f));
+        }
         for (size_t s = 0; s < source.SubMeshCount(); ++s) {
             const SubMesh sub = source.GetSubMesh(s);
-            const std::shared_ptr<Material>& material =
+            std::shared_ptr<Material> material =
                 part.SharedMaterial(s < part.MaterialCount() ? s : part.MaterialCount() - 1);
+            if (tint.has_value()) {
+                material = white(material);
+            }
             auto found = std::find(materials.begin(), materials.end(), material);
             if (found == materials.end()) {
                 materials.push_back(material);
@@ -100,7 +140,8 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
             mesh->SubMeshes.push_back(SubMesh{start, static_cast<uint32_t>(mesh->Indices.size()) - start});
         }
     }
-    MeshMerger::Result merged = MeshMerger::Merge(*mesh, partMaterials, materials, !keepMaterials);
+    MeshMerger::Result merged =
+        MeshMerger::Merge(*mesh, partMaterials, materials, looks != Looks::KeepMaterials);
     mesh->MarkChanged();
 
     std::vector<std::shared_ptr<Material>> slots;
@@ -113,6 +154,10 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<M
     renderer.SetSharedMaterials(std::move(slots));
     renderer.SetBones(std::move(bones), std::move(inverseBinds));
     renderer.SetRootBone(&host);
+    renderer.SetHideInactiveBones(true);
+    for (size_t bone = 0; bone < tints.size(); ++bone) {
+        renderer.SetJointTint(bone, tints[bone]);
+    }
     renderer.SetLayer(taken.front()->Layer());
     for (MeshRenderer* part : taken) {
         part->SetEnabled(false);

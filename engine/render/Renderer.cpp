@@ -421,6 +421,9 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
         program->Set(ShaderProgram::NORMAL_MATRIX, glm::mat3(glm::inverseTranspose(model)));
         if (skinned) {
             program->SetJoints(item.jointRows, item.jointCount);
+            static const std::vector<glm::vec4> white(ShaderProgram::MAX_JOINTS, glm::vec4(1.0f));
+            program->SetJointTints(item.jointTints != nullptr ? item.jointTints : white.data(),
+                                   item.jointCount);
         }
         if (!gpu.BindMesh(*item.mesh)) {
             return false;

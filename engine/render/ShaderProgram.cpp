@@ -14,8 +14,9 @@ namespace engine {
 namespace {
 
 constexpr const char* BUILTIN_NAMES[ShaderProgram::BUILTIN_COUNT] = {
-    "uViewProj", "uView",       "uModel",   "uNormalMatrix", "uViewport",  "uOutlineScale", "uJoints[0]",
-    "uLightDir", "uLightColor", "uAmbient", "uFogColor",     "uFogParams", "uCameraPos",    "uTime"};
+    "uViewProj",     "uView",      "uModel",         "uNormalMatrix", "uViewport",
+    "uOutlineScale", "uJoints[0]", "uJointTints[0]", "uLightDir",     "uLightColor",
+    "uAmbient",      "uFogColor",  "uFogParams",     "uCameraPos",    "uTime"};
 
 // Uniforms and helpers every shader of the engine may use; unused ones cost nothing.
 constexpr const char* VERTEX_PRELUDE = R"(precision highp float;
@@ -26,7 +27,10 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uViewport;
 uniform float uOutlineScale;
 #ifdef SKINNED
-uniform vec4 uJoints[192];
+// 56 joints of three rows and a tint each: with the matrices above that stays within the 256 vectors every
+// GLES 3 vertex stage has.
+uniform vec4 uJoints[168];
+uniform vec4 uJointTints[56];
 mat4 JointMatrix(float index) {
     int i = int(index + 0.5) * 3;
     return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
@@ -34,6 +38,11 @@ mat4 JointMatrix(float index) {
 mat4 SkinMatrix(vec4 joints, vec4 weights) {
     return JointMatrix(joints.x) * weights.x + JointMatrix(joints.y) * weights.y +
            JointMatrix(joints.z) * weights.z + JointMatrix(joints.w) * weights.w;
+}
+// The colour the skin's joints lay over their vertices (a combined mesh's parts tint on their own).
+vec4 JointTint(vec4 joints, vec4 weights) {
+    return uJointTints[int(joints.x + 0.5)] * weights.x + uJointTints[int(joints.y + 0.5)] * weights.y +
+           uJointTints[int(joints.z + 0.5)] * weights.z + uJointTints[int(joints.w + 0.5)] * weights.w;
 }
 #endif
 )";
@@ -225,6 +234,13 @@ void ShaderProgram::SetJoints(const glm::vec4* rows, int jointCount) const {
     if (builtins[JOINTS] >= 0 && jointCount > 0) {
         int count = jointCount < MAX_JOINTS ? jointCount : MAX_JOINTS;
         glUniform4fv(builtins[JOINTS], count * 3, glm::value_ptr(rows[0]));
+    }
+}
+
+void ShaderProgram::SetJointTints(const glm::vec4* tints, int jointCount) const {
+    if (builtins[JOINT_TINTS] >= 0 && jointCount > 0) {
+        int count = jointCount < MAX_JOINTS ? jointCount : MAX_JOINTS;
+        glUniform4fv(builtins[JOINT_TINTS], count, glm::value_ptr(tints[0]));
     }
 }
 

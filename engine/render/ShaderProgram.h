@@ -27,6 +27,7 @@ public:
         VIEWPORT,
         OUTLINE_SCALE,
         JOINTS,
+        JOINT_TINTS,
         LIGHT_DIR,
         LIGHT_COLOR,
         AMBIENT,
@@ -36,7 +37,7 @@ public:
         TIME,
         BUILTIN_COUNT
     };
-    static constexpr int MAX_JOINTS = 64; // three vec4 rows each
+    static constexpr int MAX_JOINTS = 56; // three vec4 rows and a tint each
 
     // Compiles and links; null and `error` set when the driver refuses (the log holds the driver's words).
     // With a `store`, a binary kept from an earlier run is used when it still fits, and a fresh build is
@@ -59,6 +60,8 @@ public:
     void Set(Builtin slot, const glm::mat3& value) const;
     void Set(Builtin slot, const glm::mat4& value) const;
     void SetJoints(const glm::vec4* rows, int jointCount) const;
+    // The colour each joint multiplies into its vertices (white: the mesh as it is).
+    void SetJointTints(const glm::vec4* tints, int jointCount) const;
 
     // Sets every material property the program reads: from `overrides` first, then `material`, then
     // `defaults`, else zero (white for textures). Binds textures to their units (their copies in `gpu`).

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/match/GameControllerBase.h"
 
@@ -15,9 +16,8 @@ namespace game {
 
 void AnswerArea::OnStart() {
     EnsureSpots();
-    auto floors = FloorMaterials();
-    if (!floors.empty()) {
-        startColor = floors.front()->Color();
+    if (drawnBy || !FloorMaterials().empty()) {
+        startColor = FloorColor();
     }
 }
 
@@ -68,6 +68,9 @@ std::vector<std::shared_ptr<engine::Material>> AnswerArea::FloorMaterials() cons
 }
 
 glm::vec4 AnswerArea::RingColor() const {
+    if (drawnBy && ringJoint >= 0) {
+        return drawnBy->JointTint(static_cast<size_t>(ringJoint));
+    }
     if (!ringSR || ringSR->SharedMaterial() == nullptr) {
         return glm::vec4(0.0f);
     }
@@ -75,37 +78,59 @@ glm::vec4 AnswerArea::RingColor() const {
 }
 
 glm::vec4 AnswerArea::FloorColor() const {
+    if (drawnBy && !floorJoints.empty()) {
+        return drawnBy->JointTint(static_cast<size_t>(floorJoints.front()));
+    }
     auto floors = FloorMaterials();
     return floors.empty() ? glm::vec4(0.0f) : floors.front()->Color();
 }
 
+// The materials follow too: they are what draws a part the arena could not combine.
+void AnswerArea::SetRingColor(const glm::vec4& color) {
+    if (drawnBy && ringJoint >= 0) {
+        drawnBy->SetJointTint(static_cast<size_t>(ringJoint), color);
+    }
+    if (ringSR && ringSR->SharedMaterial() != nullptr) {
+        // The arena gives each ring a material of its own, so tinting it leaves the other rings alone.
+        ringSR->SharedMaterial()->SetColor(color);
+    }
+}
+
+void AnswerArea::SetFloorColor(const glm::vec4& color) {
+    if (drawnBy) {
+        for (int joint : floorJoints) {
+            drawnBy->SetJointTint(static_cast<size_t>(joint), color);
+        }
+    }
+    for (const auto& material : FloorMaterials()) {
+        material->SetColor(color);
+    }
+}
+
 void AnswerArea::TweenRing(const glm::vec4& color, float duration) {
-    if (!ringSR || ringSR->SharedMaterial() == nullptr) {
+    if (!(drawnBy && ringJoint >= 0) && !(ringSR && ringSR->SharedMaterial() != nullptr)) {
         return;
     }
-    // The arena gives each ring a material of its own, so tinting it leaves the other rings alone.
-    std::shared_ptr<engine::Material> material = ringSR->SharedMaterial();
-    engine::Material* at = material.get();
     auto& tweens = engine::TweenManager::Current();
     // A newer state wins over a tween still running towards an older one (a quick change of answer).
-    tweens.KillAll(at);
+    tweens.KillAll(&ringJoint);
     tweens.To<glm::vec4>(
-        engine::TweenTarget::Of(*ringSR.Get(), at), [material] { return material->Color(); },
-        [material](const glm::vec4& value) { material->SetColor(value); }, color, duration);
+        engine::TweenTarget::Of(Owner(), &ringJoint), [this] { return RingColor(); },
+        [this](const glm::vec4& value) { SetRingColor(value); }, color, duration);
 }
 
 void AnswerArea::TweenFloor(const glm::vec4& color, bool pingPong) {
+    if (!drawnBy && FloorMaterials().empty()) {
+        return;
+    }
     auto& tweens = engine::TweenManager::Current();
-    for (const auto& material : FloorMaterials()) {
-        engine::Material* at = material.get();
-        tweens.KillAll(at);
-        auto get = [material] { return material->Color(); };
-        auto set = [material](const glm::vec4& value) { material->SetColor(value); };
-        tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), at), get, set, color, 1.0f);
-        if (pingPong) {
-            tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), at), get, set, startColor, 1.0f)
-                .SetDelay(2.0f);
-        }
+    tweens.KillAll(&floorJoints);
+    auto get = [this] { return FloorColor(); };
+    auto set = [this](const glm::vec4& value) { SetFloorColor(value); };
+    tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), &floorJoints), get, set, color, 1.0f);
+    if (pingPong) {
+        tweens.To<glm::vec4>(engine::TweenTarget::Of(Owner(), &floorJoints), get, set, startColor, 1.0f)
+            .SetDelay(2.0f);
     }
 }
 

@@ -2,6 +2,10 @@
 // state (at rest, chosen by the player, right, wrong), its trapdoor floor that opens ("Open"), and the touch
 // that picks its answer. The area's objects (tiles, spots) are children of its own object; the ring is a
 // sibling, so floor tints never touch it. The arena root (BaseObject) numbers the areas.
+//
+// The arena draws every area in one combined mesh (engine::MeshCombiner), the tiles and the ring being
+// joints of it: their colours are those joints' tints. Without it (an arena that could not be combined) they
+// are the materials' colours.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -16,6 +20,7 @@ namespace engine {
 class Animator;
 class Material;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 } // namespace engine
 
 namespace game {
@@ -40,6 +45,9 @@ public:
     engine::Handle<engine::Animator> animator;                   // plays "Open"
     std::vector<glm::vec3> positions;                            // area position minus each standing spot
     std::vector<engine::Handle<engine::MeshRenderer>> renderers; // the floor tiles
+    engine::Handle<engine::SkinnedMeshRenderer> drawnBy; // the arena's combined mesh, if it draws these
+    std::vector<int> floorJoints;                        // the tiles' joints in it
+    int ringJoint = -1;                                  // the ring's
     std::vector<bool> takenSpots;
     int answerIndex = 0;
     glm::vec4 startColor{1.0f};
@@ -70,6 +78,8 @@ private:
     void TweenRing(const glm::vec4& color, float duration);
     void TweenFloor(const glm::vec4& color, bool pingPong);
     std::vector<std::shared_ptr<engine::Material>> FloorMaterials() const;
+    void SetRingColor(const glm::vec4& color);
+    void SetFloorColor(const glm::vec4& color);
     void EnsureSpots();
 
     bool pressed = false;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/AnswerArea.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ std::shared_ptr<engine::Material> OwnCopy(const std::shared_ptr<engine::Material
     return copy;
 }
 
-void SetUpArea(engine::GameObject& node, engine::GameObject* ring, AnswerArea& area) {
+void SetUpArea(engine::GameObject& node, engine::GameObject* ring, AnswerArea& area,
+               std::vector<engine::MeshRenderer*>& drawnParts) {
     // Spots in the order of their numbers.
     std::vector<std::pair<int, engine::GameObject*>> spots;
     engine::Bounds floor;
@@ -88,16 +90,16 @@ void SetUpArea(engine::GameObject& node, engine::GameObject* ring, AnswerArea& a
         }
     }
     area.animator = node.GetComponent<engine::Animator>();
-    // The tiles (and the pit below them) as one mesh whose bones are the tiles: one draw and one outline for
-    // the area's floor, the trapdoors still swinging with the area's "Open" clip and tinting together.
-    std::vector<engine::MeshRenderer*> floorParts;
+    // The tiles, the pit below them and the ring are drawn by the arena's combined mesh.
     for (const auto& renderer : area.renderers) {
-        floorParts.push_back(renderer.Get());
+        drawnParts.push_back(renderer.Get());
     }
     if (engine::GameObject* pit = node.FindChild("Pit")) {
-        floorParts.push_back(pit->GetComponent<engine::MeshRenderer>());
+        drawnParts.push_back(pit->GetComponent<engine::MeshRenderer>());
     }
-    engine::MeshCombiner::Combine(node, floorParts, true); // the floor tints while shown
+    if (area.ringSR) {
+        drawnParts.push_back(area.ringSR.Get());
+    }
     // The touch box covers the floor tiles, a little higher than the floor so a finger on a contestant
     // counts.
     auto& collider = node.AddComponent<engine::Collider>();
@@ -130,6 +132,7 @@ void BaseObject::SetUp(engine::GameObject& root) {
     const nlohmann::json none;
     const nlohmann::json& areaList = extras != nullptr ? extras->Get("areas") : none;
     std::vector<std::string> areaNames = Names(areaList);
+    std::vector<engine::MeshRenderer*> drawnParts;
     if (areaNames.empty()) {
         for (int i = 0; i < MAX_AREAS; ++i) {
             if (root.FindChild("Area" + std::to_string(i)) != nullptr) {
@@ -145,7 +148,7 @@ void BaseObject::SetUp(engine::GameObject& root) {
         }
         engine::GameObject* ring = root.FindChild(name + "Ring");
         auto& area = node->AddComponent<AnswerArea>();
-        SetUpArea(*node, ring, area);
+        SetUpArea(*node, ring, area, drawnParts);
         answerAreas.emplace_back(&area);
         rings.emplace_back(ring);
     }
@@ -180,16 +183,34 @@ void BaseObject::SetUp(engine::GameObject& root) {
             floors[count] = floor;
         }
     }
-    // The platform and the start pads are never tinted, moved or hidden while the arena stands: one draw and
-    // one outline for both, their colours baked into the vertices. The floors (swapped per answer count), the
-    // areas and their rings (tinted while shown) stay apart.
-    std::vector<engine::MeshRenderer*> fixedParts;
+    // The whole arena floor as one mesh whose bones are its parts: the platform and its start pads, the floor
+    // plates (one shown per answer count), and every area's trapdoor tiles (still swinging with its "Open"
+    // clip), pit and ring. One draw and one outline; a part hides with its object, and the tiles and rings
+    // tint on their own as their joints' tints.
     for (const char* name : {"Platform", "StartPads"}) {
         if (engine::GameObject* part = root.FindChild(name)) {
-            fixedParts.push_back(part->GetComponent<engine::MeshRenderer>());
+            drawnParts.push_back(part->GetComponent<engine::MeshRenderer>());
         }
     }
-    engine::MeshCombiner::Combine(root, fixedParts);
+    for (const auto& [count, floor] : floors) {
+        drawnParts.push_back(floor->GetComponent<engine::MeshRenderer>());
+    }
+    if (engine::SkinnedMeshRenderer* drawn =
+            engine::MeshCombiner::Combine(root, drawnParts, engine::MeshCombiner::Looks::PartTints)) {
+        for (const auto& handle : answerAreas) {
+            AnswerArea& area = *handle.Get();
+            const int ring = area.ringSR ? drawn->BoneIndex(area.ringSR->Owner()) : -1;
+            std::vector<int> tiles;
+            for (const auto& tile : area.renderers) {
+                if (const int joint = drawn->BoneIndex(tile->Owner()); joint >= 0) {
+                    tiles.push_back(joint);
+                }
+            }
+            area.drawnBy = drawn;
+            area.ringJoint = ring;
+            area.floorJoints = std::move(tiles);
+        }
+    }
     shown = static_cast<int>(answerAreas.size());
 }
 

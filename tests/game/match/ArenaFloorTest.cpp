@@ -1,5 +1,7 @@
-// An answer area's floor is one mesh whose bones are its trapdoor tiles: one draw and one outline instead of
-// one each, the tiles still tint together and still swing open with the area's "Open" clip.
+// The arena's floor is one mesh whose bones are its parts (the platform, its pads, the floor plates, every
+// area's trapdoor tiles, pit and ring): one draw and one outline instead of about two dozen, while each ring
+// and each area's floor still tint on their own, the tiles still swing open with the area's "Open" clip and
+// an area the round does not use draws nothing.
 #include "engine/core/GameObject.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawItem.h"
@@ -15,63 +17,118 @@
 namespace match_tests {
 namespace {
 
-class ArenaFloorTest : public MatchFixture {};
-
-TEST_F(ArenaFloorTest, EachAreasTilesAreOneDrawThatTintsAndOpens) {
-    arena->ShowAreas(4);
-    world.Step();
-    for (int i = 0; i < 4; ++i) {
-        game::AnswerArea* area = arena->ShownArea(i);
-        ASSERT_NE(area, nullptr);
-        engine::GameObject* combined = area->Owner().FindChild("Combined");
-        ASSERT_NE(combined, nullptr) << "area " << i;
-        auto* floor = combined->GetComponent<engine::SkinnedMeshRenderer>();
-        ASSERT_NE(floor, nullptr);
-        EXPECT_EQ(floor->BoneCount(), 7u) << "six tiles and the pit";
-        for (const auto& tile : area->renderers) {
-            ASSERT_TRUE(tile);
-            EXPECT_FALSE(tile->Enabled()) << "drawn by the combined floor";
-        }
-        // The tiles keep their shared, tintable material: the combined floor draws with that very one.
-        EXPECT_EQ(floor->SharedMaterial(0), area->renderers.front()->SharedMaterial(0));
-        EXPECT_EQ(floor->SharedMaterial(0)->Color(), area->FloorColor());
-        ASSERT_EQ(floor->MaterialCount(), 2u) << "the tiles, then the pit's walls";
+class ArenaFloorTest : public MatchFixture {
+protected:
+    engine::SkinnedMeshRenderer* Floor() {
+        engine::GameObject* combined = arena->Owner().FindChild("Combined");
+        return combined != nullptr ? combined->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
+    }
+    engine::DrawList Draws() {
         engine::CameraView view;
         view.forward = glm::vec3(0.0f, 0.0f, 1.0f);
+        view.frame = ++frame;
         engine::DrawList draws;
-        floor->CollectDraws(draws, view);
-        EXPECT_EQ(draws.size(), 2u);
+        Floor()->CollectDraws(draws, view);
+        return draws;
     }
+    unsigned long long frame = 1000;
+};
 
-    // Opening the trapdoors swings the tile bones, and the drawn skin follows them.
-    game::AnswerArea* area = arena->ShownArea(0);
-    auto* floor = area->Owner().FindChild("Combined")->GetComponent<engine::SkinnedMeshRenderer>();
-    floor->UpdateJoints();
-    const std::vector<glm::vec4> closed = floor->JointRows();
-    area->ToggleOpen(game::AnswerArea::WRONG);
-    Advance(1.0);
-    floor->UpdateJoints();
-    EXPECT_NE(floor->JointRows(), closed) << "the tiles moved";
-    EXPECT_EQ(floor->SharedMaterial(0)->Color(), area->FloorColor()) << "tinted red on the drawn floor too";
-}
-
-// The platform and the start pads never change while the arena stands: one draw for the two.
-TEST_F(ArenaFloorTest, PlatformAndStartPadsAreOneDraw) {
-    engine::GameObject* combined = arena->Owner().FindChild("Combined");
-    ASSERT_NE(combined, nullptr);
-    auto* fixed = combined->GetComponent<engine::SkinnedMeshRenderer>();
-    ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(fixed->BoneCount(), 2u);
-    for (const char* part : {"Platform", "StartPads"}) {
+TEST_F(ArenaFloorTest, TheWholeFloorIsOneDrawWhosePartsTintOnTheirOwn) {
+    arena->ShowAreas(4);
+    world.Step();
+    engine::SkinnedMeshRenderer* floor = Floor();
+    ASSERT_NE(floor, nullptr);
+    // Platform, pads, three floor plates; per area six tiles, the pit and the ring.
+    EXPECT_EQ(floor->BoneCount(), 2u + 3u + 4u * 8u);
+    EXPECT_EQ(Draws().size(), 1u) << "one sub-mesh: one draw and one outline";
+    for (const char* part : {"Platform", "StartPads", "Floor2", "Floor4"}) {
         engine::GameObject* node = arena->Owner().FindChild(part);
         ASSERT_NE(node, nullptr) << part;
         EXPECT_FALSE(node->GetComponent<engine::MeshRenderer>()->Enabled()) << part << " is drawn combined";
     }
-    engine::CameraView view;
-    view.forward = glm::vec3(0.0f, 0.0f, 1.0f);
-    engine::DrawList draws;
-    fixed->CollectDraws(draws, view);
-    EXPECT_EQ(draws.size(), 1u);
+    for (int i = 0; i < 4; ++i) {
+        game::AnswerArea* area = arena->ShownArea(i);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->drawnBy.Get(), floor) << "area " << i;
+        ASSERT_EQ(area->floorJoints.size(), 6u);
+        ASSERT_GE(area->ringJoint, 0);
+        for (const auto& tile : area->renderers) {
+            EXPECT_FALSE(tile->Enabled()) << "drawn by the combined floor";
+        }
+        // The drawn colours start as the materials' did.
+        EXPECT_EQ(area->FloorColor(), glm::vec4(0.9647f, 0.949f, 1.0f, 1.0f)) << "area " << i;
+        EXPECT_EQ(area->RingColor(), area->ringSR->SharedMaterial()->Color());
+    }
+
+    // The player picks area 1: its ring turns purple; its floor, the other rings and floors stay.
+    game::AnswerArea& picked = *arena->ShownArea(1);
+    game::AnswerArea& other = *arena->ShownArea(2);
+    const glm::vec4 floorBefore = picked.FloorColor();
+    const glm::vec4 otherRing = other.RingColor();
+    picked.ChangeColor(game::AnswerArea::CHOSEN, false);
+    Advance(0.5);
+    EXPECT_EQ(floor->JointTint(static_cast<size_t>(picked.ringJoint)), game::AnswerArea::PURPLE);
+    for (int joint : picked.floorJoints) {
+        EXPECT_EQ(floor->JointTint(static_cast<size_t>(joint)), floorBefore) << "joint " << joint;
+    }
+    EXPECT_EQ(floor->JointTint(static_cast<size_t>(other.ringJoint)), otherRing);
+
+    // Area 2 is wrong: its floor and ring go red (floor and ring tweens of their own), area 1 keeps its
+    // purple ring; the trapdoors swing and the drawn skin follows them.
+    floor->UpdateJoints();
+    const std::vector<glm::vec4> closed = floor->JointRows();
+    other.ToggleOpen(game::AnswerArea::WRONG);
+    Advance(1.0);
+    for (int joint : other.floorJoints) {
+        EXPECT_EQ(floor->JointTint(static_cast<size_t>(joint)), game::AnswerArea::RED) << "joint " << joint;
+    }
+    EXPECT_EQ(other.RingColor(), game::AnswerArea::RED);
+    EXPECT_EQ(picked.RingColor(), game::AnswerArea::PURPLE);
+    EXPECT_EQ(picked.FloorColor(), floorBefore);
+    floor->UpdateJoints();
+    EXPECT_NE(floor->JointRows(), closed) << "the tiles moved";
+}
+
+TEST_F(ArenaFloorTest, AreasAndPlatesTheRoundDoesNotUseDrawNothing) {
+    arena->ShowAreas(2);
+    world.Step();
+    engine::SkinnedMeshRenderer* floor = Floor();
+    ASSERT_NE(floor, nullptr);
+    floor->UpdateJoints();
+    auto hidden = [&](const engine::GameObject& part) {
+        const int joint = floor->BoneIndex(part);
+        EXPECT_GE(joint, 0) << part.Name();
+        return floor->JointHidden(static_cast<size_t>(joint));
+    };
+    for (int i = 0; i < 4; ++i) {
+        const game::AnswerArea& area = *arena->answerAreas[static_cast<size_t>(i)];
+        const bool shown = i < 2;
+        EXPECT_EQ(hidden(area.ringSR->Owner()), !shown) << "ring " << i;
+        for (const auto& tile : area.renderers) {
+            EXPECT_EQ(hidden(tile->Owner()), !shown) << "area " << i << " " << tile->Owner().Name();
+        }
+    }
+    EXPECT_FALSE(hidden(*arena->Owner().FindChild("Floor2")));
+    EXPECT_TRUE(hidden(*arena->Owner().FindChild("Floor4")));
+    EXPECT_FALSE(hidden(*arena->Owner().FindChild("Platform")));
+    // A hidden joint is shrunk to a point: its triangles cover no pixel, in either pass.
+    const int ring = arena->answerAreas[3]->ringJoint;
+    const std::vector<glm::vec4>& rows = floor->JointRows();
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(glm::vec3(rows[static_cast<size_t>(ring * 3 + r)]), glm::vec3(0.0f)) << "row " << r;
+    }
+
+    // Four answers again: everything draws.
+    arena->ShowAreas(4);
+    world.Step();
+    floor->UpdateJoints();
+    for (size_t joint = 0; joint < floor->BoneCount(); ++joint) {
+        const bool isSmallerPlate = floor->Bone(joint) == arena->Owner().FindChild("Floor2") ||
+                                    floor->Bone(joint) == arena->Owner().FindChild("Floor3");
+        EXPECT_EQ(floor->JointHidden(joint), isSmallerPlate) << floor->Bone(joint)->Name();
+    }
+    EXPECT_EQ(Draws().size(), 1u);
 }
 
 } // namespace
