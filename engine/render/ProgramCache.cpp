@@ -18,7 +18,13 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
     auto key = std::make_pair(&pass, variant);
     auto it = programs.find(key);
     if (it != programs.end()) {
-        return it->second.program.get();
+        return it->second.program ? it->second.program.get() : it->second.same;
+    }
+    if ((variant & UNTEXTURED) != 0 && pass.fragmentSource.find("MAIN_TEXTURE") == std::string::npos) {
+        // The pass samples its picture itself (or none): the untextured variant would be the same program.
+        ShaderProgram* same = Get(shader, passIndex, variant & ~UNTEXTURED);
+        programs.emplace(key, Entry{shader, nullptr, same});
+        return same;
     }
     std::string defines;
     if ((variant & SKINNED) != 0) {
@@ -44,7 +50,7 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
         Log::Error("Failed to compile shader '" + name + "': " + error + ".");
     }
     ShaderProgram* raw = program.get();
-    programs.emplace(key, Entry{shader, std::move(program)});
+    programs.emplace(key, Entry{shader, std::move(program), nullptr});
     return raw;
 }
 

@@ -16,7 +16,8 @@ namespace engine {
 
 class ProgramCache {
 public:
-    // UNTEXTURED: the draw's "_MainTex" is the plain white one, so MAIN_TEXTURE() need not sample it.
+    // UNTEXTURED: the draw's "_MainTex" is the plain white one, so MAIN_TEXTURE() need not sample it (a pass
+    // without MAIN_TEXTURE gets its textured program).
     enum Variant : unsigned { PLAIN = 0, SKINNED = 1, UNTEXTURED = 2 };
 
     // The program, or null when this pass does not compile here.
@@ -30,6 +31,7 @@ private:
     struct Entry {
         std::shared_ptr<Shader> shader; // keeps the pass alive, so its address is a stable key
         std::unique_ptr<ShaderProgram> program;
+        ShaderProgram* same = nullptr; // no program of its own: the variant is this other entry's program
     };
     std::map<std::pair<const ShaderPass*, unsigned>, Entry> programs;
     std::filesystem::path binaryFolder;

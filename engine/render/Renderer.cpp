@@ -17,6 +17,8 @@
 #include "engine/render/Renderable.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderProperty.h"
+#include "engine/render/Texture.h"
 #include "engine/render/VertexLayout.h"
 
 #include <algorithm>
@@ -395,8 +397,13 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
         return false;
     }
     bool skinned = item.jointRows != nullptr && item.jointCount > 0;
-    ShaderProgram* program =
-        programs.Get(shader, passIndex, skinned ? ProgramCache::SKINNED : ProgramCache::PLAIN);
+    unsigned variant = skinned ? ProgramCache::SKINNED : ProgramCache::PLAIN;
+    const Texture* picture = ShaderProgram::ResolveTexture(ShaderProperty::MainTex(), overrides,
+                                                           item.material->Values(), shader->Defaults());
+    if (picture == nullptr || picture == Texture::White().get()) {
+        variant |= ProgramCache::UNTEXTURED; // most of the cast and the arena: no texture fetch per pixel
+    }
+    ShaderProgram* program = programs.Get(shader, passIndex, variant);
     if (program == nullptr) {
         return false;
     }

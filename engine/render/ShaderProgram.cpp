@@ -31,13 +31,17 @@ uniform float uOutlineScale;
 // GLES 3 vertex stage has.
 uniform vec4 uJoints[168];
 uniform vec4 uJointTints[56];
-mat4 JointMatrix(float index) {
-    int i = int(index + 0.5) * 3;
-    return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
-}
+// The weighted sum of the joints' matrices, summed as their three stored rows (a quarter fewer operations
+// per vertex than whole matrices: the vertex stage runs on the CPU under a software driver).
 mat4 SkinMatrix(vec4 joints, vec4 weights) {
-    return JointMatrix(joints.x) * weights.x + JointMatrix(joints.y) * weights.y +
-           JointMatrix(joints.z) * weights.z + JointMatrix(joints.w) * weights.w;
+    ivec4 i = ivec4(joints + 0.5) * 3;
+    vec4 r0 = uJoints[i.x] * weights.x + uJoints[i.y] * weights.y + uJoints[i.z] * weights.z +
+              uJoints[i.w] * weights.w;
+    vec4 r1 = uJoints[i.x + 1] * weights.x + uJoints[i.y + 1] * weights.y + uJoints[i.z + 1] * weights.z +
+              uJoints[i.w + 1] * weights.w;
+    vec4 r2 = uJoints[i.x + 2] * weights.x + uJoints[i.y + 2] * weights.y + uJoints[i.z + 2] * weights.z +
+              uJoints[i.w + 2] * weights.w;
+    return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, dot(weights, vec4(1.0)))));
 }
 // The colour the skin's joints lay over their vertices (a combined mesh's parts tint on their own).
 vec4 JointTint(vec4 joints, vec4 weights) {
@@ -259,6 +263,20 @@ float ShaderProgram::ResolveFloat(int id, const MaterialProperties* overrides,
         return *value;
     }
     return fallback;
+}
+
+const Texture* ShaderProgram::ResolveTexture(int id, const MaterialProperties* overrides,
+                                             const MaterialProperties& material,
+                                             const MaterialProperties& defaults) {
+    const MaterialProperties* layers[3] = {overrides, &material, &defaults};
+    for (const MaterialProperties* layer : layers) {
+        if (layer != nullptr) {
+            if (const std::shared_ptr<Texture>* found = layer->FindTexture(id)) {
+                return found->get();
+            }
+        }
+    }
+    return nullptr;
 }
 
 void ShaderProgram::ApplyProperties(GpuResourceStore& gpu, const MaterialProperties* overrides,

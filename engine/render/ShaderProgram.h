@@ -70,6 +70,10 @@ public:
     // The float a property resolves to in the same order (the renderer asks for "_OtlWidth").
     static float ResolveFloat(int id, const MaterialProperties* overrides, const MaterialProperties& material,
                               const MaterialProperties& defaults, float fallback);
+    // The texture a property resolves to in the same order (null when no layer has one: white is drawn).
+    static const Texture* ResolveTexture(int id, const MaterialProperties* overrides,
+                                         const MaterialProperties& material,
+                                         const MaterialProperties& defaults);
 
     // Frame-stamp of the last per-camera uniform upload, so the renderer sets them once per program and
     // camera.

@@ -6,8 +6,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshCombiner.h"
+#include "engine/render/MeshOrder.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -203,7 +205,16 @@ FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::C
             // The scenery never changes while a match plays: one draw (and one outline) for all of it, its
             // animated props (gears, a duck, asteroids) moving as bones.
             engine::GameObject& scenery = environment->Instantiate();
-            engine::MeshCombiner::Combine(scenery, engine::MeshCombiner::Below(scenery));
+            engine::SkinnedMeshRenderer* combined =
+                engine::MeshCombiner::Combine(scenery, engine::MeshCombiner::Below(scenery));
+            // Seen from one place all match: the props in front are drawn before the floor and walls behind
+            // them, which then shade only what still shows.
+            if (combined != nullptr && camera != nullptr && combined->GetMesh()) {
+                const glm::vec3 eye = camera->GetTransform().Position();
+                engine::MeshOrder::NearFirst(
+                    *combined->GetMesh(),
+                    glm::vec3(scenery.GetTransform().WorldToLocal() * glm::vec4(eye, 1.0f)));
+            }
         }
     }
     engine::RenderSettings& settings = engine::RenderSettings::Current();

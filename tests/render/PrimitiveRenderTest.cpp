@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "tests/render/RenderFixture.h"
 
 namespace render_tests {
@@ -56,6 +57,66 @@ TEST_F(PrimitiveRender, EveryShapeShowsItsOutsideFromAbove) {
     }
     // +X is on the right of a camera looking along +Z.
     EXPECT_GT(Project(glm::vec3(1.0f, 0.0f, 0.0f)).x, Project(glm::vec3(-1.0f, 0.0f, 0.0f)).x);
+}
+
+// A draw whose picture is the plain white one runs a program without the texture fetch: it must look exactly
+// like the same colour drawn through a picture, and a real picture must still show.
+TEST_F(PrimitiveRender, DrawsWithoutAPictureMatchThoseWithOne) {
+    const glm::vec4 orange(0.9f, 0.45f, 0.1f, 1.0f);
+    auto picture = [](const glm::vec4& c) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 4; ++i) {
+            for (float channel : {c.x, c.y, c.z, c.w}) {
+                rgba.push_back(static_cast<uint8_t>(channel * 255.0f + 0.5f));
+            }
+        }
+        return engine::Texture::FromPixels(2, 2, std::move(rgba), false);
+    };
+    struct Case {
+        const char* name;
+        const char* shader;
+        glm::vec3 position;
+        glm::vec4 color;
+        std::shared_ptr<engine::Texture> texture; // null: none set (white)
+    };
+    const Case cases[] = {
+        {"Toon plain", "Toon", {-1.0f, 0.0f, 1.0f}, orange, nullptr},
+        {"Toon white picture", "Toon", {1.0f, 0.0f, 1.0f}, orange, engine::Texture::White()},
+        {"Toon pictured", "Toon", {-1.0f, 0.0f, -1.0f}, glm::vec4(1.0f), picture(orange)},
+        {"Unlit pictured", "Unlit", {1.0f, 0.0f, -1.0f}, glm::vec4(1.0f), picture(glm::vec4(0, 0, 1, 1))},
+    };
+    {
+        engine::World::BuildScope scope(app->GetWorld());
+        engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+        camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -6.0f));
+        cameraObject.GetTransform().LookAt(glm::vec3(0.0f, 0.0f, 0.0f));
+        for (const Case& c : cases) {
+            engine::GameObject& object = engine::GameObject::Create(c.name);
+            object.GetTransform().SetPosition(c.position);
+            auto& renderer = object.AddComponent<engine::MeshRenderer>();
+            renderer.SetMesh(engine::Mesh::Box(glm::vec3(1.0f)));
+            auto material = engine::Material::Create(c.shader);
+            material->SetColor(c.color);
+            if (c.texture) {
+                material->SetTexture("_MainTex", c.texture);
+            }
+            renderer.SetSharedMaterial(material);
+        }
+    }
+    engine::Image frame = Capture("pictures");
+    auto top = [&](const Case& c) {
+        return PixelAt(frame, Project(c.position + glm::vec3(0.0f, 0.5f, 0.0f)));
+    };
+    const glm::vec3 plain = top(cases[0]);
+    EXPECT_GT(plain.x, 0.3f) << "the plain toon box is lit";
+    EXPECT_GT(plain.x, plain.z + 0.2f) << "and orange";
+    for (int i : {1, 2}) {
+        EXPECT_LT(Distance(top(cases[i]), plain), 0.01f)
+            << cases[i].name << " differs from " << cases[0].name;
+    }
+    EXPECT_LT(Distance(top(cases[3]), glm::vec3(0, 0, 1)), 0.05f) << "the blue picture shows";
 }
 
 } // namespace

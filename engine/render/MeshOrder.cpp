@@ -1,0 +1,85 @@
+#include "engine/render/MeshOrder.h"
+
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace engine {
+namespace {
+
+uint32_t Root(std::vector<uint32_t>& parent, uint32_t v) {
+    while (parent[v] != v) {
+        parent[v] = parent[parent[v]];
+        v = parent[v];
+    }
+    return v;
+}
+
+// Orders the triangles of indices [begin, end) by the mean distance of their piece's triangle centres.
+void SortRange(Mesh& mesh, uint32_t begin, uint32_t end, const glm::vec3& eye, std::vector<uint32_t>& parent,
+               std::vector<glm::vec2>& sums) {
+    const uint32_t count = (end - begin) / 3;
+    if (count < 2) {
+        return;
+    }
+    for (uint32_t i = begin; i < begin + count * 3; ++i) {
+        parent[mesh.Indices[i]] = mesh.Indices[i];
+        sums[mesh.Indices[i]] = glm::vec2(0.0f);
+    }
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t* index = &mesh.Indices[begin + t * 3];
+        const uint32_t root = Root(parent, index[0]);
+        parent[Root(parent, index[1])] = root;
+        parent[Root(parent, index[2])] = Root(parent, root);
+    }
+    std::vector<float> keys(count);
+    for (uint32_t t = 0; t < count; ++t) {
+        const uint32_t* index = &mesh.Indices[begin + t * 3];
+        const glm::vec3 centre =
+            (mesh.Positions[index[0]] + mesh.Positions[index[1]] + mesh.Positions[index[2]]) / 3.0f;
+        sums[Root(parent, index[0])] += glm::vec2(glm::distance(centre, eye), 1.0f);
+    }
+    for (uint32_t t = 0; t < count; ++t) {
+        const glm::vec2& sum = sums[Root(parent, mesh.Indices[begin + t * 3])];
+        keys[t] = sum.x / sum.y;
+    }
+    std::vector<uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](uint32_t x, uint32_t y) { return keys[x] < keys[y]; });
+    std::vector<uint32_t> sorted;
+    sorted.reserve(static_cast<size_t>(count) * 3);
+    for (uint32_t t : order) {
+        const uint32_t* index = &mesh.Indices[begin + t * 3];
+        sorted.insert(sorted.end(), index, index + 3);
+    }
+    std::copy(sorted.begin(), sorted.end(), mesh.Indices.begin() + begin);
+}
+
+} // namespace
+
+void MeshOrder::NearFirst(Mesh& mesh, const glm::vec3& eye) {
+    const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
+    if (mesh.Indices.empty() || std::any_of(mesh.Indices.begin(), mesh.Indices.end(),
+                                            [vertices](uint32_t i) { return i >= vertices; })) {
+        return;
+    }
+    std::vector<uint32_t> parent(vertices);
+    std::vector<glm::vec2> sums(vertices);
+    for (size_t s = 0; s < mesh.SubMeshCount(); ++s) {
+        const SubMesh sub = mesh.GetSubMesh(s);
+        const uint32_t end =
+            std::min<uint32_t>(sub.indexStart + sub.indexCount, static_cast<uint32_t>(mesh.Indices.size()));
+        if (sub.indexStart >= end) {
+            continue;
+        }
+        const uint32_t lined = std::min(sub.outlineCount, end - sub.indexStart);
+        SortRange(mesh, sub.indexStart, sub.indexStart + lined, eye, parent, sums);
+        SortRange(mesh, sub.indexStart + lined, end, eye, parent, sums);
+    }
+    mesh.MarkChanged();
+}
+
+} // namespace engine
