@@ -54,8 +54,24 @@ void main() {
 
 // Modes: 0 picture times colour, 1 distance-field glyph, 2 plain colour. Glyph fields hold the distance in
 // alpha, 0.5 at the edge; the edge is smoothed over about one pixel on screen whatever the scale.
-constexpr const char* FRAGMENT_SHADER = R"(
-uniform sampler2D uTexture;
+// Modes: 0 picture times colour, 1 distance-field glyph, 2 plain colour. Glyph fields hold the distance in
+// alpha, 0.5 at the edge; the edge is smoothed over about one pixel on screen whatever the scale. params.x
+// also carries the unit of the vertex's texture (mode + 4 x slot, see UiDrawList): one program variant per
+// number of units, so a draw of one texture reads just that one.
+std::string FragmentShader(int textures) {
+    std::string samplers;
+    std::string sample = "vec4 Sample(int slot, vec2 uv) {\n";
+    for (int i = 0; i < textures; ++i) {
+        std::string name = "uTexture" + std::to_string(i);
+        samplers += "uniform sampler2D " + name + ";\n";
+        if (i + 1 < textures) {
+            sample += "    if (slot == " + std::to_string(i) + ") {\n        return texture(" + name +
+                      ", uv);\n    }\n";
+        } else {
+            sample += "    return texture(" + name + ", uv);\n}\n";
+        }
+    }
+    return samplers + sample + R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vOutline;
@@ -67,14 +83,18 @@ void main() {
     if (vCanvas.x < vClip.x || vCanvas.y < vClip.y || vCanvas.x > vClip.z || vCanvas.y > vClip.w) {
         discard;
     }
-    int mode = int(vParams.x + 0.5);
+    int code = int(vParams.x + 0.5);
+    int mode = code & 3;
+    // One fetch for every mode, outside the branches: a rasteriser that runs both sides of a branch (a CPU
+    // one) pays for one texture read a pixel, not one per side.
+    vec4 sampled = Sample(code >> 2, vUv);
     vec4 color;
     if (mode == 2) {
         color = vColor;
     } else if (mode == 0) {
-        color = texture(uTexture, vUv) * vColor;
+        color = sampled * vColor;
     } else {
-        float d = texture(uTexture, vUv).a;
+        float d = sampled.a;
         float aa = max(fwidth(d) * 0.7, 0.002) + vParams.w;
         float edge = 0.5 - vParams.y;
         float face = smoothstep(edge - aa, edge + aa, d);
@@ -92,6 +112,7 @@ void main() {
     fragColor = color;
 }
 )";
+}
 
 bool Contains(const glm::vec4& clip) {
     return clip.x <= clip.z && clip.y <= clip.w;
@@ -186,53 +207,61 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiMesh& mesh) {
 }
 
 bool UiRenderer::EnsureGl() {
-    if (failed) {
-        return false;
-    }
-    if (program) {
-        return true;
+    return !failed && Program(1) != nullptr;
+}
+
+ShaderProgram* UiRenderer::Program(int textures) {
+    const int units = std::clamp(textures, 1, UiDrawList::MAX_TEXTURES);
+    auto& program = programs[static_cast<size_t>(units - 1)];
+    if (program || failed) {
+        return program.get();
     }
     std::string error;
-    program = ShaderProgram::Build("UI", VERTEX_SHADER, FRAGMENT_SHADER, "", error);
+    program = ShaderProgram::Build(units == 1 ? "UI" : "UI/" + std::to_string(units), VERTEX_SHADER,
+                                   FragmentShader(units), "", error);
     if (!program) {
         Log::Error("Failed to build the UI shader: " + error + ".");
         failed = true;
-        return false;
+        return nullptr;
     }
-    textureLocation = glGetUniformLocation(program->GlName(), "uTexture");
-    return true;
+    program->Use();
+    for (int i = 0; i < units; ++i) {
+        glUniform1i(glGetUniformLocation(program->GlName(), ("uTexture" + std::to_string(i)).c_str()), i);
+    }
+    return program.get();
 }
 
-void UiRenderer::ReleaseGl(CanvasGeometry& geometry) {
-    if (geometry.vertexArray != 0) {
-        GLuint buffers[2] = {geometry.vertexBuffer, geometry.indexBuffer};
+void UiRenderer::ReleaseGl(Pass& pass) {
+    if (pass.vertexArray != 0) {
+        GLuint buffers[2] = {pass.vertexBuffer, pass.indexBuffer};
         glDeleteBuffers(2, buffers);
-        GLuint arrays = geometry.vertexArray;
+        GLuint arrays = pass.vertexArray;
         glDeleteVertexArrays(1, &arrays);
     }
-    geometry.vertexArray = geometry.vertexBuffer = geometry.indexBuffer = 0;
-    geometry.uploaded = false;
+    pass.vertexArray = pass.vertexBuffer = pass.indexBuffer = 0;
+    pass.uploaded = false;
 }
 
 void UiRenderer::ReleaseGl() {
-    for (auto& [canvas, geometry] : kept) {
-        ReleaseGl(*geometry);
+    ReleaseGl(worldPass);
+    ReleaseGl(screenPass);
+    for (auto& program : programs) {
+        program.reset();
     }
-    program.reset();
 }
 
-bool UiRenderer::Upload(CanvasGeometry& geometry) {
-    if (geometry.vertexArray == 0) {
+void UiRenderer::Upload(Pass& pass) {
+    if (pass.vertexArray == 0) {
         GLuint arrays = 0;
         GLuint names[2] = {0, 0};
         glGenVertexArrays(1, &arrays);
         glGenBuffers(2, names);
-        geometry.vertexArray = arrays;
-        geometry.vertexBuffer = names[0];
-        geometry.indexBuffer = names[1];
-        glBindVertexArray(geometry.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.indexBuffer);
+        pass.vertexArray = arrays;
+        pass.vertexBuffer = names[0];
+        pass.indexBuffer = names[1];
+        glBindVertexArray(pass.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, pass.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass.indexBuffer);
         auto attribute = [](GLuint location, GLint size, GLenum type, GLboolean normalized, size_t offset) {
             glEnableVertexAttribArray(location);
             glVertexAttribPointer(location, size, type, normalized, sizeof(UiVertex),
@@ -246,19 +275,18 @@ bool UiRenderer::Upload(CanvasGeometry& geometry) {
         attribute(6, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
         attribute(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
     } else {
-        glBindVertexArray(geometry.vertexArray);
+        glBindVertexArray(pass.vertexArray);
     }
-    if (!geometry.uploaded) {
-        const auto& vertices = geometry.mesh.Vertices();
-        glBindBuffer(GL_ARRAY_BUFFER, geometry.vertexBuffer);
+    if (!pass.uploaded) {
+        const auto& vertices = pass.list.Vertices();
+        const auto& indices = pass.list.Indices();
+        glBindBuffer(GL_ARRAY_BUFFER, pass.vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                      vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(uint32_t)),
-                     geometry.indices.data(), GL_STATIC_DRAW);
-        geometry.uploaded = true;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        pass.uploaded = true;
     }
-    return true;
 }
 
 const UiRenderer::CanvasGeometry& UiRenderer::Geometry(Canvas& canvas) {
@@ -281,8 +309,7 @@ const UiRenderer::CanvasGeometry& UiRenderer::Geometry(Canvas& canvas) {
     geometry.stamp = stamp;
     geometry.screen = screen;
     geometry.insets = insets;
-    geometry.uploaded = false;
-    ++geometryBuilds;
+    geometry.build = ++geometryBuilds;
     return geometry;
 }
 
@@ -294,12 +321,30 @@ void UiRenderer::Prune(const std::vector<Canvas*>& roots) {
     prunedAt = structure;
     for (auto it = kept.begin(); it != kept.end();) {
         if (std::find(roots.begin(), roots.end(), it->first) == roots.end()) {
-            ReleaseGl(*it->second);
             it = kept.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void UiRenderer::Prepare(Pass& pass, std::vector<PassEntry> entries) {
+    if (pass.packed && entries == pass.entries) {
+        return;
+    }
+    pass.entries = std::move(entries);
+    pass.list.Clear();
+    pass.cameras.clear();
+    for (const PassEntry& entry : pass.entries) {
+        if (pass.cameras.empty() || pass.cameras.back() != entry.camera) {
+            pass.cameras.push_back(entry.camera);
+        }
+        const CanvasGeometry& geometry = *kept[entry.canvas];
+        pass.list.Add(geometry.mesh, geometry.indices, geometry.batches,
+                      static_cast<int>(pass.cameras.size()) - 1);
+    }
+    pass.packed = true;
+    pass.uploaded = false;
 }
 
 void UiRenderer::Draw(Renderer& target, int width, int height) {
@@ -312,52 +357,69 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
         lastDrawCalls = lastTriangles = 0;
         return;
     }
-    program->Use();
+    std::vector<PassEntry> world;
+    std::vector<PassEntry> screen;
+    for (Canvas* canvas : canvases) {
+        if (!canvas->IsVisible()) {
+            continue;
+        }
+        const bool inWorld = canvas->GetRenderMode() == CanvasRenderMode::WorldSpace;
+        const Camera* camera = inWorld ? canvas->WorldCamera() : nullptr;
+        if (inWorld && camera == nullptr) {
+            continue;
+        }
+        const CanvasGeometry& geometry = Geometry(*canvas);
+        (inWorld ? world : screen).push_back(PassEntry{canvas, geometry.creation, geometry.build, camera});
+    }
+    Prepare(worldPass, std::move(world));
+    Prepare(screenPass, std::move(screen));
+
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(textureLocation, 0);
+    boundTextures.fill(0);
     // World-space canvases stand in the scene: tested against its depth, drawn before the screen's layers.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (Canvas* canvas : canvases) {
-        if (canvas->GetRenderMode() == CanvasRenderMode::WorldSpace && canvas->IsVisible()) {
-            if (const Camera* camera = canvas->WorldCamera()) {
-                DrawCanvas(target, *canvas, camera->ViewProjectionMatrix(), true);
-            }
-        }
-    }
+    DrawPass(target, worldPass, nullptr);
     glDisable(GL_DEPTH_TEST);
     glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    for (Canvas* canvas : canvases) {
-        if (canvas->GetRenderMode() == CanvasRenderMode::ScreenSpace && canvas->IsVisible()) {
-            DrawCanvas(target, *canvas, pixels, false);
-        }
-    }
+    DrawPass(target, screenPass, &pixels);
+    glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     lastDrawCalls = frameDrawCalls;
     lastTriangles = frameTriangles;
 }
 
-void UiRenderer::DrawCanvas(Renderer& target, Canvas& canvas, const glm::mat4& viewProjection, bool) {
-    Geometry(canvas);
-    CanvasGeometry& geometry = *kept[&canvas];
-    if (geometry.batches.empty()) {
+void UiRenderer::DrawPass(Renderer& target, Pass& pass, const glm::mat4* pixels) {
+    if (pass.list.Draws().empty()) {
         return;
     }
-    program->Set(ShaderProgram::VIEW_PROJ, viewProjection);
-    Upload(geometry);
-    for (const auto& batch : geometry.batches) {
-        Texture* texture = batch.texture != nullptr ? batch.texture : Texture::White().get();
-        glBindTexture(GL_TEXTURE_2D, target.Gpu().TextureName(*texture));
+    Upload(pass);
+    for (const auto& draw : pass.list.Draws()) {
+        ShaderProgram* program = Program(draw.textureCount);
+        if (program == nullptr) {
+            return;
+        }
+        program->Use();
+        const Camera* camera = pass.cameras[static_cast<size_t>(draw.group)];
+        program->Set(ShaderProgram::VIEW_PROJ, pixels != nullptr ? *pixels : camera->ViewProjectionMatrix());
+        for (int unit = 0; unit < draw.textureCount; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            // Named first: a texture changed since its last upload is copied again on this unit.
+            const unsigned name = target.Gpu().TextureName(*draw.textures[static_cast<size_t>(unit)]);
+            if (boundTextures[static_cast<size_t>(unit)] != name) {
+                glBindTexture(GL_TEXTURE_2D, name);
+                boundTextures[static_cast<size_t>(unit)] = name;
+            }
+        }
         glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
-        int triangles = static_cast<int>(batch.indexCount / 3);
+            GL_TRIANGLES, static_cast<GLsizei>(draw.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(draw.firstIndex) * sizeof(uint32_t)));
+        int triangles = static_cast<int>(draw.indexCount / 3);
         target.CountDraw(triangles);
         ++frameDrawCalls;
         frameTriangles += triangles;

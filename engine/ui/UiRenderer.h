@@ -1,21 +1,24 @@
 // Draws the canvases of the world after the 3D pass, as one of the renderer's overlays: world-space canvases
 // first (depth-tested against the scene, seen by their camera), then screen-space canvases in ascending sort
-// order. Each canvas's graphics are collected into one UiMesh and sent in as few draw calls as the batching
-// allows (one per texture run: an atlas, a font page), with one shader that shades pictures, plain colour and
-// distance-field text (face, outline, softness) alike and clips to masks per pixel.
-// A world service; the UI system installs it when the world has a renderer. It owns its program and its
-// canvases' buffers, and goes with the world, while the context is still current; the pictures it draws are
-// bound through the renderer's GpuResourceStore.
+// order. Each canvas's graphics are collected into one UiMesh and cut into texture runs (an atlas, a font
+// page, a picture); the runs of all the screen's canvases, and those of all world canvases seen by one
+// camera, are packed into as few draw calls as the texture units allow (UiDrawList: up to eight textures a
+// draw), in drawing order, with one shader that shades pictures, plain colour and distance-field text (face,
+// outline, softness) alike and clips to masks per pixel. A world service; the UI system installs it when the
+// world has a renderer. It owns its programs and the passes' buffers, and goes with the world, while the
+// context is still current; the pictures it draws are bound through the renderer's GpuResourceStore.
 //
-// Each root canvas's geometry, batches and GL buffers are kept between frames and built again only when
-// something the canvas draws changed: the world's UI stamp (UI transforms, rectangles, graphics, groups and
-// the structure), the screen's size or the safe area. A still menu over a moving 3D scene costs its draw
-// calls alone.
+// Each root canvas's geometry and runs are kept between frames and built again only when something the
+// canvas draws changed: the world's UI stamp (UI transforms, rectangles, graphics, groups and the structure),
+// the screen's size or the safe area. A pass is packed and uploaded again only when one of its canvases was
+// rebuilt or the list of canvases changed, so a still menu over a moving 3D scene costs its draw calls alone.
 #pragma once
 
 #include "engine/core/WorldService.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiMesh.h"
 
+#include <array>
 #include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
@@ -23,6 +26,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class GameObject;
 class Renderer;
@@ -50,11 +54,7 @@ public:
         unsigned long long stamp = 0; // the world's UI stamp when built
         glm::vec2 screen{-1.0f};
         glm::vec4 insets{0.0f};
-        // The GL copy, uploaded after each build.
-        unsigned vertexArray = 0;
-        unsigned vertexBuffer = 0;
-        unsigned indexBuffer = 0;
-        bool uploaded = false;
+        unsigned long long build = 0; // which build this is (GeometryBuilds() after it)
     };
     // The canvas's geometry, built again only when something it draws changed (needs no GL).
     const CanvasGeometry& Geometry(Canvas& canvas);
@@ -66,20 +66,45 @@ public:
     int LastTriangles() const { return lastTriangles; }
 
 private:
+    // What a pass was packed from: its canvases in order, each with the build of its geometry and, on a
+    // world canvas, the camera that sees it.
+    struct PassEntry {
+        const Canvas* canvas = nullptr;
+        unsigned long long creation = 0;
+        unsigned long long build = 0;
+        const Camera* camera = nullptr;
+        bool operator==(const PassEntry&) const = default;
+    };
+    struct Pass {
+        std::vector<PassEntry> entries;
+        bool packed = false;
+        UiDrawList list;
+        std::vector<const Camera*> cameras; // per group of the list
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        bool uploaded = false;
+    };
+
     void Draw(Renderer& renderer, int width, int height);
-    void DrawCanvas(Renderer& renderer, Canvas& canvas, const glm::mat4& viewProjection, bool depthTested);
+    // Packs the pass again when its canvases or their geometry changed.
+    void Prepare(Pass& pass, std::vector<PassEntry> entries);
+    void DrawPass(Renderer& renderer, Pass& pass, const glm::mat4* pixels);
+    ShaderProgram* Program(int textures);
     bool EnsureGl();
     void ReleaseGl();
-    void ReleaseGl(CanvasGeometry& geometry);
-    bool Upload(CanvasGeometry& geometry);
+    void ReleaseGl(Pass& pass);
+    void Upload(Pass& pass);
     // Drops what is kept for canvases that are gone.
     void Prune(const std::vector<Canvas*>& roots);
 
     int overlayId = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true); // the overlay runs only while this exists
-    std::unique_ptr<ShaderProgram> program;
-    int textureLocation = -1;
+    std::array<std::unique_ptr<ShaderProgram>, UiDrawList::MAX_TEXTURES> programs; // by units sampled, 1..8
     bool failed = false;
+    Pass worldPass;
+    Pass screenPass;
+    std::array<unsigned, UiDrawList::MAX_TEXTURES> boundTextures{}; // per unit, this frame
     std::unordered_map<const Canvas*, std::unique_ptr<CanvasGeometry>> kept;
     unsigned long long prunedAt = 0; // the structure stamp of the last prune
     unsigned long long geometryBuilds = 0;

@@ -104,8 +104,9 @@ TEST_F(UiSampleRender, GemCounterCountedEveryGemAndTheUiBatches) {
               std::to_string(SampleUi::GEMS_PER_BURST * SampleUi::GEMS_PER_PARTICLE));
     auto* ui = app->GetWorld().FindService<engine::UiRenderer>();
     ASSERT_NE(ui, nullptr);
-    // Two canvases (the screen and the block's name tag) of a few textures each: not one draw per widget.
-    EXPECT_LE(ui->LastDrawCalls(), 8);
+    // Two canvases (the screen and the block's name tag) of a few textures each: a draw or two per canvas,
+    // not one per widget or per texture change.
+    EXPECT_LE(ui->LastDrawCalls(), 3);
     EXPECT_GT(ui->LastTriangles(), 200);
 }
 
