@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,8 +27,21 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index, SceneLoad::Pr
         Log::Error("Failed to load scene '" + std::to_string(index) + "': not in the build list.");
         return nullptr;
     }
+    if (pendingLoad) {
+        abandoned.push_back(std::move(pendingLoad));
+    }
     pendingLoad = std::make_shared<SceneLoad>(index, preload ? std::move(preload) : definition->preload);
     return pendingLoad;
+}
+
+void SceneManager::AbandonLoads() {
+    if (pendingLoad) {
+        abandoned.push_back(std::move(pendingLoad));
+    }
+    for (auto& load : abandoned) {
+        load->Abandon();
+    }
+    abandoned.clear();
 }
 
 int SceneManager::ActiveSceneIndex() const {
@@ -45,6 +59,16 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
 }
 
 void SceneManager::ProcessPending() {
+    std::erase_if(abandoned, [](const std::shared_ptr<SceneLoad>& load) {
+        if (!load->WorkerDone()) {
+            return false;
+        }
+        load->Abandon();
+        return true;
+    });
+    if (pendingLoad && pendingLoad->WorkerDone() && !pendingLoad->Preloaded()) {
+        pendingLoad->Finish(*world);
+    }
     if (pendingIndex >= 0) {
         int index = pendingIndex;
         pendingIndex = -1;
@@ -70,6 +94,7 @@ void SceneManager::Activate(int index) {
     for (auto& [id, listener] : now) {
         listener(scene);
     }
+    world->NotifySceneLoaded();
 }
 
 } // namespace engine

@@ -22,6 +22,8 @@ World::World()
 World::~World() {
     World* restore = current == this ? previous : current;
     current = this; // hooks that run during teardown still see this world
+    // No worker may still be reading for this world once its services start to go.
+    scenes.AbandonLoads();
     DestroyScene(*activeScene);
     DestroyScene(*survivorScene);
     FlushDestroyed();
@@ -168,6 +170,12 @@ void World::BroadcastQuit() {
     });
     for (size_t i = 0; i < serviceOrder.size(); ++i) {
         serviceOrder[i]->OnQuit();
+    }
+}
+
+void World::NotifySceneLoaded() {
+    for (size_t i = 0; i < serviceOrder.size(); ++i) { // by index: a service may be added meanwhile
+        serviceOrder[i]->OnSceneLoaded();
     }
 }
 

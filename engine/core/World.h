@@ -55,6 +55,8 @@ public:
     void BroadcastPause(bool paused);
     // Tells every component and service that the app is about to exit.
     void BroadcastQuit();
+    // Tells every service that a scene switch is complete (WorldService::OnSceneLoaded).
+    void NotifySceneLoaded();
     // When the next frame is needed, asked after a frame (see FrameDemand): a scene switch, main-thread work,
     // components about to start or be destroyed need it at once; timed waits, scheduled calls and timed
     // destruction when they fall due; components with a frame hook and the services say for themselves.

@@ -21,6 +21,8 @@ public:
     virtual int TickOrder() const { return 0; }
     // The app goes to the background (true) or comes back (false); called after the components' OnPause.
     virtual void OnPause(bool paused) {}
+    // A scene switch built the new scene and told its listeners: what only the old scene used may go now.
+    virtual void OnSceneLoaded() {}
     // Called once before the world is torn down (the app quits), while every object still exists.
     virtual void OnQuit() {}
     // What its Tick waits for, so that a still screen can skip frames (see FrameDemand): a service that

@@ -1,10 +1,11 @@
 #include "engine/io/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "engine/io/ResourceCache.h"
 
-#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -12,19 +13,29 @@
 namespace engine {
 namespace {
 
+// The loaders: code registered once per process, read from any thread.
 struct Registry {
     struct Entry {
         std::vector<std::string> extensions;
         std::function<std::shared_ptr<void>(const std::filesystem::path&, std::string&)> load;
+        ResourceCache::InUse inUse;
     };
     std::mutex mutex;
     std::unordered_map<std::type_index, Entry> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
 };
 
 Registry& State() {
     static Registry registry;
     return registry;
+}
+
+// The current world's cache, without making one for a mere look-up.
+ResourceCache* CurrentCache(bool make) {
+    if (!World::HasCurrent()) {
+        return nullptr;
+    }
+    World& world = World::Current();
+    return make ? &world.Service<ResourceCache>() : world.FindService<ResourceCache>();
 }
 
 std::string Dotted(std::string_view extension) {
@@ -134,15 +145,19 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view path, 
     return Files::ReadBytes(*file);
 }
 
-void Resources::Register(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader) {
+void Resources::Register(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader,
+                         ErasedInUse inUse) {
     for (auto& extension : extensions) {
         extension = Dotted(extension);
     }
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.loaders[type] = Registry::Entry{std::move(extensions), std::move(loader)};
-    std::erase_if(s.cache,
-                  [&](const auto& item) { return item.first.first == type; }); // made by the old loader
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        s.loaders[type] = Registry::Entry{std::move(extensions), std::move(loader), std::move(inUse)};
+    }
+    if (ResourceCache* cache = CurrentCache(false)) {
+        cache->RemoveType(type); // made by the old loader
+    }
 }
 
 bool Resources::HasLoader(std::type_index type) {
@@ -171,14 +186,17 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     if (!normal) {
         return nullptr;
     }
-    auto& s = State();
+    // A load under a given folder is a worker's: it must not reach for the world.
+    ResourceCache* cache = assetsDir == nullptr ? CurrentCache(true) : nullptr;
+    if (cache != nullptr) {
+        if (auto cached = cache->Find(type, *normal)) {
+            return cached;
+        }
+    }
     Registry::Entry entry;
     {
+        auto& s = State();
         std::lock_guard lock(s.mutex);
-        auto cached = s.cache.find({type, *normal});
-        if (cached != s.cache.end()) {
-            return cached->second;
-        }
         auto it = s.loaders.find(type);
         if (it == s.loaders.end()) {
             LogFailure("load", path, std::string("no loader is registered for ") + type.name());
@@ -191,16 +209,32 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     if (!file) {
         return nullptr;
     }
-    // The loader runs unlocked: it may be slow, and it may load other resources (a model its textures).
     std::string error;
     std::shared_ptr<void> loaded = entry.load(*file, error);
     if (!loaded) {
         LogFailure("load", path, error.empty() ? "the loader gave no result" : error);
         return nullptr;
     }
-    std::lock_guard lock(s.mutex);
-    auto [it, added] = s.cache.emplace(std::make_pair(type, *normal), loaded);
-    return it->second; // a parallel load of the same resource may have won: everyone shares its copy
+    // The loader may have loaded other resources (a model its textures): the cache is looked up again.
+    cache = assetsDir == nullptr ? CurrentCache(true) : nullptr;
+    return cache != nullptr ? cache->Keep(type, *normal, std::move(loaded), std::move(entry.inUse)) : loaded;
+}
+
+std::shared_ptr<void> Resources::KeepErased(World& world, std::type_index type, std::string_view path,
+                                            std::shared_ptr<void> object) {
+    auto normal = Normalize(path, "keep");
+    if (!normal || object == nullptr) {
+        return object;
+    }
+    ResourceCache::InUse inUse;
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.loaders.find(type); it != s.loaders.end()) {
+            inUse = it->second.inUse;
+        }
+    }
+    return world.Service<ResourceCache>().Keep(type, *normal, std::move(object), std::move(inUse));
 }
 
 void Resources::Unload(std::type_index type, std::string_view path) {
@@ -208,9 +242,9 @@ void Resources::Unload(std::type_index type, std::string_view path) {
     if (!normal) {
         return;
     }
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.cache.erase({type, *normal});
+    if (ResourceCache* cache = CurrentCache(false)) {
+        cache->Remove(type, *normal);
+    }
 }
 
 bool Resources::IsLoaded(std::type_index type, std::string_view path) {
@@ -218,16 +252,14 @@ bool Resources::IsLoaded(std::type_index type, std::string_view path) {
     if (!normal) {
         return false;
     }
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    auto cached = s.cache.find({type, *normal});
-    return cached != s.cache.end() && cached->second != nullptr;
+    ResourceCache* cache = CurrentCache(false);
+    return cache != nullptr && cache->Contains(type, *normal);
 }
 
 void Resources::ClearCache() {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.cache.clear();
+    if (ResourceCache* cache = CurrentCache(false)) {
+        cache->Clear();
+    }
 }
 
 } // namespace engine

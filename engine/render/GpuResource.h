@@ -1,8 +1,8 @@
 // The CPU side of something the GPU keeps a copy of: a Texture's pixels, a Mesh's streams. The copy belongs
 // to the GpuResourceStore of the renderer that drew it: the store makes it on the first draw, makes it again
 // after Changed(), and deletes it when this object goes or when the renderer does, whichever comes first.
-// So a texture cached for the whole process (Resources) never holds a GL name of a context that is gone: the
-// next renderer uploads it afresh. Render thread only, like every GL call.
+// So a texture that outlives its renderer (Texture::White(), one held across apps) never holds a GL name of a
+// context that is gone: the next renderer uploads it afresh. Render thread only, like every GL call.
 #pragma once
 
 #include <vector>

@@ -20,9 +20,25 @@ namespace {
 
 void RegisterLoader() {
     static const bool registered = [] {
-        Resources::RegisterLoader<Model>({".glb"}, [](const std::filesystem::path& file, std::string& error) {
-            return Model::LoadFile(file, error);
-        });
+        // Instances hold the model's meshes and materials, not the model: it is in use while they are.
+        Resources::RegisterLoader<Model>(
+            {".glb"},
+            [](const std::filesystem::path& file, std::string& error) {
+                return Model::LoadFile(file, error);
+            },
+            [](const Model& model) {
+                for (const auto& entry : model.Meshes()) {
+                    if (entry.mesh.use_count() > 1) {
+                        return true;
+                    }
+                }
+                for (const auto& material : model.Materials()) {
+                    if (material.use_count() > 1) {
+                        return true;
+                    }
+                }
+                return false;
+            });
         return true;
     }();
     (void)registered;

@@ -1,6 +1,7 @@
 // A 3D model loaded from a glTF 2.0 binary: its node tree, meshes (with skins), materials, textures and
 // animation clips, converted to the engine's left-handed frame (glTF's x is negated). Loading never touches
-// GL; models are cached by resource path and shared ("Characters/Bean" = <assets>/Characters/Bean.glb).
+// GL; models are cached by resource path in the world's cache and shared ("Characters/Bean" =
+// <assets>/Characters/Bean.glb).
 //
 // Instantiate() builds the model as objects: one object per node, named after it (so a bone is found by path,
 // "spine/spine.001/spine.002/spine.003/spine.004/face", and things can be parented to it), a MeshRenderer or
@@ -63,10 +64,11 @@ public:
         int owner = -1;                      // node index; -1: the model root
     };
 
-    // Cached by resource path; null (and logged) when missing or unreadable.
+    // Cached by resource path in the current world; null (and logged) when missing or unreadable.
     static std::shared_ptr<Model> Load(std::string_view resourcePath);
-    // The same from a worker thread (a background scene load), with the assets folder read beforehand on the
-    // main thread: loading touches neither GL nor the world, and Load finds the result in the cache.
+    // A fresh, uncached copy for a worker thread (a background scene load), with the assets folder read
+    // beforehand on the main thread: loading touches neither GL nor the world. The main thread hands it to
+    // the world's cache (Resources::Keep), where Load then finds it.
     static std::shared_ptr<Model> LoadUnder(const std::filesystem::path& assetsDir,
                                             std::string_view resourcePath);
     // Reads a .glb file (not cached); null with `error` set on failure.

@@ -1,11 +1,12 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlasCache.h"
 #include "engine/render/Texture.h"
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -60,11 +61,12 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, std::sh
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> cache;
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(resourcePath); it != cache.end()) {
-        return it->second;
+    // The world's atlases; without a world the atlas is read for this caller alone.
+    SpriteAtlasCache* cache = World::HasCurrent() ? &World::Current().Service<SpriteAtlasCache>() : nullptr;
+    if (cache != nullptr) {
+        if (auto it = cache->atlases.find(resourcePath); it != cache->atlases.end()) {
+            return it->second;
+        }
     }
     std::string path(resourcePath);
     auto text = Resources::LoadText(path);
@@ -88,7 +90,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
         return nullptr;
     }
     auto atlas = Parse(*text, texture, error);
-    cache.emplace(path, atlas);
+    if (cache != nullptr) {
+        cache->atlases.emplace(path, atlas);
+    }
     return atlas;
 }
 

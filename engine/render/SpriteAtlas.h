@@ -1,7 +1,7 @@
 // A sheet of named sprites: a picture plus a JSON of rectangles, as the content tools write them under
 // assets/Sprites ({"image": "ui.png", "sprites": {"name": {"x", "y", "w", "h", "border": [l, t, r, b]}},
-// "spriteSets": {"set": ["name", ...]}}). SpriteAtlas::Load("Sprites/reactions") reads both once and shares
-// them.
+// "spriteSets": {"set": ["name", ...]}}). SpriteAtlas::Load("Sprites/reactions") reads both once per world
+// and shares them (SpriteAtlasCache). Main thread only.
 #pragma once
 
 #include <map>
@@ -17,7 +17,8 @@ class Texture;
 
 class SpriteAtlas {
 public:
-    // Cached by path; null (and logged) when the JSON or its picture cannot be read.
+    // Cached by path in the current world (read afresh without one); null (and logged) when the JSON or its
+    // picture cannot be read.
     static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath);
     // From JSON text and its picture; null with `error` set when the JSON is not an atlas.
     static std::shared_ptr<SpriteAtlas> Parse(const std::string& json, std::shared_ptr<Texture> texture,

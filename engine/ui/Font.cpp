@@ -5,13 +5,13 @@
 #include FT_MODULE_H
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Json.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/DistanceField.h"
-
-#include <map>
+#include "engine/ui/FontCache.h"
 
 namespace engine {
 namespace {
@@ -99,9 +99,12 @@ std::shared_ptr<Font> Font::LoadFaceSharingAtlas(const std::filesystem::path& fi
 }
 
 std::shared_ptr<Font> Font::Named(std::string_view role) {
-    static std::map<std::string, std::shared_ptr<Font>, std::less<>> cache;
-    if (auto it = cache.find(role); it != cache.end()) {
-        return it->second;
+    // The world's fonts; without a world the font is opened for this caller alone.
+    FontCache* cache = World::HasCurrent() ? &World::Current().Service<FontCache>() : nullptr;
+    if (cache != nullptr) {
+        if (auto it = cache->fonts.find(role); it != cache->fonts.end()) {
+            return it->second;
+        }
     }
     std::string regularFile, boldFile;
     if (auto text = Resources::LoadText("Fonts/fonts")) {
@@ -115,8 +118,16 @@ std::shared_ptr<Font> Font::Named(std::string_view role) {
         auto normal = Resources::Normalize(relative);
         return normal ? Paths::AssetsDir() / *normal : std::filesystem::path();
     };
-    // Every named font draws into one atlas, so text of all fonts on a canvas batches together.
-    static const std::shared_ptr<FontAtlas> shared = std::make_shared<FontAtlas>();
+    // Every named font of a world draws into one atlas, so text of all fonts on a canvas batches together.
+    std::shared_ptr<FontAtlas> shared;
+    if (cache != nullptr) {
+        if (!cache->atlas) {
+            cache->atlas = std::make_shared<FontAtlas>();
+        }
+        shared = cache->atlas;
+    } else {
+        shared = std::make_shared<FontAtlas>();
+    }
     std::shared_ptr<Font> font;
     if (!regularFile.empty()) {
         font = Open(inAssets(regularFile), shared);
@@ -132,8 +143,8 @@ std::shared_ptr<Font> Font::Named(std::string_view role) {
             font->SetBold(font->LoadFaceSharingAtlas(SYSTEM_FALLBACK_BOLD));
         }
     }
-    if (font) {
-        cache[std::string(role)] = font;
+    if (font && cache != nullptr) {
+        cache->fonts[std::string(role)] = font;
     }
     return font;
 }

@@ -4,9 +4,9 @@
 // size).
 //
 // Fonts are shared (shared_ptr). Named fonts come from <assets>/Fonts/fonts.json ({"fonts": {"text":
-// "Fonts/…"}}); a role "<name>Bold" there becomes the bold face of "<name>". All named fonts share one atlas,
-// so the text of a canvas goes out in one draw call whatever its fonts. Without a bold face, bold thickens
-// the distance field. Main thread only.
+// "Fonts/…"}}); a role "<name>Bold" there becomes the bold face of "<name>". They belong to the current world
+// (FontCache), and all named fonts of a world share one atlas, so the text of a canvas goes out in one draw
+// call whatever its fonts. Without a bold face, bold thickens the distance field. Main thread only.
 #pragma once
 
 #include "engine/ui/FontAtlas.h"
@@ -44,8 +44,9 @@ public:
 
     // Null and logged ("Failed to load font '<file>': <reason>.") when the file does not read as a font.
     static std::shared_ptr<Font> Load(const std::filesystem::path& file);
-    // A role of <assets>/Fonts/fonts.json ("text", "display"); the system's DejaVu Sans when the role or its
-    // file is missing (logged once).
+    // A role of <assets>/Fonts/fonts.json ("text", "display"), opened once per world (each call without a
+    // world opens it afresh); the system's DejaVu Sans when the role or its file is missing (logged once per
+    // world).
     static std::shared_ptr<Font> Named(std::string_view role);
     static std::shared_ptr<Font> Default() { return Named("text"); }
 

@@ -1,10 +1,14 @@
 #include "game/core/ScenePreloads.h"
 
 #include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Model.h"
 #include "game/content/ThemeObject.h"
 #include "game/core/GameManager.h"
 #include "game/meta/ShopData.h"
+
+#include <memory>
+#include <utility>
 
 namespace game {
 
@@ -29,12 +33,23 @@ std::vector<std::string> ScenePreloads::HomeModels() {
 }
 
 engine::SceneLoad::Preload ScenePreloads::Models(std::vector<std::string> models) {
-    return [models = std::move(models),
-            assets = engine::Paths::AssetsDir()](const std::function<void(float)>& report) {
+    return [models = std::move(models), assets = engine::Paths::AssetsDir()](
+               const engine::SceneLoad::Report& report) -> engine::SceneLoad::Commit {
+        using Loaded = std::vector<std::pair<std::string, std::shared_ptr<engine::Model>>>;
+        auto loaded = std::make_shared<Loaded>();
         for (size_t i = 0; i < models.size(); ++i) {
-            engine::Model::LoadUnder(assets, models[i]);
+            if (auto model = engine::Model::LoadUnder(assets, models[i])) {
+                loaded->emplace_back(models[i], std::move(model));
+            }
             report(static_cast<float>(i + 1) / static_cast<float>(models.size()));
         }
+        // The list moves into the commit step: from here on only the main thread holds the models.
+        return [loaded = std::move(loaded)](engine::World& world) {
+            for (auto& [path, model] : *loaded) {
+                engine::Resources::Keep(world, path, std::move(model));
+            }
+            loaded->clear();
+        };
     };
 }
 

@@ -2,8 +2,10 @@
 // way, so the models Home shows are read and decoded on the loader's worker thread while the loading bar
 // fills, and the switch to Home only instantiates them. The list is made on the main thread from the
 // player's record; the job on the worker touches neither GL nor the world (the assets folder is read
-// beforehand). A model that is missing or does not load is logged ("Failed to load model ...") and the
-// scene's builder falls back as it always does.
+// beforehand) and keeps the models it read in a list of its own, which the main thread puts into the world's
+// resource cache once the worker is done (the load's commit step), before Home is built. A model that is
+// missing or does not load is logged ("Failed to load model ...") and the scene's builder falls back as it
+// always does.
 #pragma once
 
 #include "engine/core/SceneLoad.h"
@@ -18,7 +20,8 @@ public:
     // The home scene's models: the stage of the current theme, the level path, the player's character and
     // hat.
     static std::vector<std::string> HomeModels();
-    // A job that loads `models` into the resource cache, reporting the share done after each one.
+    // A job that reads `models`, reporting the share done after each one, and hands them to the loading
+    // world's resource cache on the main thread.
     static engine::SceneLoad::Preload Models(std::vector<std::string> models);
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Paths.h"
+#include "engine/io/ResourceCache.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Model.h"
 #include "game/content/ThemeObject.h"
@@ -37,7 +38,8 @@ class LazyAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         server.Serve("/cloud/remote_config.json", Route::Body("{\"q_version\":\"0\"}"));
-        Resources::ClearCache(); // the cache is the process's: start from nothing read
+        ASSERT_EQ(world.World().FindService<engine::ResourceCache>(), nullptr)
+            << "a new world has read nothing";
     }
     void Boot() {
         std::string error;

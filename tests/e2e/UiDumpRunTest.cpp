@@ -34,7 +34,7 @@ nlohmann::ordered_json RunToHome(const std::string& language) {
     game::GameBoot::Start(world.World(), options);
     bool home = world.RunRealTimeUntil(
         [&] { return world.World().Scenes().ActiveSceneIndex() == static_cast<int>(game::GameScene::Home); },
-        15.0);
+        30.0); // each world reads its own assets: generous for a loaded machine
     EXPECT_TRUE(home);
     world.Step(5);
     world.World().BroadcastQuit();

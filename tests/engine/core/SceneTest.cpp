@@ -1,19 +1,27 @@
-// Scene switching: next-frame loads, survivors, background loads holding at 0.9, the loaded notification.
+// Scene switching: next-frame loads, survivors, background loads holding at 0.9, the loaded notification; a
+// background load's results reach the world's cache on the main thread, and a load replaced or outlived by
+// its world is waited for and its results dropped there.
 #include "engine/core/Scene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "tests/support/TestWorld.h"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 using engine::GameObject;
 using engine::Handle;
 using engine::Scene;
 using engine::SceneDefinition;
+using engine::SceneLoad;
 using testing_support::TestWorld;
 
 namespace {
@@ -34,11 +42,12 @@ std::vector<SceneDefinition> TwoScenes(std::atomic<bool>* releasePreload = nullp
                            },
                            nullptr};
     if (releasePreload != nullptr) {
-        second.preload = [releasePreload](const std::function<void(float)>& report) {
+        second.preload = [releasePreload](const SceneLoad::Report& report) -> SceneLoad::Commit {
             report(0.5f);
             while (!releasePreload->load()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
+            return nullptr;
         };
     }
     scenes.push_back(second);
@@ -52,6 +61,67 @@ bool StepWhileWaiting(TestWorld& world, const std::function<bool()>& condition) 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
+}
+
+// Whether a second thread can be had (not under wasm, where a preload runs at once).
+bool ThreadsAvailable() {
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+// A resource that notes the thread it was made and destroyed on.
+struct Tracked {
+    std::thread::id madeOn = std::this_thread::get_id();
+    std::atomic<std::thread::id>* destroyedOn = nullptr;
+    ~Tracked() {
+        if (destroyedOn != nullptr) {
+            destroyedOn->store(std::this_thread::get_id());
+        }
+    }
+};
+
+// A background load of "Things/<name>" that waits for `release` on its worker.
+struct TrackedPreload {
+    std::string name;
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+    std::atomic<bool> committed{false};
+    std::atomic<std::thread::id> destroyedOn{};
+    std::thread::id committedOn{};
+
+    SceneLoad::Preload Job(const std::filesystem::path& assets) {
+        return [this, assets](const SceneLoad::Report& report) -> SceneLoad::Commit {
+            report(0.5f);
+            while (!release.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            auto thing = engine::Resources::LoadUnder<Tracked>(assets, "Things/" + name);
+            if (thing) {
+                thing->destroyedOn = &destroyedOn;
+            }
+            finished = true;
+            return [this, thing = std::move(thing)](engine::World& world) mutable {
+                committedOn = std::this_thread::get_id();
+                committed = true;
+                engine::Resources::Keep(world, "Things/" + name, std::move(thing));
+            };
+        };
+    }
+};
+
+std::filesystem::path TrackedAssets(TestWorld& world) {
+    const auto assets = world.DataDir() / "assets";
+    for (const char* name : {"first", "second"}) {
+        EXPECT_TRUE(engine::Files::WriteTextAtomic(assets / "Things" / (std::string(name) + ".txt"), name));
+    }
+    engine::Paths::Configure(world.DataDir(), assets);
+    engine::Resources::RegisterLoader<Tracked>(
+        {".txt"}, [](const std::filesystem::path&, std::string&) { return std::make_shared<Tracked>(); });
+    return assets;
 }
 
 } // namespace
@@ -119,4 +189,73 @@ TEST(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_NE(GameObject::Find("Renamed"), nullptr);
+}
+
+TEST(SceneTest, APreloadsResultsReachTheCacheOnTheMainThreadAndAReplacedLoadsAreDropped) {
+    if (!ThreadsAvailable()) {
+        GTEST_SKIP() << "the preload runs at once where no second thread exists";
+    }
+    TrackedPreload replaced{"first"}, kept{"second"}; // outlive the world, whose cache keeps what they read
+    TestWorld world("scenes-preload");
+    const auto assets = TrackedAssets(world);
+    const auto mainThread = std::this_thread::get_id();
+    auto& scenes = world.World().Scenes();
+    scenes.SetBuildList(TwoScenes());
+
+    auto first = scenes.LoadSceneAsync(1, replaced.Job(assets));
+    first->SetAllowActivation(false);
+    world.Step(2);
+    auto second = scenes.LoadSceneAsync(1, kept.Job(assets));
+    second->SetAllowActivation(false);
+    kept.release = true;
+    ASSERT_TRUE(StepWhileWaiting(world, [&] { return second->Preloaded(); }));
+    EXPECT_TRUE(kept.committed);
+    EXPECT_EQ(kept.committedOn, mainThread);
+    EXPECT_TRUE(engine::Resources::IsLoaded<Tracked>("Things/second"));
+    EXPECT_NE(engine::Resources::Load<Tracked>("Things/second")->madeOn, mainThread) << "read on the worker";
+    EXPECT_EQ(engine::GameObject::Find("Renamed"), nullptr) << "held at 0.9";
+
+    // The replaced load's worker is still waiting: the world keeps it until it is done, then drops what it
+    // read without handing it over.
+    EXPECT_TRUE(scenes.Busy());
+    replaced.release = true;
+    ASSERT_TRUE(StepWhileWaiting(world, [&] { return first->Abandoned(); }));
+    EXPECT_TRUE(replaced.finished);
+    EXPECT_FALSE(replaced.committed);
+    EXPECT_FALSE(engine::Resources::IsLoaded<Tracked>("Things/first"));
+    EXPECT_EQ(replaced.destroyedOn.load(), mainThread);
+
+    second->SetAllowActivation(true);
+    world.Step();
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_FALSE(first->IsDone());
+    EXPECT_NE(engine::GameObject::Find("Renamed"), nullptr);
+}
+
+TEST(SceneTest, AWorldClosingDuringAPreloadWaitsForItAndDropsItsResults) {
+    if (!ThreadsAvailable()) {
+        GTEST_SKIP() << "the preload runs at once where no second thread exists";
+    }
+    const auto mainThread = std::this_thread::get_id();
+    TrackedPreload job{"first"};
+    std::shared_ptr<SceneLoad> load; // held beyond the world, as a component of the game might
+    std::thread releaser;
+    {
+        TestWorld world("scenes-quit");
+        const auto assets = TrackedAssets(world);
+        world.World().Scenes().SetBuildList(TwoScenes());
+        load = world.World().Scenes().LoadSceneAsync(1, job.Job(assets));
+        world.Step();
+        ASSERT_FALSE(load->WorkerDone());
+        releaser = std::thread([&job] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            job.release = true;
+        });
+    } // the world goes while the worker still waits
+    EXPECT_TRUE(job.finished) << "the world waited for its worker";
+    EXPECT_FALSE(job.committed);
+    EXPECT_TRUE(load->Abandoned());
+    EXPECT_EQ(job.destroyedOn.load(), mainThread);
+    releaser.join();
+    load.reset();
 }

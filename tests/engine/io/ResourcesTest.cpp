@@ -28,9 +28,7 @@ protected:
         ASSERT_TRUE(Files::WriteTextAtomic(assets / "Images" / "pic.png", "PNG"));
         ASSERT_TRUE(Files::WriteTextAtomic(root / "secret.txt", "outside"));
         engine::Paths::Configure(root / "data", assets);
-        Resources::ClearCache();
     }
-    void TearDown() override { Resources::ClearCache(); }
 
     engine::World world; // the folders are the world's
     std::filesystem::path root;
@@ -112,4 +110,27 @@ TEST_F(ResourcesTest, TypedLoadersAreCachedPerPathAndType) {
     EXPECT_TRUE(log.Contains("Failed to load 'Images/bad': not a picture."));
     EXPECT_EQ(Resources::Load<std::string>("Notes/readme"), nullptr);
     EXPECT_TRUE(log.Contains("Failed to load 'Notes/readme': no loader is registered"));
+}
+
+// A worker's load is never cached and never reaches for the world; the main thread hands it over with Keep,
+// where the first copy kept wins. Without a world nothing is cached.
+TEST_F(ResourcesTest, LoadsUnderAFolderAreUncachedUntilKept) {
+    int loads = 0;
+    Resources::RegisterLoader<Picture>({".png"}, [&](const std::filesystem::path& file, std::string&) {
+        return std::make_shared<Picture>(Picture{Files::ReadText(file).value_or(""), ++loads});
+    });
+    auto first = Resources::LoadUnder<Picture>(assets, "Images/pic");
+    auto second = Resources::LoadUnder<Picture>(assets, "Images/pic");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(Resources::IsLoaded<Picture>("Images/pic"));
+
+    EXPECT_EQ(Resources::Keep(world, "./Images/pic", first), first);
+    EXPECT_TRUE(Resources::IsLoaded<Picture>("Images/pic"));
+    EXPECT_EQ(Resources::Keep(world, "Images/pic", second), first) << "the copy kept first stays";
+    EXPECT_EQ(Resources::Load<Picture>("Images/pic"), first);
+    EXPECT_EQ(loads, 2);
+    LogCapture log;
+    EXPECT_EQ(Resources::Keep(world, "../secret", second), second);
+    EXPECT_TRUE(log.Contains("Failed to keep '../secret'"));
 }
