@@ -33,7 +33,9 @@ App::App(AppOptions opts, WarmUp warmUp) : options(std::move(opts)) {
         Random::Seed(*options.seed);
     }
     if (warmUp) {
-        auto run = [warmUp = std::move(warmUp), assets = Paths::AssetsDir()] { warmUp(assets); };
+        auto run = [this, warmUp = std::move(warmUp), assets = Paths::AssetsDir()] {
+            warmUpCommit = warmUp(assets);
+        };
         try {
             warmUpThread = std::thread(run);
         } catch (const std::system_error&) {
@@ -63,7 +65,7 @@ App::App(AppOptions opts, WarmUp warmUp) : options(std::move(opts)) {
 }
 
 App::~App() {
-    FinishWarmUp();
+    FinishWarmUp(false);
     world.reset();
     platform.reset();
     if (currentApp == this) {
@@ -71,11 +73,16 @@ App::~App() {
     }
 }
 
-void App::FinishWarmUp() {
+void App::FinishWarmUp(bool commit) {
     if (warmUpThread.joinable()) {
         double before = ProcessStats::SinceInitMs();
         warmUpThread.join();
         boot.warmUpWait = ProcessStats::SinceInitMs() - before;
+    }
+    WarmUpCommit handOver = std::move(warmUpCommit);
+    warmUpCommit = nullptr;
+    if (commit && handOver) {
+        handOver(*world);
     }
 }
 
@@ -193,7 +200,7 @@ bool App::WaitForNextFrame() {
 }
 
 int App::Run(const std::function<void(World&)>& setup) {
-    FinishWarmUp(); // what the first build reads is decoded by now
+    FinishWarmUp(true); // what the first build reads is decoded by now, and in the world's cache
     Log::Info(std::string("Starting ") + (platform->IsHeadless() ? "headless" : "in a window") +
               ", data folder '" + Paths::DataDir().string() + "'.");
     {

@@ -29,7 +29,11 @@ namespace engine {
 
 class App {
 public:
-    using WarmUp = std::function<void(const std::filesystem::path& assetsDir)>;
+    // Work done beside the window's making, handed the assets folder (it must not ask the world). What it
+    // returns runs on the main thread with the world before the first build: a worker hands its results
+    // over there (Resources::Keep), as it must not write into the world.
+    using WarmUpCommit = std::function<void(World&)>;
+    using WarmUp = std::function<WarmUpCommit(const std::filesystem::path& assetsDir)>;
     explicit App(AppOptions options, WarmUp warmUp = {});
     ~App();
 
@@ -61,13 +65,15 @@ private:
     // Sleeps until the next frame is due or an event comes; false when a frame should run now.
     bool WaitForNextFrame();
     bool LimitReached() const;
-    void FinishWarmUp();
+    // Waits for the warm-up; runs its hand-over only when `commit` (an app that never ran drops it).
+    void FinishWarmUp(bool commit);
 
     AppOptions options;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<World> world;
     std::function<void()> renderer;
     std::thread warmUpThread;
+    WarmUpCommit warmUpCommit; // written by the warm-up thread, read after joining it
     double lastTime = 0.0;
     long long framesRun = 0;
     double lastStepSeconds = 0.0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/AppOptions.h"
 #include "engine/core/World.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameScene.h"
 #include "game/match/Autoplay.h"
@@ -12,14 +13,24 @@
 
 namespace game {
 
-void GameBoot::WarmUp(const std::filesystem::path& assetsDir) {
+std::function<void(engine::World&)> GameBoot::WarmUp(const std::filesystem::path& assetsDir) {
     // A picture read from a file keeps only its size until drawn: Prepare decodes it here, off the main
-    // thread, so the splash's uploads need not.
-    for (const char* atlas : {SPLASH_ATLAS, UI_ATLAS}) {
-        if (auto texture = engine::Texture::LoadUnder(assetsDir, atlas)) {
+    // thread, so the splash's uploads need not. The world's cache gets them on the main thread.
+    auto splash = engine::Texture::LoadUnder(assetsDir, SPLASH_ATLAS);
+    auto ui = engine::Texture::LoadUnder(assetsDir, UI_ATLAS);
+    for (const auto& texture : {splash, ui}) {
+        if (texture) {
             texture->Prepare();
         }
     }
+    return [splash, ui](engine::World& world) {
+        if (splash) {
+            engine::Resources::Keep(world, SPLASH_ATLAS, splash);
+        }
+        if (ui) {
+            engine::Resources::Keep(world, UI_ATLAS, ui);
+        }
+    };
 }
 
 void GameBoot::Start(engine::World& world, const engine::AppOptions& options) {

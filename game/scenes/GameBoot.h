@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 struct AppOptions;
@@ -16,8 +17,9 @@ class GameBoot {
 public:
     static void Start(engine::World& world, const engine::AppOptions& options);
     // What the app decodes on a thread while its window is made (engine::App's warm-up): the splash's atlas
-    // and the interface's, which the splash uploads on its second frame.
-    static void WarmUp(const std::filesystem::path& assetsDir);
+    // and the interface's, which the splash uploads on its second frame. What it returns hands them to the
+    // world's cache on the main thread.
+    static std::function<void(engine::World&)> WarmUp(const std::filesystem::path& assetsDir);
 
     // The splash's first frame draws only from its small atlas (cut from the interface's by the content
     // tools); the big one waits for a later frame.

@@ -1,5 +1,6 @@
 // The app's warm-up runs beside the window's making and is over before the world's first build reads what it
-// decoded; it is handed the assets folder, since it must not ask the world.
+// decoded; it is handed the assets folder, since it must not ask the world, and what it returns hands its
+// results to the world on the main thread.
 #include "engine/app/App.h"
 
 #include <atomic>
@@ -19,17 +20,30 @@ TEST(AppWarmUpTest, RunsOnItsOwnThreadWithTheAssetsFolderAndEndsBeforeTheFirstBu
     std::atomic<bool> finished{false};
     std::filesystem::path seen;
     std::thread::id ranOn;
+    std::thread::id handedOverOn;
+    engine::World* handedTo = nullptr;
     const std::thread::id main = std::this_thread::get_id();
     {
-        engine::App app(options, [&](const std::filesystem::path& assets) {
+        engine::App app(options, [&](const std::filesystem::path& assets) -> engine::App::WarmUpCommit {
             seen = assets;
             ranOn = std::this_thread::get_id();
             std::this_thread::sleep_for(std::chrono::milliseconds(50)); // longer than a headless platform
             finished = true;
+            return [&](engine::World& world) {
+                handedTo = &world;
+                handedOverOn = std::this_thread::get_id();
+            };
         });
         bool finishedAtBuild = false;
-        app.Run([&](engine::World&) { finishedAtBuild = finished.load(); });
+        bool handedOverAtBuild = false;
+        app.Run([&](engine::World&) {
+            finishedAtBuild = finished.load();
+            handedOverAtBuild = handedTo != nullptr;
+        });
         EXPECT_TRUE(finishedAtBuild);
+        EXPECT_TRUE(handedOverAtBuild);
+        EXPECT_EQ(handedTo, &app.GetWorld());
+        EXPECT_EQ(handedOverOn, main);
         EXPECT_EQ(app.FramesRun(), 1);
     }
     EXPECT_EQ(std::filesystem::weakly_canonical(seen),
@@ -41,18 +55,21 @@ TEST(AppWarmUpTest, RunsOnItsOwnThreadWithTheAssetsFolderAndEndsBeforeTheFirstBu
 #endif
 }
 
-TEST(AppWarmUpTest, AnAppThatNeverRunsStillWaitsForItsWarmUp) {
+TEST(AppWarmUpTest, AnAppThatNeverRunsStillWaitsForItsWarmUpAndDropsItsHandOver) {
     engine::AppOptions options;
     options.headless = true;
     options.dataDir = std::filesystem::temp_directory_path() / "brello-app-warm-up-test";
     std::atomic<bool> finished{false};
+    bool handedOver = false;
     {
-        engine::App app(options, [&](const std::filesystem::path&) {
+        engine::App app(options, [&](const std::filesystem::path&) -> engine::App::WarmUpCommit {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             finished = true;
+            return [&](engine::World&) { handedOver = true; };
         });
     }
     EXPECT_TRUE(finished.load());
+    EXPECT_FALSE(handedOver) << "an app that never ran has no world to hand over to";
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 // shows for the same sprites: the splash's first frame draws from it, and the screen must look as it did
 // when the splash drew from the big atlas.
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "game/scenes/GameBoot.h"
+#include "tests/support/TestWorld.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -59,6 +61,27 @@ TEST(SplashAtlasTest, HoldsTheSplashSpritesWithTheUiAtlasPixels) {
             }
         }
         EXPECT_EQ(differing, 0) << name << ": pixels differ from the UI atlas's";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The boot's warm-up decodes both atlases on a thread; what it hands over must be what the world's screens
+// then load, or the decode was for nothing and the splash's upload pays it again.
+TEST(SplashAtlasTest, TheWarmUpsAtlasesAreTheOnesTheWorldThenLoads) {
+    auto handOver = game::GameBoot::WarmUp(Assets());
+    ASSERT_TRUE(handOver);
+    testing_support::TestWorld world("splash-warm-up");
+    EXPECT_FALSE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::UI_ATLAS));
+    handOver(world.World());
+    for (const char* path : {game::GameBoot::SPLASH_ATLAS, game::GameBoot::UI_ATLAS}) {
+        EXPECT_TRUE(engine::Resources::IsLoaded<engine::Texture>(path)) << path;
+        auto atlas = engine::SpriteAtlas::Load(path);
+        ASSERT_NE(atlas, nullptr) << path;
+        EXPECT_EQ(atlas->GetTexture(), engine::Texture::Load(path)) << path;
+        EXPECT_GT(atlas->GetTexture()->CpuBytes(), 0u) << path << ": decoded on the warm-up's thread";
     }
 }
 
