@@ -15,25 +15,33 @@ namespace {
 class PrimitiveRender : public RenderFixture {
 protected:
     void Place(const char* name, std::shared_ptr<engine::Mesh> mesh, const glm::vec3& position,
-               const glm::vec4& color) {
+               const glm::vec4& color, const char* shader = "Unlit",
+               std::shared_ptr<engine::Texture> texture = nullptr) {
         engine::GameObject& object = engine::GameObject::Create(name);
         object.GetTransform().SetPosition(position);
         auto& renderer = object.AddComponent<engine::MeshRenderer>();
         renderer.SetMesh(std::move(mesh));
-        auto material = engine::Material::Create("Unlit");
+        auto material = engine::Material::Create(shader);
         material->SetColor(color);
+        if (texture) {
+            material->SetTexture("_MainTex", std::move(texture));
+        }
         renderer.SetSharedMaterial(material);
+    }
+    // Above and behind the origin, looking down at it over a black background.
+    static void PlaceCamera() {
+        engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+        camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -6.0f));
+        cameraObject.GetTransform().LookAt(glm::vec3(0.0f, 0.0f, 0.0f));
     }
 };
 
 TEST_F(PrimitiveRender, EveryShapeShowsItsOutsideFromAbove) {
     {
         engine::World::BuildScope scope(app->GetWorld());
-        engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -6.0f));
-        cameraObject.GetTransform().LookAt(glm::vec3(0.0f, 0.0f, 0.0f));
+        PlaceCamera();
         Place("Plane", engine::Mesh::Plane(glm::vec2(1.2f)), glm::vec3(-1.0f, 0.0f, 1.0f),
               glm::vec4(1, 0, 0, 1));
         Place("Box", engine::Mesh::Box(glm::vec3(1.0f)), glm::vec3(1.0f, 0.0f, 1.0f), glm::vec4(0, 1, 0, 1));
@@ -87,22 +95,9 @@ TEST_F(PrimitiveRender, DrawsWithoutAPictureMatchThoseWithOne) {
     };
     {
         engine::World::BuildScope scope(app->GetWorld());
-        engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -6.0f));
-        cameraObject.GetTransform().LookAt(glm::vec3(0.0f, 0.0f, 0.0f));
+        PlaceCamera();
         for (const Case& c : cases) {
-            engine::GameObject& object = engine::GameObject::Create(c.name);
-            object.GetTransform().SetPosition(c.position);
-            auto& renderer = object.AddComponent<engine::MeshRenderer>();
-            renderer.SetMesh(engine::Mesh::Box(glm::vec3(1.0f)));
-            auto material = engine::Material::Create(c.shader);
-            material->SetColor(c.color);
-            if (c.texture) {
-                material->SetTexture("_MainTex", c.texture);
-            }
-            renderer.SetSharedMaterial(material);
+            Place(c.name, engine::Mesh::Box(glm::vec3(1.0f)), c.position, c.color, c.shader, c.texture);
         }
     }
     engine::Image frame = Capture("pictures");
