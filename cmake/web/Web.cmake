@@ -37,7 +37,7 @@ set(BRELLO_PLATFORM_LIBS web_freetype web_libzip openal) # openal: emscripten's,
 # Engine sources that need a desktop library; their web counterparts live in engine/platform/web.
 string(CONCAT BRELLO_DESKTOP_ONLY_SOURCES
     "/platform/sdl/|/audio/SdlAudioBackend\\.cpp$|/net/CurlWebClient\\.cpp$|/diagnostics/CrashBacktrace\\.cpp$|"
-    "/input/Rumble\\.cpp$|/io/Sha256OpenSsl\\.cpp$")
+    "/input/Rumble\\.cpp$")
 # The sdk's web factory (sdk/web/WebSdkFactory.cpp) replaces the desktop one.
 set(BRELLO_EXCLUDE_sdk "/sdk/core/SdkFactory\\.cpp$|/sdk/net/DesktopReachability\\.cpp$")
 # The game's assets are packed into the page's data file at /assets.

@@ -57,9 +57,6 @@ App::App(AppOptions opts, WarmUp warmUp) : options(std::move(opts)) {
             Log::Warning("Ignoring --report-stalls '" + stalls + "': not a positive number of milliseconds.");
         }
     }
-    if (!platform->IsHeadless()) {
-        world->Service<AudioSystem>().Open(); // headless runs keep the recording backend: no device, no sound
-    }
     currentApp = this;
     boot.world = boot.setup = ProcessStats::SinceInitMs();
 }
@@ -132,6 +129,11 @@ void App::RunFrame() {
             boot.world - boot.platform, boot.setup - boot.world, boot.warmUpWait, boot.step - boot.setup,
             boot.drawn - boot.step, shown - boot.drawn);
         Log::Info(text);
+        // The sound device after the first frame: SDL_mixer and its decoders are opened with it, and nothing
+        // plays before (the splash's first frame is silent). Headless runs keep the recording backend.
+        if (!platform->IsHeadless()) {
+            world->Service<AudioSystem>().Open();
+        }
     }
     world->TickServices(FramePhase::EndOfFrame);
     ++framesRun;

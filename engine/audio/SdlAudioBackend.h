@@ -2,7 +2,8 @@
 // number overlap (up to MAX_CHANNELS); streamed clips (music) play through the mixer's one music stream. The
 // mixer has no pitch, so an effect asked for at another pitch is resampled once (PitchResampler) and the copy
 // is kept with the clip. Decoded sounds stay until the device closes (the game's clip set is small and
-// fixed). Made by AudioSystem::Open; there is one device per process.
+// fixed). Made by AudioSystem::Open; there is one device per process. SDL2_mixer and its decoders are opened
+// then (engine/core/SharedLibrary.h), not at start: without the library the game runs silent.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
@@ -17,6 +18,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
+class SharedLibrary;
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     static constexpr int FREQUENCY = 44100;
@@ -25,6 +28,8 @@ public:
 
     // Opens the device, or returns nullptr (logged) when it cannot.
     static std::unique_ptr<SdlAudioBackend> Open();
+    // SDL2_mixer, opened by the first Open() (tests point it at a missing file).
+    static SharedLibrary& Library();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

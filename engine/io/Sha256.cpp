@@ -1,7 +1,6 @@
 #include "engine/io/Sha256.h"
 
-// Sha256::Of is the platform's: OpenSSL on the desktop (engine/io/Sha256OpenSsl.cpp), the engine's own code
-// on the web (engine/platform/web/Sha256Portable.cpp). The hex forms are the same everywhere.
+// Sha256::Of is in engine/io/Sha256Portable.cpp; the hex forms are here.
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-// SHA-256 digests (FIPS 180-4): OpenSSL's on the desktop, the engine's own code on the web, which has no
-// OpenSSL (the build picks the source; both pass the same known-answer tests). The save file is guarded by
-// the hex form: 64 lower-case hexadecimal digits, two per byte in byte order. Thread-safe.
+// SHA-256 digests (FIPS 180-4), the engine's own code on every platform (engine/io/Sha256Portable.cpp). The
+// save file is guarded by the hex form: 64 lower-case hexadecimal digits, two per byte in byte order.
+// Thread-safe.
 #pragma once
 
 #include <array>

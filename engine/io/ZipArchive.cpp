@@ -1,28 +1,118 @@
 #include "engine/io/ZipArchive.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
+#include <mutex>
 #include <utility>
 #include <zip.h>
+
+#ifndef BRELLO_ZIP_LIBRARY
+#define BRELLO_ZIP_LIBRARY "libzip.so.4"
+#endif
 
 namespace engine {
 namespace {
 
 constexpr size_t BUFFER = 4096;
 
-std::string ErrorText(int code) {
+// The libzip functions the archive calls. On the desktop libzip (and the compression and crypto libraries
+// it needs) is opened at the first archive rather than at start: most runs never open one. The web links it.
+struct ZipApi {
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_error_fini) error_fini = nullptr;
+    decltype(&zip_error_init) error_init = nullptr;
+    decltype(&zip_error_init_with_code) error_init_with_code = nullptr;
+    decltype(&zip_error_strerror) error_strerror = nullptr;
+    decltype(&zip_fclose) fclose = nullptr;
+    decltype(&zip_file_strerror) file_strerror = nullptr;
+    decltype(&zip_fopen_index) fopen_index = nullptr;
+    decltype(&zip_fread) fread = nullptr;
+    decltype(&zip_get_num_entries) get_num_entries = nullptr;
+    decltype(&zip_open) open = nullptr;
+    decltype(&zip_open_from_source) open_from_source = nullptr;
+    decltype(&zip_source_buffer_create) source_buffer_create = nullptr;
+    decltype(&zip_source_free) source_free = nullptr;
+    decltype(&zip_stat_index) stat_index = nullptr;
+    decltype(&zip_stat_init) stat_init = nullptr;
+    decltype(&zip_strerror) strerror = nullptr;
+};
+
+// Set once libzip's functions are bound; they stay valid for the process (libzip is never closed), so an
+// archive already open keeps working whatever happens to later opens.
+const ZipApi* bound = nullptr;
+
+// For a new archive: opens libzip on first use; nullptr (logged once) when it is missing.
+const ZipApi* Zip() {
+#if defined(__EMSCRIPTEN__)
+    static const ZipApi api{&zip_discard,
+                            &zip_error_fini,
+                            &zip_error_init,
+                            &zip_error_init_with_code,
+                            &zip_error_strerror,
+                            &zip_fclose,
+                            &zip_file_strerror,
+                            &zip_fopen_index,
+                            &zip_fread,
+                            &zip_get_num_entries,
+                            &zip_open,
+                            &zip_open_from_source,
+                            &zip_source_buffer_create,
+                            &zip_source_free,
+                            &zip_stat_index,
+                            &zip_stat_init,
+                            &zip_strerror};
+    return bound = &api;
+#else
+    static std::mutex mutex;
+    static ZipApi api;
+    std::lock_guard lock(mutex);
+    SharedLibrary& library = ZipArchive::Library();
+    if (!library.Open()) {
+        return nullptr;
+    }
+    if (bound == nullptr) {
+        bool ok =
+            library.Bind(api.discard, "zip_discard") && library.Bind(api.error_fini, "zip_error_fini") &&
+            library.Bind(api.error_init, "zip_error_init") &&
+            library.Bind(api.error_init_with_code, "zip_error_init_with_code") &&
+            library.Bind(api.error_strerror, "zip_error_strerror") &&
+            library.Bind(api.fclose, "zip_fclose") && library.Bind(api.file_strerror, "zip_file_strerror") &&
+            library.Bind(api.fopen_index, "zip_fopen_index") && library.Bind(api.fread, "zip_fread") &&
+            library.Bind(api.get_num_entries, "zip_get_num_entries") && library.Bind(api.open, "zip_open") &&
+            library.Bind(api.open_from_source, "zip_open_from_source") &&
+            library.Bind(api.source_buffer_create, "zip_source_buffer_create") &&
+            library.Bind(api.source_free, "zip_source_free") &&
+            library.Bind(api.stat_index, "zip_stat_index") && library.Bind(api.stat_init, "zip_stat_init") &&
+            library.Bind(api.strerror, "zip_strerror");
+        if (!ok) {
+            library.Fail(library.Error());
+            return nullptr;
+        }
+        bound = &api;
+    }
+    return bound;
+#endif
+}
+
+std::string ErrorText(const ZipApi& api, int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    api.error_init_with_code(&error, code);
+    std::string text = api.error_strerror(&error);
+    api.error_fini(&error);
     return text;
 }
 
-std::string ErrorText(zip_error_t* error) {
-    return zip_error_strerror(error);
+std::string ErrorText(const ZipApi& api, zip_error_t* error) {
+    return api.error_strerror(error);
 }
 
 } // namespace
+
+SharedLibrary& ZipArchive::Library() {
+    static SharedLibrary library(BRELLO_ZIP_LIBRARY, "content packages (zip archives)");
+    return library;
+}
 
 ZipArchive::~ZipArchive() {
     Close();
@@ -46,7 +136,7 @@ ZipArchive& ZipArchive::operator=(ZipArchive&& other) noexcept {
 
 void ZipArchive::Close() {
     if (archive != nullptr) {
-        zip_discard(archive); // read-only: nothing to write back
+        bound->discard(archive); // read-only: nothing to write back
         archive = nullptr;
     }
     memory.clear();
@@ -66,10 +156,14 @@ bool ZipArchive::OpenFile(const std::filesystem::path& file) {
     if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) {
         return Fail("open zip archive", "the file is empty"); // libzip would take it for a new, empty archive
     }
+    const ZipApi* api = Zip();
+    if (api == nullptr) {
+        return Fail("open zip archive", "libzip is not available: " + Library().Error());
+    }
     int code = 0;
-    zip* opened = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip* opened = api->open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (opened == nullptr) {
-        return Fail("open zip archive", ErrorText(code));
+        return Fail("open zip archive", ErrorText(*api, code));
     }
     return Adopt(opened);
 }
@@ -80,37 +174,42 @@ bool ZipArchive::OpenBytes(std::span<const uint8_t> bytes, std::string name) {
     if (bytes.empty()) {
         return Fail("open zip archive", "no bytes to read"); // libzip would take it for a new, empty archive
     }
+    const ZipApi* api = Zip();
+    if (api == nullptr) {
+        return Fail("open zip archive", "libzip is not available: " + Library().Error());
+    }
     memory.assign(bytes.begin(), bytes.end());
     zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* source = zip_source_buffer_create(memory.data(), memory.size(), 0, &zipError);
+    api->error_init(&zipError);
+    zip_source_t* source = api->source_buffer_create(memory.data(), memory.size(), 0, &zipError);
     if (source == nullptr) {
-        std::string text = ErrorText(&zipError);
-        zip_error_fini(&zipError);
+        std::string text = ErrorText(*api, &zipError);
+        api->error_fini(&zipError);
         memory.clear();
         return Fail("open zip archive", text);
     }
-    zip* opened = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    zip* opened = api->open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
     if (opened == nullptr) {
-        std::string text = ErrorText(&zipError);
-        zip_error_fini(&zipError);
-        zip_source_free(source);
+        std::string text = ErrorText(*api, &zipError);
+        api->error_fini(&zipError);
+        api->source_free(source);
         memory.clear();
         return Fail("open zip archive", text);
     }
-    zip_error_fini(&zipError);
+    api->error_fini(&zipError);
     return Adopt(opened);
 }
 
 bool ZipArchive::Adopt(zip* opened) {
+    const ZipApi& api = *bound;
     archive = opened;
-    zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_int64_t count = api.get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+        api.stat_init(&stat);
+        if (api.stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             !(stat.valid & ZIP_STAT_NAME)) {
-            std::string text = "entry " + std::to_string(i) + ": " + zip_strerror(archive);
+            std::string text = "entry " + std::to_string(i) + ": " + api.strerror(archive);
             Close();
             return Fail("open zip archive", text);
         }
@@ -142,24 +241,25 @@ template <class Sink> bool ZipArchive::Stream(size_t index, uint64_t maxBytes, S
         error = "there is no entry " + std::to_string(index);
         return false;
     }
+    const ZipApi& api = *bound;
     const Entry& entry = entries[index];
     if (entry.size > maxBytes) {
         error =
             "entry '" + entry.name + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes";
         return false;
     }
-    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    zip_file_t* file = api.fopen_index(archive, index, 0);
     if (file == nullptr) {
-        error = "entry '" + entry.name + "': " + zip_strerror(archive);
+        error = "entry '" + entry.name + "': " + api.strerror(archive);
         return false;
     }
     uint8_t buffer[BUFFER];
     uint64_t total = 0;
     bool ok = true;
     for (;;) {
-        zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        zip_int64_t got = api.fread(file, buffer, sizeof buffer);
         if (got < 0) {
-            error = "entry '" + entry.name + "': " + zip_file_strerror(file);
+            error = "entry '" + entry.name + "': " + api.file_strerror(file);
             ok = false;
             break;
         }
@@ -181,8 +281,8 @@ template <class Sink> bool ZipArchive::Stream(size_t index, uint64_t maxBytes, S
         }
         sink(buffer, static_cast<size_t>(got));
     }
-    if (zip_fclose(file) != 0 && ok) {
-        error = "entry '" + entry.name + "': " + zip_strerror(archive);
+    if (api.fclose(file) != 0 && ok) {
+        error = "entry '" + entry.name + "': " + api.strerror(archive);
         ok = false;
     }
     if (ok && total != entry.size) {

@@ -21,9 +21,15 @@ struct zip; // libzip's archive handle
 
 namespace engine {
 
+class SharedLibrary;
+
 class ZipArchive {
 public:
     static constexpr uint64_t DEFAULT_MAX_ENTRY_BYTES = 64ull * 1024 * 1024;
+
+    // libzip, opened at the first archive on the desktop (engine/core/SharedLibrary.h). Without it every
+    // open fails with "libzip is not available: <reason>".
+    static SharedLibrary& Library();
 
     struct Entry {
         std::string name;

@@ -1,5 +1,6 @@
-// SHA-256 written out (FIPS 180-4) for the web build, which has no OpenSSL; the desktop's Sha256::Of is
-// OpenSSL's (engine/io/Sha256OpenSsl.cpp). Both builds run the same known-answer tests.
+// SHA-256 written out (FIPS 180-4), on every platform: the web build has no OpenSSL, and on the desktop the
+// digest of a save file is not worth mapping libcrypto before the first frame (it comes later with libcurl
+// or libzip when a download needs them). The known-answer tests cover it.
 #include "engine/io/Sha256.h"
 
 namespace engine {
