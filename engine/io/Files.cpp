@@ -74,11 +74,13 @@ template <class Container> int ReadAll(const std::filesystem::path& file, Contai
     }
     out.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
+    // The file may have grown since fstat: once the stated size is in, what follows is read into a small
+    // buffer first, so the usual file (no more bytes) is held at its size, not at a grown vector's capacity
+    // (twice the file, for as long as the caller keeps it: a font face keeps its file for the run).
+    char more[4096];
     for (;;) {
-        if (done == out.size()) {
-            out.resize(out.size() + CHUNK); // the file may have grown since fstat
-        }
-        ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+        bool full = done == out.size();
+        ssize_t got = full ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + done, out.size() - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -89,6 +91,9 @@ template <class Container> int ReadAll(const std::filesystem::path& file, Contai
         }
         if (got == 0) {
             break;
+        }
+        if (full) {
+            out.insert(out.end(), more, more + got);
         }
         done += static_cast<size_t>(got);
     }

@@ -556,6 +556,7 @@ private:
         // Parts that differ only in colour, glow and line width become one draw.
         entry.materials = MeshMerger::Merge(*mesh, entry.materials, materials).materials;
         mesh->MarkChanged();
+        mesh->TrimToSize(); // the cache keeps it for the run: the streams were built by appending
         entry.mesh = mesh;
         meshes.push_back(std::move(entry));
         return true;

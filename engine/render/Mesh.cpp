@@ -153,6 +153,19 @@ void Mesh::MarkChanged() {
     Changed();
 }
 
+void Mesh::TrimToSize() {
+    Positions.shrink_to_fit();
+    Normals.shrink_to_fit();
+    Uvs.shrink_to_fit();
+    Colors.shrink_to_fit();
+    Emissions.shrink_to_fit();
+    Joints.shrink_to_fit();
+    Weights.shrink_to_fit();
+    OutlineNormals.shrink_to_fit();
+    Indices.shrink_to_fit();
+    SubMeshes.shrink_to_fit();
+}
+
 std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
     auto mesh = std::make_shared<Mesh>();
     mesh->Name = "Box";

@@ -63,6 +63,9 @@ public:
     void GroupOutlinedFirst();
     // Call after editing the streams: bounds are recomputed and the GPU copy is made again.
     void MarkChanged();
+    // Gives back what the streams hold beyond their size (a stream built by appending keeps up to twice its
+    // size): for a mesh that is finished and kept, as an imported or combined one is.
+    void TrimToSize();
 
     // Simple shapes, centred on the origin, outward-facing, with UVs.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);

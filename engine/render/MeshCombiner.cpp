@@ -195,6 +195,7 @@ SkinnedMeshRenderer* MeshCombiner::Combine(GameObject& host, const std::vector<S
     MeshMerger::Result merged =
         MeshMerger::Merge(*mesh, partMaterials, materials, looks != Looks::KeepMaterials);
     mesh->MarkChanged();
+    mesh->TrimToSize(); // kept as long as its holder: the streams were built by appending
 
     std::vector<std::shared_ptr<Material>> slots;
     for (int index : merged.materials) {

@@ -129,3 +129,19 @@ TEST(FilesDeathTest, CrashMidWriteKeepsTheOldFile) {
     EXPECT_TRUE(Files::Exists(dir / "save.json.other"));
     EXPECT_EQ(Files::ReadText(file), "old content");
 }
+
+TEST(Files, AReadHoldsTheFileAtItsSizeAndTakesWhatFollowsTheStatedSize) {
+    auto dir = Fresh("read-size");
+    std::vector<uint8_t> font(224 * 1024 + 7, 0x5a); // what a font face keeps for the run
+    ASSERT_TRUE(Files::WriteBytesAtomic(dir / "face.ttf", font));
+    auto read = Files::ReadBytes(dir / "face.ttf");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, font);
+    EXPECT_EQ(read->capacity(), font.size()); // not the doubled buffer a grown vector keeps
+
+    // Files the kernel states as empty still hold text, read past the stated size in several pieces.
+    auto maps = Files::ReadText("/proc/self/maps");
+    ASSERT_TRUE(maps);
+    EXPECT_NE(maps->find("[stack]"), std::string::npos);
+    EXPECT_GT(maps->size(), 4096u);
+}
