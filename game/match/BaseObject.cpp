@@ -4,11 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshCombiner.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
+#include "engine/render/ShownParts.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/AnswerArea.h"
 
@@ -210,6 +212,16 @@ void BaseObject::SetUp(engine::GameObject& root) {
             area.ringJoint = ring;
             area.floorJoints = std::move(tiles);
         }
+        // A round shows one floor plate and two to four areas: what it leaves out is not drawn at all.
+        auto& parts = drawn->Owner().AddComponent<engine::ShownParts>();
+        parts.Track(*drawn);
+        // Seen from the match camera all match: the nearer parts first, so the depth test spares what lies
+        // behind them (the platform under the areas, the far rim).
+        if (const engine::Camera* camera = engine::Camera::Main()) {
+            parts.OrderNearFirst(glm::vec3(root.GetTransform().WorldToLocal() *
+                                           glm::vec4(camera->GetTransform().Position(), 1.0f)));
+        }
+        shownParts = &parts;
     }
     shown = static_cast<int>(answerAreas.size());
 }
@@ -267,6 +279,9 @@ void BaseObject::ShowAreas(int count) {
         }
     }
     shown = count;
+    if (engine::ShownParts* parts = shownParts.Get()) {
+        parts->Refresh();
+    }
 }
 
 AnswerArea* BaseObject::ShownArea(int answer) const {

@@ -6,6 +6,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/AnswerArea.h"
@@ -13,6 +14,7 @@
 #include "tests/game/match/MatchFixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace match_tests {
 namespace {
@@ -129,6 +131,80 @@ TEST_F(ArenaFloorTest, AreasAndPlatesTheRoundDoesNotUseDrawNothing) {
         EXPECT_EQ(floor->JointHidden(joint), isSmallerPlate) << floor->Bone(joint)->Name();
     }
     EXPECT_EQ(Draws().size(), 1u);
+}
+
+// What a round leaves out is not in the draw at all (not even shrunk to a point: no vertex of it is shaded),
+// and a part shown again later comes back whole, its outline included.
+TEST_F(ArenaFloorTest, ARoundDrawsTheTrianglesOfItsShownPartsOnly) {
+    engine::SkinnedMeshRenderer* floor = Floor();
+    ASSERT_NE(floor, nullptr);
+    const engine::Mesh& mesh = *floor->GetMesh();
+    // The triangles (and lined ones) drawn per part, and whether the outline pass takes exactly the lined.
+    struct Drawn {
+        std::map<const engine::GameObject*, size_t> triangles;
+        size_t total = 0;
+    };
+    auto drawn = [&]() {
+        Drawn out;
+        const engine::SubMesh sub = mesh.GetSubMesh(0);
+        EXPECT_EQ(mesh.SubMeshCount(), 1u);
+        size_t lined = 0;
+        for (uint32_t i = sub.indexStart; i < sub.indexStart + sub.indexCount; i += 3) {
+            const uint32_t v = mesh.Indices[i];
+            out.triangles[floor->Bone(mesh.Joints[v].x)]++;
+            ++out.total;
+            bool hasLine = false;
+            for (uint32_t k = 0; k < 3; ++k) {
+                hasLine = hasLine || glm::length(mesh.OutlineNormals[mesh.Indices[i + k]]) > 0.0f;
+            }
+            if (hasLine) {
+                EXPECT_LT(i - sub.indexStart, sub.outlineCount) << "a lined triangle after the outline range";
+                ++lined;
+            }
+        }
+        EXPECT_EQ(sub.outlineCount, lined * 3) << "the outline pass draws every lined triangle, no more";
+        return out;
+    };
+    auto own = [](const engine::GameObject& part) {
+        return part.GetComponent<engine::MeshRenderer>()->GetMesh()->TriangleCount();
+    };
+    auto expectWhole = [&](const Drawn& d, const engine::GameObject& part, bool shown) {
+        const auto it = d.triangles.find(&part);
+        EXPECT_EQ(it == d.triangles.end() ? 0u : it->second, shown ? own(part) : 0u) << part.Name();
+    };
+    auto check = [&](int answers) {
+        arena->ShowAreas(answers);
+        world.Step();
+        const Drawn d = drawn();
+        size_t expected = 0;
+        for (size_t joint = 0; joint < floor->BoneCount(); ++joint) {
+            const engine::GameObject& part = *floor->Bone(joint);
+            expectWhole(d, part, part.ActiveInHierarchy());
+            expected += part.ActiveInHierarchy() ? own(part) : 0;
+        }
+        EXPECT_EQ(d.total, expected) << answers << " answers";
+        return d.total;
+    };
+    const size_t two = check(2);
+    for (int i = 2; i < 4; ++i) {
+        const game::AnswerArea& area = *arena->answerAreas[static_cast<size_t>(i)];
+        EXPECT_FALSE(area.Owner().ActiveInHierarchy());
+        for (const auto& tile : area.renderers) {
+            expectWhole(drawn(), tile->Owner(), false);
+        }
+    }
+    const size_t three = check(3);
+    expectWhole(drawn(), arena->answerAreas[2]->ringSR->Owner(), true);
+    const size_t four = check(4);
+    EXPECT_LT(two, three);
+    EXPECT_LT(three, four);
+    EXPECT_EQ(check(2), two) << "back to two: the same list";
+    // Every part together is what the arena's model holds.
+    size_t all = 0;
+    for (size_t joint = 0; joint < floor->BoneCount(); ++joint) {
+        all += own(*floor->Bone(joint));
+    }
+    EXPECT_LT(four, all) << "the two smaller plates stay out of a four-answer round";
 }
 
 } // namespace
