@@ -1,5 +1,6 @@
 #include "engine/render/MeshOrder.h"
 
+#include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
@@ -80,6 +81,82 @@ void MeshOrder::NearFirst(Mesh& mesh, const glm::vec3& eye) {
         SortRange(mesh, sub.indexStart + lined, end, eye, parent, sums);
     }
     mesh.MarkChanged();
+}
+
+size_t MeshOrder::DropUnseen(Mesh& mesh, const std::function<bool(const glm::vec3&, float)>& mightSee,
+                             const std::vector<bool>& moving) {
+    const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
+    if (mesh.Indices.empty() || std::any_of(mesh.Indices.begin(), mesh.Indices.end(),
+                                            [vertices](uint32_t i) { return i >= vertices; })) {
+        return 0;
+    }
+    std::vector<uint32_t> parent(vertices);
+    std::iota(parent.begin(), parent.end(), 0u);
+    const size_t triangles = mesh.Indices.size() / 3;
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t* index = &mesh.Indices[t * 3];
+        const uint32_t root = Root(parent, index[0]);
+        parent[Root(parent, index[1])] = root;
+        parent[Root(parent, index[2])] = Root(parent, root);
+    }
+    // Per piece (by its root vertex): its bounds, then whether it stays.
+    std::vector<Bounds> bounds(vertices);
+    std::vector<uint8_t> stays(vertices, 0);
+    const bool skinned = mesh.IsSkinned() && mesh.Weights.size() == vertices;
+    for (size_t i = 0; i < mesh.Indices.size(); ++i) {
+        const uint32_t v = mesh.Indices[i];
+        const uint32_t root = Root(parent, v);
+        bounds[root].Encapsulate(mesh.Positions[v]);
+        if (skinned && !moving.empty()) {
+            for (int j = 0; j < 4; ++j) {
+                const size_t joint = mesh.Joints[v][j];
+                if (mesh.Weights[v][j] > 0.0f && joint < moving.size() && moving[joint]) {
+                    stays[root] = 1;
+                }
+            }
+        }
+    }
+    std::vector<uint8_t> asked(vertices, 0);
+    for (size_t i = 0; i < mesh.Indices.size(); ++i) {
+        const uint32_t root = Root(parent, mesh.Indices[i]);
+        if (asked[root] != 0) {
+            continue;
+        }
+        asked[root] = 1;
+        if (stays[root] == 0) {
+            const glm::vec3 centre = bounds[root].Center();
+            stays[root] = mightSee(centre, glm::length(bounds[root].Extents())) ? 1 : 0;
+        }
+    }
+    std::vector<uint32_t> kept;
+    kept.reserve(mesh.Indices.size());
+    std::vector<SubMesh> subs;
+    for (size_t s = 0; s < mesh.SubMeshCount(); ++s) {
+        const SubMesh sub = mesh.GetSubMesh(s);
+        const uint32_t end =
+            std::min<uint32_t>(sub.indexStart + sub.indexCount, static_cast<uint32_t>(mesh.Indices.size()));
+        SubMesh out{static_cast<uint32_t>(kept.size()), 0, sub.outlineCount};
+        uint32_t lined = 0;
+        for (uint32_t i = sub.indexStart; i + 3 <= end; i += 3) {
+            if (stays[Root(parent, mesh.Indices[i])] == 0) {
+                continue;
+            }
+            kept.insert(kept.end(), mesh.Indices.begin() + i, mesh.Indices.begin() + i + 3);
+            lined += sub.outlineCount != SubMesh::ALL && i - sub.indexStart < sub.outlineCount ? 3 : 0;
+        }
+        out.indexCount = static_cast<uint32_t>(kept.size()) - out.indexStart;
+        if (sub.outlineCount != SubMesh::ALL) {
+            out.outlineCount = lined;
+        }
+        subs.push_back(out);
+    }
+    const size_t dropped = (mesh.Indices.size() - kept.size()) / 3;
+    if (dropped > 0) {
+        mesh.Indices = std::move(kept);
+        mesh.SubMeshes = std::move(subs);
+        mesh.MarkChanged();
+    }
+    return dropped;
 }
 
 } // namespace engine
