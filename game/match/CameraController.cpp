@@ -70,41 +70,41 @@ CameraController::Sight CameraController::Reach(const engine::Bounds& ground) co
     sight.halfHeight = halfHeight;
     sight.halfWidth = halfWidth;
 
-    // Samples of (1 - s) x framed(aspect) + s x (winner + WINNER_OFFSET): the framed line, the move, its end.
-    constexpr int ASPECTS = 9;
-    constexpr int GROUND = 4; // per side
-    constexpr int STEPS = 13;
+    // Samples of (1 - s) x framed(aspect) + s x (winner + WINNER_OFFSET): the framed line, the move, its end;
+    // a rough set first, which rules most pieces out (or in) quickly.
     const glm::vec3 size = ground.Size();
-    float longest = 0.0f;
-    for (int a = 0; a < ASPECTS; ++a) {
-        const glm::vec3 from = framed(MIN_ASPECT + (MAX_ASPECT - MIN_ASPECT) * a / (ASPECTS - 1));
-        for (int gx = 0; gx < GROUND; ++gx) {
-            for (int gz = 0; gz < GROUND; ++gz) {
-                const glm::vec3 winner(ground.min.x + size.x * gx / (GROUND - 1), ground.Center().y,
-                                       ground.min.z + size.z * gz / (GROUND - 1));
-                const glm::vec3 to = winner + WINNER_OFFSET;
-                longest = std::max(longest, glm::distance(from, to));
-                for (int k = 0; k < STEPS; ++k) {
-                    const float s = static_cast<float>(k) / (STEPS - 1);
-                    sight.eyes.push_back(from + s * (to - from));
+    auto sample = [&](int aspects, int grounds, int steps, std::vector<glm::vec3>& eyes) {
+        float longest = 0.0f;
+        for (int a = 0; a < aspects; ++a) {
+            const glm::vec3 from = framed(MIN_ASPECT + (MAX_ASPECT - MIN_ASPECT) * a / (aspects - 1));
+            for (int gx = 0; gx < grounds; ++gx) {
+                for (int gz = 0; gz < grounds; ++gz) {
+                    const glm::vec3 winner(ground.min.x + size.x * gx / (grounds - 1), ground.Center().y,
+                                           ground.min.z + size.z * gz / (grounds - 1));
+                    const glm::vec3 to = winner + WINNER_OFFSET;
+                    longest = std::max(longest, glm::distance(from, to));
+                    for (int k = 0; k < steps; ++k) {
+                        const float s = static_cast<float>(k) / (steps - 1);
+                        eyes.push_back(from + s * (to - from));
+                    }
                 }
             }
         }
-    }
-    // Half a step of each sampled quantity, added up: the furthest any true place lies from a sample.
-    const float aspectStep = glm::distance(framed(MIN_ASPECT), framed(MAX_ASPECT)) / (ASPECTS - 1);
-    const float groundStep = glm::length(glm::vec2(size.x, size.z)) / (GROUND - 1);
-    sight.spacing = 0.5f * (aspectStep + groundStep + size.y + longest / (STEPS - 1));
+        // Half a step of each sampled quantity, added up: the furthest any true place lies from a sample.
+        const float aspectStep = glm::distance(framed(MIN_ASPECT), framed(MAX_ASPECT)) / (aspects - 1);
+        const float groundStep = glm::length(glm::vec2(size.x, size.z)) / (grounds - 1);
+        return 0.5f * (aspectStep + groundStep + size.y + longest / (steps - 1));
+    };
+    sight.roughSpacing = sample(3, 2, 4, sight.roughEyes);
+    sight.spacing = sample(7, 3, 9, sight.eyes);
     return sight;
 }
 
-bool CameraController::Sight::MightSee(const glm::vec3& centre, float radius) const {
-    if (everything) {
-        return true;
-    }
+bool CameraController::Sight::Sees(const std::vector<glm::vec3>& from, float apart, const glm::vec3& centre,
+                                   float radius) const {
     constexpr float MARGIN = 2.0f; // degrees, for rounding and the outline's few pixels
-    const float reach = radius + spacing;
-    for (const glm::vec3& eye : eyes) {
+    const float reach = radius + apart;
+    for (const glm::vec3& eye : from) {
         const glm::vec3 v = centre - eye;
         const float distance = glm::length(v);
         if (distance <= reach * 1.05f) {
@@ -130,4 +130,8 @@ bool CameraController::Sight::MightSee(const glm::vec3& centre, float radius) co
     return false;
 }
 
+bool CameraController::Sight::MightSee(const glm::vec3& centre, float radius) const {
+    // The rough samples with their wider margin see a superset of what the fine ones see.
+    return everything || (Sees(roughEyes, roughSpacing, centre, radius) && Sees(eyes, spacing, centre, radius));
+}
 } // namespace game
