@@ -159,4 +159,125 @@ size_t MeshOrder::DropUnseen(Mesh& mesh, const std::function<bool(const glm::vec
     return dropped;
 }
 
+MeshOrder::Trimmed MeshOrder::TrimFacing(Mesh& mesh, const std::vector<glm::vec3>& corners,
+                                         const std::vector<glm::vec3>& samples, float minAngle,
+                                         const std::vector<bool>& moving) {
+    Trimmed trimmed;
+    const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
+    if (mesh.Indices.empty() || corners.empty() ||
+        std::any_of(mesh.Indices.begin(), mesh.Indices.end(),
+                    [vertices](uint32_t i) { return i >= vertices; })) {
+        return trimmed;
+    }
+    const bool skinned = mesh.IsSkinned() && mesh.Weights.size() == vertices;
+    const bool lines = mesh.OutlineNormals.size() == vertices;
+    auto still = [&](uint32_t v) {
+        if (!skinned || moving.empty()) {
+            return true;
+        }
+        for (int j = 0; j < 4; ++j) {
+            const size_t joint = mesh.Joints[v][j];
+            if (mesh.Weights[v][j] > 0.0f && joint < moving.size() && moving[joint]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // -1: faces away from every corner; 1: faces every one squarely and is wide enough; 0: either way.
+    auto facing = [&](const uint32_t* t) {
+        const glm::vec3& a = mesh.Positions[t[0]];
+        const glm::vec3& b = mesh.Positions[t[1]];
+        const glm::vec3& c = mesh.Positions[t[2]];
+        const glm::vec3 cross = glm::cross(b - a, c - a);
+        const float area2 = glm::length(cross);
+        if (area2 < 1e-12f || !still(t[0]) || !still(t[1]) || !still(t[2])) {
+            return 0;
+        }
+        const glm::vec3 n = cross / area2;
+        int away = 0;
+        int toward = 0;
+        for (const glm::vec3& eye : corners) {
+            const float side = glm::dot(n, eye - a);
+            away += side < 0.0f ? 1 : 0;
+            toward += side > 0.0f ? 1 : 0;
+        }
+        if (away == static_cast<int>(corners.size())) {
+            return -1;
+        }
+        if (toward != static_cast<int>(corners.size())) {
+            return 0;
+        }
+        // Its narrowest altitude, as seen from each sample: foreshortened by the slant, over the distance.
+        const float longest = std::max({glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+        const float altitude = area2 / longest;
+        const glm::vec3 centre = (a + b + c) / 3.0f;
+        for (const glm::vec3& eye : samples) {
+            const glm::vec3 to = eye - centre;
+            const float distance = glm::length(to);
+            const float far = distance + longest;
+            if (distance <= longest || glm::dot(n, to) / distance * altitude / far < minAngle) {
+                return 0;
+            }
+        }
+        return 1;
+    };
+    auto lined = [&](const uint32_t* t) {
+        if (!lines) {
+            return true;
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (glm::dot(mesh.OutlineNormals[t[k]], mesh.OutlineNormals[t[k]]) > 0.0f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<uint32_t> kept;
+    kept.reserve(mesh.Indices.size());
+    std::vector<SubMesh> subs;
+    for (size_t s = 0; s < mesh.SubMeshCount(); ++s) {
+        const SubMesh sub = mesh.GetSubMesh(s);
+        const uint32_t end =
+            std::min<uint32_t>(sub.indexStart + sub.indexCount, static_cast<uint32_t>(mesh.Indices.size()));
+        SubMesh out{static_cast<uint32_t>(kept.size()), 0, sub.outlineCount};
+        if (sub.outlineCount == SubMesh::ALL) {
+            // The outline pass draws all of it, the unlined triangles' backs too: left as it is.
+            kept.insert(kept.end(), mesh.Indices.begin() + sub.indexStart, mesh.Indices.begin() + end);
+            out.indexCount = end - sub.indexStart;
+            subs.push_back(out);
+            continue;
+        }
+        const uint32_t linedEnd = std::min(end, sub.indexStart + sub.outlineCount);
+        std::vector<uint32_t> unlined;
+        for (uint32_t i = sub.indexStart; i + 3 <= end; i += 3) {
+            const uint32_t* t = &mesh.Indices[i];
+            const bool inLined = i < linedEnd;
+            const int face = facing(t);
+            if (!inLined || !lined(t)) {
+                if (face < 0) {
+                    ++trimmed.dropped;
+                } else {
+                    unlined.insert(unlined.end(), t, t + 3);
+                }
+            } else if (face > 0) {
+                ++trimmed.unlined;
+                unlined.insert(unlined.end(), t, t + 3);
+            } else {
+                kept.insert(kept.end(), t, t + 3);
+            }
+        }
+        const auto linedCount = static_cast<uint32_t>(kept.size()) - out.indexStart;
+        kept.insert(kept.end(), unlined.begin(), unlined.end());
+        out.indexCount = static_cast<uint32_t>(kept.size()) - out.indexStart;
+        out.outlineCount = linedCount;
+        subs.push_back(out);
+    }
+    if (trimmed.dropped > 0 || trimmed.unlined > 0) {
+        mesh.Indices = std::move(kept);
+        mesh.SubMeshes = std::move(subs);
+        mesh.MarkChanged();
+    }
+    return trimmed;
+}
+
 } // namespace engine

@@ -26,6 +26,19 @@ public:
     // radius)` is asked about each piece's bounding sphere, in the mesh's space. A piece with a vertex on a
     // joint marked in `moving` stays whatever its place, as its bones take it elsewhere. Sub-meshes keep
     // their order and their lined triangles first. Returns how many triangles were left out.
+    // For a mesh seen only from places inside the convex hull of `corners` (in the mesh's space): a triangle
+    // without a line that faces away from all of them is dropped (the toon pass culls it, the outline pass
+    // never draws it); a lined one that faces all of them, and spans at least `minAngle` (radians, across its
+    // narrowest, foreshortened, from each of `samples`) so that the outline's push cannot turn it round,
+    // leaves the lined range (the outline pass, which culls what faces the camera, would only set it up).
+    // Triangles with a vertex on a joint marked in `moving` stay as they are.
+    struct Trimmed {
+        size_t dropped = 0;
+        size_t unlined = 0;
+    };
+    static Trimmed TrimFacing(Mesh& mesh, const std::vector<glm::vec3>& corners,
+                              const std::vector<glm::vec3>& samples, float minAngle,
+                              const std::vector<bool>& moving = {});
     static size_t DropUnseen(Mesh& mesh,
                              const std::function<bool(const glm::vec3& centre, float radius)>& mightSee,
                              const std::vector<bool>& moving = {});

@@ -1,7 +1,6 @@
 #include "engine/render/ShownParts.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshOrder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <algorithm>
@@ -67,6 +66,15 @@ uint64_t ShownParts::ShownJoints() const {
     return shown;
 }
 
+size_t ShownParts::WholeTriangles(size_t joint) const {
+    if (joint >= 64) {
+        return 0;
+    }
+    return static_cast<size_t>(
+        std::count_if(triangleJoints.begin(), triangleJoints.end(),
+                      [joint](uint64_t joints) { return (joints & (uint64_t{1} << joint)) != 0; }));
+}
+
 bool ShownParts::Refresh() {
     if (mesh == nullptr || renderer.Get() == nullptr || renderer->GetMesh() != mesh) {
         return false;
@@ -109,13 +117,14 @@ bool ShownParts::Refresh() {
     return !same;
 }
 
-void ShownParts::OrderNearFirst(const glm::vec3& eye) {
+void ShownParts::Rework(const std::function<void(Mesh& whole)>& edit) {
     if (mesh == nullptr) {
         return;
     }
     mesh->Indices = whole;
     mesh->SubMeshes = wholeSubs;
-    MeshOrder::NearFirst(*mesh, eye);
+    edit(*mesh);
+    mesh->MarkChanged();
     Capture();
     Refresh();
 }

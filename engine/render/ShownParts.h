@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -32,11 +33,12 @@ public:
     // Hands the mesh the triangles of which some vertex has a weighted joint whose bone is shown (active and
     // still there). True when the list changed, and the mesh is then uploaded again before its next draw.
     bool Refresh();
-    // Orders the whole list near-first for `eye` (in the mesh's space, see MeshOrder) and draws the shown
-    // part of it.
-    void OrderNearFirst(const glm::vec3& eye);
+    // Edits the whole list (reorders or trims it, see MeshOrder) and draws the shown part of it.
+    void Rework(const std::function<void(Mesh& whole)>& edit);
 
     size_t WholeTriangles() const { return whole.size() / 3; }
+    // Those of the whole list that `joint` moves.
+    size_t WholeTriangles(size_t joint) const;
 
     void OnLateUpdate() override { Refresh(); }
     void DemandFrames(FrameDemand& demand) const override {} // reacts only

@@ -1,6 +1,5 @@
 #include "game/match/ArenaBuilder.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/BlobShadow.h"
@@ -25,10 +24,10 @@
 #include "game/match/Character.h"
 #include "game/match/FinisherController.h"
 #include "game/match/MatchEffects.h"
+#include "game/match/MatchView.h"
 #include "game/match/PlayerController.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace game {
 namespace {
@@ -72,53 +71,6 @@ glm::vec3 Vec3(const nlohmann::json& value, const glm::vec3& fallback) {
         return fallback;
     }
     return glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
-}
-
-// Where a winner can stand when the camera closes in: over the platform of arena `number`, up to the player's
-// raised stance (empty when the model is missing).
-engine::Bounds WinnerGround(int number) {
-    engine::Bounds ground;
-    auto model = engine::Model::Load("QuestionBase" + std::to_string(number));
-    const int node = model != nullptr ? model->FindNode("Platform") : -1;
-    if (node < 0 || model->Nodes()[node].mesh < 0) {
-        return ground;
-    }
-    const auto& mesh = model->Meshes()[static_cast<size_t>(model->Nodes()[node].mesh)].mesh;
-    if (mesh == nullptr) {
-        return ground;
-    }
-    // The platform hangs from the root, which stands at the origin unturned.
-    for (const glm::vec3& p : mesh->Positions) {
-        ground.Encapsulate(glm::vec3(p.x, 0.0f, p.z) + model->Nodes()[node].translation);
-    }
-    ground.max.y = ground.min.y + 0.35f;
-    return ground;
-}
-
-// The joints of `combined` whose bones an animator below `root` moves (or moves an ancestor of).
-std::vector<bool> MovingJoints(engine::GameObject& root, const engine::SkinnedMeshRenderer& combined) {
-    std::vector<const engine::GameObject*> animated;
-    for (engine::Animator* animator : root.GetComponentsInChildren<engine::Animator>()) {
-        for (const auto& clip : animator->Clips()) {
-            for (const auto& channel : clip->channels) {
-                engine::GameObject* node =
-                    channel.target.empty() ? &animator->Owner() : animator->Owner().FindChild(channel.target);
-                if (node != nullptr) {
-                    animated.push_back(node);
-                }
-            }
-        }
-    }
-    std::vector<bool> moving(combined.BoneCount(), false);
-    for (size_t j = 0; j < combined.BoneCount(); ++j) {
-        for (const engine::GameObject* node = combined.Bone(j); node != nullptr; node = node->Parent()) {
-            if (std::find(animated.begin(), animated.end(), node) != animated.end()) {
-                moving[j] = true;
-                break;
-            }
-        }
-    }
-    return moving;
 }
 
 } // namespace
@@ -262,26 +214,9 @@ FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::C
             const auto* framing =
                 camera != nullptr ? camera->Owner().GetComponent<CameraController>() : nullptr;
             if (combined != nullptr && framing != nullptr && combined->GetMesh()) {
-                const auto started = std::chrono::steady_clock::now();
-                const CameraController::Sight sight = framing->Reach(WinnerGround(ARENA_NUMBER));
-                const glm::mat4 toWorld = scenery.GetTransform().LocalToWorld();
-                const float scale =
-                    std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
-                              glm::length(glm::vec3(toWorld[2]))});
-                const size_t before = combined->GetMesh()->TriangleCount();
-                const size_t dropped = engine::MeshOrder::DropUnseen(
-                    *combined->GetMesh(),
-                    [&](const glm::vec3& centre, float radius) {
-                        return sight.MightSee(glm::vec3(toWorld * glm::vec4(centre, 1.0f)), radius * scale);
-                    },
-                    MovingJoints(scenery, *combined));
-                engine::Log::Debug("The scenery '" + theme.inGameEnvironment + "' draws " +
-                                   std::to_string(before - dropped) + " of its " + std::to_string(before) +
-                                   " triangles: the rest is never in the match camera's view (" +
-                                   std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                      std::chrono::steady_clock::now() - started)
-                                                      .count()) +
-                                   " us).");
+                MatchView::Fit(*combined->GetMesh(), *combined, scenery.GetTransform().LocalToWorld(),
+                               *framing, MatchView::AnimatedJoints(scenery, *combined), true,
+                               "The scenery '" + theme.inGameEnvironment + "'");
             }
             // Seen from one place all match: the props in front are drawn before the floor and walls behind
             // them, which then shade only what still shows.

@@ -95,6 +95,14 @@ CameraController::Sight CameraController::Reach(const engine::Bounds& ground) co
         const float groundStep = glm::length(glm::vec2(size.x, size.z)) / (grounds - 1);
         return 0.5f * (aspectStep + groundStep + size.y + longest / (steps - 1));
     };
+    // The tween's places are blends of a framed place and a winner's: inside the hull of the extremes.
+    sight.corners = {framed(MIN_ASPECT), framed(MAX_ASPECT)};
+    for (int k = 0; k < 8; ++k) {
+        sight.corners.push_back(glm::vec3((k & 1) ? ground.max.x : ground.min.x,
+                                          (k & 2) ? ground.max.y : ground.min.y,
+                                          (k & 4) ? ground.max.z : ground.min.z) +
+                                WINNER_OFFSET);
+    }
     sight.roughSpacing = sample(3, 2, 4, sight.roughEyes);
     sight.spacing = sample(7, 3, 9, sight.eyes);
     return sight;
@@ -132,6 +140,7 @@ bool CameraController::Sight::Sees(const std::vector<glm::vec3>& from, float apa
 
 bool CameraController::Sight::MightSee(const glm::vec3& centre, float radius) const {
     // The rough samples with their wider margin see a superset of what the fine ones see.
-    return everything || (Sees(roughEyes, roughSpacing, centre, radius) && Sees(eyes, spacing, centre, radius));
+    return everything ||
+           (Sees(roughEyes, roughSpacing, centre, radius) && Sees(eyes, spacing, centre, radius));
 }
 } // namespace game

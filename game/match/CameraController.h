@@ -35,6 +35,7 @@ public:
         float farClip = 1e9f;
         bool everything = true; // a camera this cannot follow (turned sideways): it may see anything
 
+        std::vector<glm::vec3> corners;   // every place the camera passes lies inside their convex hull
         std::vector<glm::vec3> roughEyes; // fewer samples, further apart
         float roughSpacing = 0.0f;
 
@@ -42,7 +43,8 @@ public:
         bool MightSee(const glm::vec3& centre, float radius) const;
 
     private:
-        bool Sees(const std::vector<glm::vec3>& from, float apart, const glm::vec3& centre, float radius) const;
+        bool Sees(const std::vector<glm::vec3>& from, float apart, const glm::vec3& centre,
+                  float radius) const;
     };
     Sight Reach(const engine::Bounds& ground) const;
 

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ShownParts.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/BaseObject.h"
@@ -139,35 +140,59 @@ TEST_F(ArenaFloorTest, ARoundDrawsTheTrianglesOfItsShownPartsOnly) {
     engine::SkinnedMeshRenderer* floor = Floor();
     ASSERT_NE(floor, nullptr);
     const engine::Mesh& mesh = *floor->GetMesh();
-    // The triangles (and lined ones) drawn per part, and whether the outline pass takes exactly the lined.
+    // The triangles drawn per part. The outline pass takes only lined ones, and every lined one of a part
+    // that moves (the trapdoors, the areas and rings a layout moves); a still part's lined triangles that
+    // always face the camera squarely may be left to the toon pass.
     struct Drawn {
         std::map<const engine::GameObject*, size_t> triangles;
         size_t total = 0;
+    };
+    auto moves = [&](const engine::GameObject* part) {
+        for (const engine::GameObject* node = part; node != nullptr; node = node->Parent()) {
+            if (node->GetComponent<game::AnswerArea>() != nullptr ||
+                node->Name().find("Ring") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     };
     auto drawn = [&]() {
         Drawn out;
         const engine::SubMesh sub = mesh.GetSubMesh(0);
         EXPECT_EQ(mesh.SubMeshCount(), 1u);
-        size_t lined = 0;
         for (uint32_t i = sub.indexStart; i < sub.indexStart + sub.indexCount; i += 3) {
-            const uint32_t v = mesh.Indices[i];
-            out.triangles[floor->Bone(mesh.Joints[v].x)]++;
+            const engine::GameObject* part = floor->Bone(mesh.Joints[mesh.Indices[i]].x);
+            out.triangles[part]++;
             ++out.total;
             bool hasLine = false;
             for (uint32_t k = 0; k < 3; ++k) {
                 hasLine = hasLine || glm::length(mesh.OutlineNormals[mesh.Indices[i + k]]) > 0.0f;
             }
-            if (hasLine) {
-                EXPECT_LT(i - sub.indexStart, sub.outlineCount) << "a lined triangle after the outline range";
-                ++lined;
-            }
+            const bool inOutline = i - sub.indexStart < sub.outlineCount;
+            EXPECT_TRUE(hasLine || !inOutline) << "an unlined triangle in the outline pass";
+            EXPECT_TRUE(!hasLine || inOutline || !moves(part)) << part->Name() << " lost a line";
         }
-        EXPECT_EQ(sub.outlineCount, lined * 3) << "the outline pass draws every lined triangle, no more";
         return out;
     };
-    auto own = [](const engine::GameObject& part) {
-        return part.GetComponent<engine::MeshRenderer>()->GetMesh()->TriangleCount();
+    // A part's own triangles, less what the match camera can never show of it (the platform's hidden backs).
+    const engine::ShownParts* parts = floor->Owner().GetComponent<engine::ShownParts>();
+    ASSERT_NE(parts, nullptr);
+    auto own = [&](const engine::GameObject& part) {
+        return parts->WholeTriangles(static_cast<size_t>(floor->BoneIndex(part)));
     };
+    // Nothing is cut from what moves: the trapdoor tiles, and the areas and rings a layout moves.
+    for (const auto& handle : arena->answerAreas) {
+        const game::AnswerArea& area = *handle;
+        std::vector<const engine::GameObject*> moving{&area.ringSR->Owner(), area.Owner().FindChild("Pit")};
+        for (const auto& tile : area.renderers) {
+            moving.push_back(&tile->Owner());
+        }
+        for (const engine::GameObject* part : moving) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(own(*part), part->GetComponent<engine::MeshRenderer>()->GetMesh()->TriangleCount())
+                << part->Name();
+        }
+    }
     auto expectWhole = [&](const Drawn& d, const engine::GameObject& part, bool shown) {
         const auto it = d.triangles.find(&part);
         EXPECT_EQ(it == d.triangles.end() ? 0u : it->second, shown ? own(part) : 0u) << part.Name();
@@ -199,12 +224,7 @@ TEST_F(ArenaFloorTest, ARoundDrawsTheTrianglesOfItsShownPartsOnly) {
     EXPECT_LT(two, three);
     EXPECT_LT(three, four);
     EXPECT_EQ(check(2), two) << "back to two: the same list";
-    // Every part together is what the arena's model holds.
-    size_t all = 0;
-    for (size_t joint = 0; joint < floor->BoneCount(); ++joint) {
-        all += own(*floor->Bone(joint));
-    }
-    EXPECT_LT(four, all) << "the two smaller plates stay out of a four-answer round";
+    EXPECT_LT(four, parts->WholeTriangles()) << "the two smaller plates stay out of a four-answer round";
 }
 
 } // namespace
