@@ -260,6 +260,44 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return mesh;
 }
 
+int Mesh::SkinInfluences() const {
+    UpdateTraits();
+    return skinInfluences;
+}
+
+bool Mesh::HasEmission() const {
+    UpdateTraits();
+    return emissive;
+}
+
+void Mesh::UpdateTraits() const {
+    if (traitsVersion == Version()) {
+        return;
+    }
+    traitsVersion = Version();
+    const size_t count = Positions.size();
+    emissive = Emissions.size() == count &&
+               std::any_of(Emissions.begin(), Emissions.end(),
+                           [](const glm::vec4& e) { return e.x != 0.0f || e.y != 0.0f || e.z != 0.0f; });
+    if (!IsSkinned() || Weights.size() != count) {
+        skinInfluences = 0;
+        return;
+    }
+    skinInfluences = 1;
+    for (const glm::vec4& w : Weights) {
+        const int used = (w.x != 0.0f) + (w.y != 0.0f) + (w.z != 0.0f) + (w.w != 0.0f);
+        if (used > 2) {
+            skinInfluences = 4;
+            return;
+        }
+        // One joint but not all of it (or none): the weighted path keeps what the full one draws.
+        const float single = w.x + w.y + w.z + w.w;
+        if (used == 2 || single != 1.0f) {
+            skinInfluences = 2;
+        }
+    }
+}
+
 void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer) {
     if (Normals.size() != Positions.size()) {
         RecalculateNormals();
@@ -267,9 +305,51 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
     size_t count = Positions.size();
     bool hasUv = Uvs.size() == count;
     bool hasColor = Colors.size() == count;
-    bool hasSkin = IsSkinned() && Weights.size() == count;
+    const int influences = SkinInfluences();
+    bool hasSkin = influences > 0;
     bool hasOutline = OutlineNormals.size() == count;
-    bool hasEmission = Emissions.size() == count;
+    bool hasEmission = HasEmission();
+
+    // The skin as the program of `influences` joints reads it: the joints in use first (with their weights;
+    // a rigid skin has none, its one joint weighs 1), as bytes while they fit (a combined mesh has at most
+    // 56).
+    std::vector<glm::u8vec4> smallJoints;
+    std::vector<glm::u16vec4> packedJoints;
+    std::vector<float> packedWeights;
+    if (hasSkin) {
+        uint16_t largest = 0;
+        for (const glm::u16vec4& j : Joints) {
+            largest = std::max({largest, j.x, j.y, j.z, j.w});
+        }
+        packedJoints.resize(count, glm::u16vec4(0));
+        if (influences == 2) {
+            packedWeights.assign(count * 2, 0.0f);
+        }
+        for (size_t v = 0; v < count; ++v) {
+            if (influences == 4) {
+                packedJoints[v] = Joints[v];
+                continue;
+            }
+            int slot = 0;
+            for (int k = 0; k < 4 && slot < influences; ++k) {
+                if (Weights[v][k] != 0.0f) {
+                    packedJoints[v][slot] = Joints[v][k];
+                    if (influences == 2) {
+                        packedWeights[v * 2 + static_cast<size_t>(slot)] = Weights[v][k];
+                    }
+                    ++slot;
+                }
+            }
+        }
+        if (largest < 256) {
+            smallJoints.reserve(count);
+            for (const glm::u16vec4& j : packedJoints) {
+                smallJoints.emplace_back(j);
+            }
+        }
+    }
+    const size_t jointBytes = smallJoints.empty() ? sizeof(glm::u16vec4) : sizeof(glm::u8vec4);
+    const int weightComponents = influences == 4 ? 4 : (influences == 2 ? 2 : 0);
 
     // One buffer, one block per stream.
     size_t offsets[8] = {};
@@ -283,8 +363,9 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
     offsets[VertexLayout::NORMAL] = reserve(Bytes(count, sizeof(glm::vec3)));
     offsets[VertexLayout::UV] = hasUv ? reserve(Bytes(count, sizeof(glm::vec2))) : 0;
     offsets[VertexLayout::COLOR] = hasColor ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
-    offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::u16vec4))) : 0;
-    offsets[VertexLayout::WEIGHTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
+    offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, jointBytes)) : 0;
+    offsets[VertexLayout::WEIGHTS] =
+        weightComponents > 0 ? reserve(Bytes(count, sizeof(float) * static_cast<size_t>(weightComponents))) : 0;
     offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, sizeof(glm::vec3))) : 0;
     offsets[VertexLayout::EMISSION] = hasEmission ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
 
@@ -316,12 +397,23 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         glDisableVertexAttribArray(VertexLayout::COLOR);
     }
     if (hasSkin) {
-        upload(offsets[VertexLayout::JOINTS], Bytes(count, sizeof(glm::u16vec4)), Joints.data());
-        attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_SHORT, offsets[VertexLayout::JOINTS]);
-        upload(offsets[VertexLayout::WEIGHTS], Bytes(count, sizeof(glm::vec4)), Weights.data());
-        attribute(VertexLayout::WEIGHTS, 4, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+        if (smallJoints.empty()) {
+            upload(offsets[VertexLayout::JOINTS], Bytes(count, jointBytes), packedJoints.data());
+            attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_SHORT, offsets[VertexLayout::JOINTS]);
+        } else {
+            upload(offsets[VertexLayout::JOINTS], Bytes(count, jointBytes), smallJoints.data());
+            attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_BYTE, offsets[VertexLayout::JOINTS]);
+        }
     } else {
         glDisableVertexAttribArray(VertexLayout::JOINTS);
+    }
+    if (weightComponents == 4) {
+        upload(offsets[VertexLayout::WEIGHTS], Bytes(count, sizeof(glm::vec4)), Weights.data());
+        attribute(VertexLayout::WEIGHTS, 4, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+    } else if (weightComponents > 0) {
+        upload(offsets[VertexLayout::WEIGHTS], Bytes(packedWeights.size(), sizeof(float)), packedWeights.data());
+        attribute(VertexLayout::WEIGHTS, weightComponents, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+    } else {
         glDisableVertexAttribArray(VertexLayout::WEIGHTS);
     }
     if (hasOutline) {
