@@ -8,8 +8,9 @@ namespace engine {
 namespace {
 
 // Meshes: position, normal, UV, colour and the skin, in world space for the fragment stage. Only what the
-// variant's fragment stage reads is handed on (no UV without a picture, no glow for a mesh without any): the
-// software driver sets up every carried value of every triangle on the main thread.
+// variant's fragment stage reads is handed on (no UV without a picture, no glow for a mesh without any), packed
+// four floats at a time: the software driver sets up each four of every triangle on the main thread. So the
+// normal carries the eye offset's x, the offset's y and z share their four with the UV.
 constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,15 +19,12 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 7) in vec4 aEmission;
-out vec3 vNormal;
-#ifndef UNTEXTURED
-out vec2 vUv;
-#endif
+out vec4 vNormalEyeX;
+out vec4 vEyeYZUv;
 out vec4 vColor;
 #ifdef EMISSIVE
 out vec3 vEmission;
 #endif
-out float vFogDepth;
 void main() {
 #ifdef SKINNED
     mat4 model = SkinMatrix(aJoints, aWeights);
@@ -38,14 +36,16 @@ void main() {
     vColor = aColor;
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = normalMatrix * aNormal;
-#ifndef UNTEXTURED
-    vUv = aUv;
+    vec3 eye = EyeOffset(world);
+    vNormalEyeX = vec4(normalMatrix * aNormal, eye.x);
+#ifdef UNTEXTURED
+    vEyeYZUv = vec4(eye.yz, 0.0, 0.0);
+#else
+    vEyeYZUv = vec4(eye.yz, aUv);
 #endif
 #ifdef EMISSIVE
     vEmission = aEmission.rgb;
 #endif
-    vFogDepth = FogDepth(world);
     gl_Position = uViewProj * world;
 }
 )";
@@ -55,26 +55,23 @@ constexpr const char* TOON_FRAGMENT = R"(
 uniform vec4 _Color;
 uniform vec4 _Emission;
 uniform sampler2D _MainTex;
-in vec3 vNormal;
-#ifndef UNTEXTURED
-in vec2 vUv;
-#endif
+in vec4 vNormalEyeX;
+in vec4 vEyeYZUv;
 in vec4 vColor;
 #ifdef EMISSIVE
 in vec3 vEmission;
 #endif
-in float vFogDepth;
 out vec4 oColor;
 void main() {
-    vec4 base = _Color * MAIN_TEXTURE(vUv) * vColor;
-    vec3 n = normalize(vNormal);
+    vec4 base = _Color * MAIN_TEXTURE(vEyeYZUv.zw) * vColor;
+    vec3 n = normalize(vNormalEyeX.xyz);
     float facing = dot(n, -uLightDir);
     float band = smoothstep(-0.03, 0.03, facing) * 0.5 + smoothstep(0.42, 0.48, facing) * 0.5;
     vec3 lit = base.rgb * (uAmbient + uLightColor * band) + _Emission.rgb;
 #ifdef EMISSIVE
     lit += vEmission;
 #endif
-    oColor = vec4(ApplyFog(lit, vFogDepth), base.a);
+    oColor = vec4(ApplyFog(lit, length(vec3(vNormalEyeX.w, vEyeYZUv.xy))), base.a);
 }
 )";
 
@@ -88,7 +85,7 @@ layout(location = 4) in vec4 aJoints;
 layout(location = 5) in vec4 aWeights;
 layout(location = 6) in vec3 aOutlineNormal;
 uniform float _OtlWidth;
-out float vFogDepth;
+out vec3 vEye;
 void main() {
 #ifdef SKINNED
     mat4 model = SkinMatrix(aJoints, aWeights);
@@ -106,32 +103,30 @@ void main() {
         float pixels = _OtlWidth * length(aOutlineNormal) * uOutlineScale;
         clip.xy += direction * inversesqrt(length2) * pixels * 2.0 * uViewport.zw * clip.w;
     }
-    vFogDepth = FogDepth(world);
+    vEye = EyeOffset(world);
     gl_Position = clip;
 }
 )";
 
 constexpr const char* OUTLINE_FRAGMENT = R"(
 uniform vec4 _OtlColor;
-in float vFogDepth;
+in vec3 vEye;
 out vec4 oColor;
 void main() {
-    oColor = vec4(ApplyFog(_OtlColor.rgb, vFogDepth), 1.0);
+    oColor = vec4(ApplyFog(_OtlColor.rgb, length(vEye)), 1.0);
 }
 )";
 
 constexpr const char* UNLIT_FRAGMENT = R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-#ifndef UNTEXTURED
-in vec2 vUv;
-#endif
+in vec4 vNormalEyeX;
+in vec4 vEyeYZUv;
 in vec4 vColor;
-in float vFogDepth;
 out vec4 oColor;
 void main() {
-    vec4 base = _Color * MAIN_TEXTURE(vUv) * vColor;
-    oColor = vec4(ApplyFog(base.rgb, vFogDepth), base.a);
+    vec4 base = _Color * MAIN_TEXTURE(vEyeYZUv.zw) * vColor;
+    oColor = vec4(ApplyFog(base.rgb, length(vec3(vNormalEyeX.w, vEyeYZUv.xy))), base.a);
 }
 )";
 
@@ -142,12 +137,12 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 out vec2 vUv;
 out vec4 vColor;
-out float vFogDepth;
+out vec3 vEye;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vFogDepth = FogDepth(world);
+    vEye = EyeOffset(world);
     gl_Position = uViewProj * world;
 }
 )";
@@ -157,11 +152,11 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 in vec2 vUv;
 in vec4 vColor;
-in float vFogDepth;
+in vec3 vEye;
 out vec4 oColor;
 void main() {
     vec4 base = texture(_MainTex, vUv) * vColor * _Color;
-    oColor = vec4(ApplyFog(base.rgb, vFogDepth), base.a);
+    oColor = vec4(ApplyFog(base.rgb, length(vEye)), base.a);
 }
 )";
 
@@ -169,12 +164,12 @@ void main() {
 constexpr const char* BLOB_SHADOW_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vFogDepth;
+in vec3 vEye;
 out vec4 oColor;
 void main() {
     vec2 d = vUv * 2.0 - 1.0;
     float alpha = vColor.a * (1.0 - smoothstep(0.15, 1.0, dot(d, d)));
-    oColor = vec4(vColor.rgb, alpha * FogFactor(vFogDepth));
+    oColor = vec4(vColor.rgb, alpha * FogFactor(length(vEye)));
 }
 )";
 
@@ -184,11 +179,11 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 in vec2 vUv;
 in vec4 vColor;
-in float vFogDepth;
+in vec3 vEye;
 out vec4 oColor;
 void main() {
     vec4 base = texture(_MainTex, vUv) * vColor * _Color;
-    oColor = vec4(base.rgb * base.a * FogFactor(vFogDepth), 0.0);
+    oColor = vec4(base.rgb * base.a * FogFactor(length(vEye)), 0.0);
 }
 )";
 

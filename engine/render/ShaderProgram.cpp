@@ -27,10 +27,11 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uViewport;
 uniform float uOutlineScale;
 uniform vec3 uCameraPos;
-// How far a world point lies from the eye: the fog's distance, handed to the fragment stage as one float
-// (interpolated per pixel; the fog factor is still worked out per pixel, so its start and end stay sharp).
-float FogDepth(vec4 world) {
-    return length(world.xyz - uCameraPos);
+// Where a world point lies from the eye, in world axes: its length is the fog's distance. Handed to the
+// fragment stage as it is (an offset interpolates exactly across a triangle, a distance does not: a big floor
+// or sea would fog wrongly in its middle).
+vec3 EyeOffset(vec4 world) {
+    return world.xyz - uCameraPos;
 }
 #ifdef SKINNED
 // 56 joints of three rows and a tint each: with the matrices above that stays within the 256 vectors every
