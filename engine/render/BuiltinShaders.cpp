@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 
 // Meshes: position, normal, UV, colour and the skin, in world space for the fragment stage. Only what the
-// variant's fragment stage reads is handed on (no UV without a picture, no glow for a mesh without any), packed
-// four floats at a time: the software driver sets up each four of every triangle on the main thread. So the
-// normal carries the eye offset's x, the offset's y and z share their four with the UV.
+// variant's fragment stage reads is handed on (no UV without a picture, no glow for a mesh without any),
+// packed four floats at a time: the software driver sets up each four of every triangle on the main thread.
+// So the normal carries the eye offset's x, the offset's y and z share their four with the UV.
 constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -48,6 +48,32 @@ size_t Bytes(size_t count, size_t size) {
     return count * size;
 }
 
+// Directions and colours go up as 16-bit fractions, a half to two thirds fewer bytes for the driver to fetch
+// per vertex than floats; the step, 1/32767, is far below a colour's. A stream with a value out of range
+// (a longer outline normal, an over-bright colour) stays float.
+std::vector<glm::i16vec4> Snorm16(const std::vector<glm::vec3>& values) {
+    std::vector<glm::i16vec4> out;
+    for (const glm::vec3& v : values) {
+        if (!(glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(1.0f))))) {
+            return {};
+        }
+        out.emplace_back(glm::i16vec4(glm::round(glm::vec4(v, 0.0f) * 32767.0f)));
+    }
+    return out;
+}
+
+std::vector<glm::u16vec4> Unorm16(const std::vector<glm::vec4>& values) {
+    std::vector<glm::u16vec4> out;
+    for (const glm::vec4& v : values) {
+        if (!(glm::all(glm::greaterThanEqual(v, glm::vec4(0.0f))) &&
+              glm::all(glm::lessThanEqual(v, glm::vec4(1.0f))))) {
+            return {};
+        }
+        out.emplace_back(glm::u16vec4(glm::round(v * 65535.0f)));
+    }
+    return out;
+}
+
 } // namespace
 
 SubMesh Mesh::GetSubMesh(size_t index) const {
@@ -349,6 +375,13 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         }
     }
     const size_t jointBytes = smallJoints.empty() ? sizeof(glm::u16vec4) : sizeof(glm::u8vec4);
+    const std::vector<glm::i16vec4> shortNormals = Snorm16(Normals);
+    const std::vector<glm::i16vec4> shortOutlines =
+        hasOutline ? Snorm16(OutlineNormals) : std::vector<glm::i16vec4>();
+    const std::vector<glm::u16vec4> shortColors = hasColor ? Unorm16(Colors) : std::vector<glm::u16vec4>();
+    const size_t normalBytes = shortNormals.empty() ? sizeof(glm::vec3) : sizeof(glm::i16vec4);
+    const size_t outlineBytes = shortOutlines.empty() ? sizeof(glm::vec3) : sizeof(glm::i16vec4);
+    const size_t colorBytes = shortColors.empty() ? sizeof(glm::vec4) : sizeof(glm::u16vec4);
     const int weightComponents = influences == 4 ? 4 : (influences == 2 ? 2 : 0);
 
     // One buffer, one block per stream.
@@ -360,13 +393,14 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         return at;
     };
     offsets[VertexLayout::POSITION] = reserve(Bytes(count, sizeof(glm::vec3)));
-    offsets[VertexLayout::NORMAL] = reserve(Bytes(count, sizeof(glm::vec3)));
+    offsets[VertexLayout::NORMAL] = reserve(Bytes(count, normalBytes));
     offsets[VertexLayout::UV] = hasUv ? reserve(Bytes(count, sizeof(glm::vec2))) : 0;
-    offsets[VertexLayout::COLOR] = hasColor ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
+    offsets[VertexLayout::COLOR] = hasColor ? reserve(Bytes(count, colorBytes)) : 0;
     offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, jointBytes)) : 0;
     offsets[VertexLayout::WEIGHTS] =
-        weightComponents > 0 ? reserve(Bytes(count, sizeof(float) * static_cast<size_t>(weightComponents))) : 0;
-    offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, sizeof(glm::vec3))) : 0;
+        weightComponents > 0 ? reserve(Bytes(count, sizeof(float) * static_cast<size_t>(weightComponents)))
+                             : 0;
+    offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, outlineBytes)) : 0;
     offsets[VertexLayout::EMISSION] = hasEmission ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
 
     glBindVertexArray(vertexArray);
@@ -375,15 +409,28 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
     auto upload = [](size_t offset, size_t bytes, const void* data) {
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     };
-    auto attribute = [](unsigned location, int components, GLenum type, size_t offset) {
+    // 16-bit streams keep four values a vertex (a fourth unused for a direction), so each starts aligned.
+    auto attribute = [](unsigned location, int components, GLenum type, size_t offset,
+                        bool normalized = false) {
+        const GLsizei stride = normalized ? static_cast<GLsizei>(4 * sizeof(uint16_t)) : 0;
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, type, GL_FALSE, 0,
+        glVertexAttribPointer(location, components, type, normalized ? GL_TRUE : GL_FALSE, stride,
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
+    };
+    // A 16-bit stream when it had one, else the floats.
+    auto stream = [&](unsigned location, const auto& small, GLenum smallType, int components,
+                      const void* floats, size_t floatBytes) {
+        if (!small.empty()) {
+            upload(offsets[location], Bytes(count, 4 * sizeof(uint16_t)), small.data());
+            attribute(location, components, smallType, offsets[location], true);
+        } else {
+            upload(offsets[location], Bytes(count, floatBytes), floats);
+            attribute(location, components, GL_FLOAT, offsets[location]);
+        }
     };
     upload(offsets[VertexLayout::POSITION], Bytes(count, sizeof(glm::vec3)), Positions.data());
     attribute(VertexLayout::POSITION, 3, GL_FLOAT, offsets[VertexLayout::POSITION]);
-    upload(offsets[VertexLayout::NORMAL], Bytes(count, sizeof(glm::vec3)), Normals.data());
-    attribute(VertexLayout::NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+    stream(VertexLayout::NORMAL, shortNormals, GL_SHORT, 3, Normals.data(), sizeof(glm::vec3));
     if (hasUv) {
         upload(offsets[VertexLayout::UV], Bytes(count, sizeof(glm::vec2)), Uvs.data());
         attribute(VertexLayout::UV, 2, GL_FLOAT, offsets[VertexLayout::UV]);
@@ -391,8 +438,7 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         glDisableVertexAttribArray(VertexLayout::UV);
     }
     if (hasColor) {
-        upload(offsets[VertexLayout::COLOR], Bytes(count, sizeof(glm::vec4)), Colors.data());
-        attribute(VertexLayout::COLOR, 4, GL_FLOAT, offsets[VertexLayout::COLOR]);
+        stream(VertexLayout::COLOR, shortColors, GL_UNSIGNED_SHORT, 4, Colors.data(), sizeof(glm::vec4));
     } else {
         glDisableVertexAttribArray(VertexLayout::COLOR);
     }
@@ -411,16 +457,18 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         upload(offsets[VertexLayout::WEIGHTS], Bytes(count, sizeof(glm::vec4)), Weights.data());
         attribute(VertexLayout::WEIGHTS, 4, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
     } else if (weightComponents > 0) {
-        upload(offsets[VertexLayout::WEIGHTS], Bytes(packedWeights.size(), sizeof(float)), packedWeights.data());
+        upload(offsets[VertexLayout::WEIGHTS], Bytes(packedWeights.size(), sizeof(float)),
+               packedWeights.data());
         attribute(VertexLayout::WEIGHTS, weightComponents, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
     } else {
         glDisableVertexAttribArray(VertexLayout::WEIGHTS);
     }
     if (hasOutline) {
-        upload(offsets[VertexLayout::OUTLINE_NORMAL], Bytes(count, sizeof(glm::vec3)), OutlineNormals.data());
-        attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::OUTLINE_NORMAL]);
+        stream(VertexLayout::OUTLINE_NORMAL, shortOutlines, GL_SHORT, 3, OutlineNormals.data(),
+               sizeof(glm::vec3));
     } else {
-        attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+        attribute(VertexLayout::OUTLINE_NORMAL, 3, shortNormals.empty() ? GL_FLOAT : GL_SHORT,
+                  offsets[VertexLayout::NORMAL], !shortNormals.empty());
     }
     if (hasEmission) {
         upload(offsets[VertexLayout::EMISSION], Bytes(count, sizeof(glm::vec4)), Emissions.data());

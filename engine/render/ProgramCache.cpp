@@ -30,7 +30,8 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
         return it->second.program ? it->second.program.get() : it->second.same;
     }
     // A switch the pass never reads would build the same program again: share the one without it. (The pass
-    // samples its picture itself or has none; a pass without a glow; a skin's joints only count when skinned.)
+    // samples its picture itself or has none; a pass without a glow; a skin's joints only count when
+    // skinned.)
     unsigned unread = 0;
     if ((variant & UNTEXTURED) != 0 && pass.fragmentSource.find("MAIN_TEXTURE") == std::string::npos) {
         unread |= UNTEXTURED;

@@ -1,11 +1,13 @@
 // A skinned mesh is drawn by the program of as many joints as its vertices follow (Mesh::SkinInfluences:
 // a rigid part one, a character two, else four), which fetches only those. The cheaper programs must draw
 // exactly what the four-joint one draws, outline included, and a mesh that really blends must keep its blend.
+// Directions and colours go up as 16-bit fractions where they fit: those that do not must keep their values.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/render/RenderFixture.h"
 
@@ -151,6 +153,52 @@ TEST_F(SkinVariantRender, EachVertexFollowsTheJointsItNames) {
         EXPECT_FALSE(shows(-1.5f)) << c.name << ": not over the first bone";
         EXPECT_FALSE(shows(1.5f)) << c.name << ": nor over the last";
     }
+}
+
+TEST_F(SkinVariantRender, StreamsBeyondTheCompactRangeKeepTheirValues) {
+    // Two boxes side by side that must look alike: one's line width comes from outline normals of length 4,
+    // the other's from the material's width four times as big; one's colour is four times over-bright in its
+    // vertices and a quarter in its material.
+    auto place = [](const char* name, float x, float normalLength, float width, float vertexColor,
+                    float materialColor) {
+        auto mesh = engine::Mesh::Box(glm::vec3(1.0f));
+        for (glm::vec3& n : mesh->OutlineNormals) {
+            n *= normalLength;
+        }
+        mesh->Colors.assign(mesh->VertexCount(), glm::vec4(glm::vec3(vertexColor), 1.0f));
+        mesh->MarkChanged();
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.GetTransform().SetPosition(glm::vec3(x, 0.0f, 0.0f));
+        auto& renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer.SetMesh(mesh);
+        auto material = engine::Material::Create("Toon");
+        material->SetColor(glm::vec4(glm::vec3(materialColor), 1.0f));
+        material->SetFloat("_OtlWidth", width);
+        renderer.SetSharedMaterial(material);
+    };
+    {
+        engine::World::BuildScope scope(app->GetWorld());
+        PlaceCamera();
+        place("Long normals", -0.8f, 4.0f, 1.5f, 4.0f, 0.125f);
+        place("Wide material", 0.8f, 1.0f, 6.0f, 1.0f, 0.5f);
+    }
+    engine::Image frame = Capture("ranges");
+    // The line's dark pixels above each box's far top edge, straight up from its top's middle, and the top's
+    // lit colour.
+    auto look = [&frame](float x) {
+        const glm::vec2 top = Project(glm::vec3(x, 0.5f, 0.0f));
+        int dark = 0;
+        for (float py = top.y; py < top.y + 100.0f; py += 1.0f) {
+            dark += Luminance(PixelAt(frame, glm::vec2(top.x, py))) < 0.2f ? 1 : 0;
+        }
+        return std::make_pair(dark, PixelAt(frame, top));
+    };
+    const auto [longLine, longColor] = look(-0.8f);
+    const auto [wideLine, wideColor] = look(0.8f);
+    EXPECT_GE(wideLine, 5) << "the reference line is there";
+    EXPECT_NEAR(longLine, wideLine, 1) << "an outline normal of length 4 widens the line fourfold";
+    EXPECT_GT(Luminance(wideColor), 0.2f) << "the reference box is lit";
+    EXPECT_LT(Distance(longColor, wideColor), 0.02f) << "a vertex colour above 1 keeps its value";
 }
 
 } // namespace
