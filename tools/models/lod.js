@@ -237,6 +237,12 @@ function fileParts(doc, bin) {
     return {world, grid};
 }
 
+// As the engine welds (Mesh::ComputeOutlineNormals): float arithmetic, halves rounded away from zero.
+function weldKey(x) {
+    const scaled = Math.fround(Math.fround(x) * 10000);
+    return Math.sign(scaled) * Math.round(Math.abs(scaled));
+}
+
 // The lower-detail copy of mesh `meshIndex`: its primitives and the triangle counts before and after.
 function simplifyMesh(simplifier, doc, bin, meshIndex, out, near) {
     const mesh = doc.meshes[meshIndex];
@@ -262,10 +268,24 @@ function simplifyMesh(simplifier, doc, bin, meshIndex, out, near) {
         for (let i = 0; i < count; i++) partOf.push(p);
         for (const i of readNumbers(doc, bin, prims[p].indices)) indices.push(base + i);
     }
+    // Corners the engine welds for the outline's normals (a tenth of a millimetre apart) are one place to the
+    // simplifier too, so a seam's two sides collapse together. The outline normal there is the sum of the
+    // corner's normals: a corner of more than two (a hard-edged box's) stays as it is, all of it.
+    const welded = new Map();
+    const groupOf = [];
+    for (let v = 0; v < partOf.length; v++) {
+        const key = [0, 1, 2].map((c) => weldKey(positions[v * 3 + c])).join(',');
+        if (!welded.has(key)) welded.set(key, {at: positions.slice(v * 3, v * 3 + 3), size: 0, members: []});
+        const group = welded.get(key);
+        group.size++;
+        group.members.push(v);
+        groupOf.push(group);
+        for (let c = 0; c < 3; c++) positions[v * 3 + c] = group.at[c];
+    }
     const source = new Uint32Array(indices);
     const lock = new Uint8Array(partOf.length);
     for (let v = 0; v < partOf.length; v++) {
-        lock[v] = near(positions.slice(v * 3, v * 3 + 3), partOf[v]) ? 1 : 0;
+        lock[v] = groupOf[v].size > 2 || near(positions.slice(v * 3, v * 3 + 3), partOf[v]) ? 1 : 0;
     }
     const [result] = simplifier.simplifyWithAttributes(
         source, new Float32Array(positions), 3, new Float32Array(normals), 3,
@@ -281,17 +301,23 @@ function simplifyMesh(simplifier, doc, bin, meshIndex, out, near) {
         }
         kept[part].push(result[t], result[t + 1], result[t + 2]);
     }
+    // A part the error bound let vanish keeps its full triangles (the copy keeps every part).
+    const partTris = kept.map((tris, p) =>
+        tris.length > 0 ? tris : readNumbers(doc, bin, prims[p].indices).map((i) => bases[p] + i));
+    const used = new Set(partTris.flat());
+    // A corner whose thin faces fell away keeps all its vertices, drawn by no triangle, so the engine's outline
+    // normal there (the sum of the corner's normals) is the full mesh's and the hull stays as wide and closed.
+    const unused = prims.map(() => []);
+    for (let v = 0; v < partOf.length; v++) {
+        if (!used.has(v) && groupOf[v].members.some((u) => used.has(u))) unused[partOf[v]].push(v);
+    }
     const primitives = [];
     for (let p = 0; p < prims.length; p++) {
-        let tris = kept[p];
-        if (tris.length === 0) {
-            // a part the error bound let vanish keeps its full triangles (the copy keeps every part)
-            tris = readNumbers(doc, bin, prims[p].indices).map((i) => bases[p] + i);
-        }
+        const tris = partTris[p];
         // The part's vertices in order of first use, each copied byte for byte from the full mesh.
         const remap = new Map();
         const order = [];
-        for (const v of tris) {
+        for (const v of [...tris, ...unused[p]]) {
             if (!remap.has(v)) {
                 remap.set(v, order.length);
                 order.push(v - bases[p]);
