@@ -150,13 +150,13 @@ function transformPoint(m, p) {
             m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]];
 }
 
-// The distance from p to triangle abc (the closest point by the triangle's regions).
-function pointTriangleDistance(p, a, b, c) {
+// The point of triangle abc closest to p (by the triangle's regions).
+function closestOnTriangle(p, a, b, c) {
     const sub = (u, v) => [u[0] - v[0], u[1] - v[1], u[2] - v[2]];
     const dot = (u, v) => u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
     const ab = sub(b, a), ac = sub(c, a), ap = sub(p, a);
     const d1 = dot(ab, ap), d2 = dot(ac, ap);
-    const at = (q) => Math.hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+    const at = (q) => q;
     if (d1 <= 0 && d2 <= 0) return at(a);
     const bp = sub(p, b), d3 = dot(ab, bp), d4 = dot(ac, bp);
     if (d3 >= 0 && d4 <= d3) return at(b);
@@ -205,12 +205,21 @@ class TriangleGrid {
             }
         }
     }
-    // Whether a triangle of another owner lies within LOCK_DISTANCE of p.
-    near(p, owner) {
+    // Whether p lies within LOCK_DISTANCE over (or on) a triangle of another owner: a surface there that sank
+    // would let that part show through. Under another part's surface it may sink, no one sees it.
+    over(p, owner) {
         const k = this.key(...p.map((v) => Math.floor(v / this.cell)));
         for (const t of this.cells.get(k) || []) {
-            const tri = this.triangles[t];
-            if (tri.owner !== owner && pointTriangleDistance(p, tri.a, tri.b, tri.c) < LOCK_DISTANCE) return true;
+            const {a, b, c, owner: other} = this.triangles[t];
+            if (other === owner) continue;
+            const q = closestOnTriangle(p, a, b, c);
+            const d = [p[0] - q[0], p[1] - q[1], p[2] - q[2]];
+            if (Math.hypot(...d) >= LOCK_DISTANCE) continue;
+            const u = [b[0] - a[0], b[1] - a[1], b[2] - a[2]];
+            const w = [c[0] - a[0], c[1] - a[1], c[2] - a[2]];
+            const n = [u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]];
+            const side = (d[0] * n[0] + d[1] * n[1] + d[2] * n[2]) / (Math.hypot(...n) || 1);
+            if (side > -0.25 * LOCK_DISTANCE) return true;
         }
         return false;
     }
@@ -374,7 +383,7 @@ function addLowDetail(simplifier, doc, bin, isHat) {
             if (isHat && Math.abs(Math.hypot(q[0], q[1] + HEAD_RADIUS, q[2]) - HEAD_RADIUS) < 4 * LOCK_DISTANCE) {
                 return true;
             }
-            return grid.near(q, `${n}/${part}`);
+            return grid.over(q, `${n}/${part}`);
         };
         const low = simplifyMesh(simplifier, doc, bin, m, out, near);
         if (low === null) continue;
