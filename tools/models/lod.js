@@ -4,22 +4,26 @@
 // one of its vertices is one of the full mesh's, unchanged: skin joints and weights, normals and the colour
 // seams between parts stay exactly as drawn. The simplifier (meshoptimizer) only collapses edges whose error
 // stays under ERROR model units, keeps the parts' open borders and the attribute seams where they are, and
-// weighs the normals so the toon bands keep their place. The full mesh names its copy in its extras:
-// {"lowDetail": <mesh index>}. The game draws the copy only in the match.
+// weighs the normals so the toon bands keep their place; what lies over another part stays put. The full
+// mesh names its copy in its extras: {"lowDetail": <mesh index>}. The game draws the copy only in the match
+// (docs/content-pipeline.md, "Low-detail copies"). Rebuilding writes the same bytes.
 //
-// Usage: node lod.js <folder>...   (every .glb under Characters/ and Hats/ of each folder, rewritten in place)
+// Usage: node lod.js <folder>...   (every .glb under Characters/ and Hats/ of each folder, rewritten in place;
+// a mesh that already names a copy is left alone)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 
-// About a third of a pixel on the player (0.6 units tall, about 90 pixels on a 1920-pixel-tall screen).
+// Under a pixel on the player (0.6 units tall, about 90 pixels on a 1920-pixel-tall screen), under 0.7 on a
+// bot (0.45).
 const ERROR = 0.008;
-// A vertex this close to another part (a cheek on a face, a belly patch, an inner ear, an arm where it
+// A vertex this close over another part (a cheek on a face, a belly patch, an inner ear, an arm where it
 // enters the body, a hat's dome over the head) stays where it is: the simplified surface there may sink by
 // up to ERROR, and the part beneath would show through.
 const LOCK_DISTANCE = 1.5 * ERROR;
 // Hats are made for a head of about this radius whose top is the seat (the hat's origin).
 const HEAD_RADIUS = 0.28;
+// How much a normal's change counts against a position's (meshoptimizer's attribute weight).
 const NORMAL_WEIGHT = 0.5;
 // What the simplifier may aim for; the error bound decides where it really stops.
 const TARGET_RATIO = 0.1;
