@@ -22,6 +22,8 @@ const engine::OptionLayer APP_OPTIONS{
     {
         {"bench", "NAME", "measure the scene NAME (match, shop) and print JSON"},
         {"bench-contestants", "N", "with --bench match: N contestants (1-64)"},
+        {"bench-theme", "N",
+         "with --bench match: the theme's scenery and device (0 Factory, 1 Space, 2 Ocean)"},
     }};
 
 } // namespace

@@ -72,9 +72,11 @@ std::optional<GameBench::Config> GameBench::Parse(const engine::AppOptions& opti
     error.clear();
     const std::string name = options.Extra(OPTION);
     const std::string count = options.Extra(CONTESTANTS_OPTION);
+    const std::string theme = options.Extra(THEME_OPTION);
     if (name.empty()) {
-        if (!count.empty()) {
-            error = std::string("--") + CONTESTANTS_OPTION + " needs --bench match";
+        if (!count.empty() || !theme.empty()) {
+            error = std::string("--") + (count.empty() ? THEME_OPTION : CONTESTANTS_OPTION) +
+                    " needs --bench match";
         }
         return std::nullopt;
     }
@@ -100,6 +102,20 @@ std::optional<GameBench::Config> GameBench::Parse(const engine::AppOptions& opti
             return std::nullopt;
         }
         config.contestants = value;
+    }
+    if (!theme.empty()) {
+        int value = 0;
+        auto [end, ec] = std::from_chars(theme.data(), theme.data() + theme.size(), value);
+        if (ec != std::errc() || end != theme.data() + theme.size() || value < 0 || value >= THEMES) {
+            error = "bad value '" + theme + "' for --" + THEME_OPTION + " (0 to " +
+                    std::to_string(THEMES - 1) + ")";
+            return std::nullopt;
+        }
+        if (config.kind != Kind::Match) {
+            error = std::string("--") + THEME_OPTION + " needs --bench match";
+            return std::nullopt;
+        }
+        config.theme = value;
     }
     config.window = options.Extra("window", "1080x1920");
     return config;
@@ -176,7 +192,8 @@ void GameBench::OpenScene() {
     phaseSince = Now();
     if (config.kind == Kind::Match && GameManager::HasGameData() && LevelManager::Instance() != nullptr) {
         // The first level teaches on its first question; the bench plays the next one (the press's theme).
-        GameManager::GameData().CurrentLevel = MATCH_LEVEL;
+        // A level plays theme (level + 2) mod 3: MATCH_LEVEL is theme 0's, the next two the others'.
+        GameManager::GameData().CurrentLevel = MATCH_LEVEL + config.theme;
         GameManager::GameData().CurrentTournament = 0;
         LevelManager::Instance()->LoadLevel();
     }

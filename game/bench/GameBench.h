@@ -37,6 +37,7 @@ public:
     struct Config {
         Kind kind = Kind::Match;
         int contestants = 7;
+        int theme = 0; // the level played is the theme's first after the lesson: theme + 1
         int warmup = 120;
         int frames = 600;
         std::string window; // as given with --window, for the report
@@ -44,6 +45,8 @@ public:
 
     static constexpr const char* OPTION = "bench";
     static constexpr const char* CONTESTANTS_OPTION = "bench-contestants";
+    static constexpr const char* THEME_OPTION = "bench-theme";
+    static constexpr int THEMES = 3;
     static constexpr int MAX_CONTESTANTS = 64;
     // A bench that has not reached its scene after this much real time gives up (exit code 1).
     static constexpr double GIVE_UP_SECONDS = 120.0;
@@ -54,7 +57,8 @@ public:
     static constexpr double STAND_SECONDS = 0.3;
     static constexpr double LONGEST_LEG_SECONDS = 5.0;
 
-    // Reads --bench NAME and --bench-contestants N; an empty result and `error` for a bad value.
+    // Reads --bench NAME, --bench-contestants N and --bench-theme N; an empty result and `error` for a bad
+    // value.
     static std::optional<Config> Parse(const engine::AppOptions& options, std::string& error);
     // Makes the bench in the current world (call inside the app's setup, after the game started).
     static void Install(const Config& config);

@@ -24,6 +24,7 @@
 #include "game/match/Character.h"
 #include "game/match/FinisherController.h"
 #include "game/match/MatchEffects.h"
+#include "game/match/MatchView.h"
 #include "game/match/PlayerController.h"
 
 #include <algorithm>
@@ -209,6 +210,14 @@ FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::C
             engine::GameObject& scenery = environment->Instantiate();
             engine::SkinnedMeshRenderer* combined =
                 engine::MeshCombiner::Combine(scenery, engine::MeshCombiner::Below(scenery));
+            // What the match camera never shows (behind it, far below, off to the sides) is left out.
+            const auto* framing =
+                camera != nullptr ? camera->Owner().GetComponent<CameraController>() : nullptr;
+            if (combined != nullptr && framing != nullptr && combined->GetMesh()) {
+                MatchView::Fit(*combined->GetMesh(), *combined, scenery.GetTransform().LocalToWorld(),
+                               *framing, MatchView::AnimatedJoints(scenery, *combined), true,
+                               "The scenery '" + theme.inGameEnvironment + "'");
+            }
             // Seen from one place all match: the props in front are drawn before the floor and walls behind
             // them, which then shade only what still shows.
             if (combined != nullptr && camera != nullptr && combined->GetMesh()) {

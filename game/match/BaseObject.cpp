@@ -4,13 +4,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshCombiner.h"
+#include "engine/render/MeshOrder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
+#include "engine/render/ShownParts.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/AnswerArea.h"
+#include "game/match/CameraController.h"
+#include "game/match/MatchView.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -210,6 +216,36 @@ void BaseObject::SetUp(engine::GameObject& root) {
             area.ringJoint = ring;
             area.floorJoints = std::move(tiles);
         }
+        // A round shows one floor plate and two to four areas: what it leaves out is not drawn at all.
+        auto& parts = drawn->Owner().AddComponent<engine::ShownParts>();
+        parts.Track(*drawn);
+        // Seen from the match camera all match: what it can never show goes, and the nearer parts come first,
+        // so the depth test spares what lies behind them (the platform under the areas, the far rim). The
+        // areas' tiles swing and the areas and rings move with the layouts: only the rest is judged.
+        const engine::Camera* camera = engine::Camera::Main();
+        const auto* framing = camera != nullptr ? camera->Owner().GetComponent<CameraController>() : nullptr;
+        if (framing != nullptr) {
+            std::vector<bool> moving = MatchView::AnimatedJoints(root, *drawn);
+            for (size_t joint = 0; joint < drawn->BoneCount(); ++joint) {
+                for (const engine::GameObject* node = drawn->Bone(joint); node != nullptr && node != &root;
+                     node = node->Parent()) {
+                    const bool area = node->GetComponent<AnswerArea>() != nullptr;
+                    const bool ring = std::any_of(rings.begin(), rings.end(),
+                                                  [node](const auto& r) { return r.Get() == node; });
+                    if (area || ring) {
+                        moving[joint] = true;
+                    }
+                }
+            }
+            const glm::mat4 toWorld = root.GetTransform().LocalToWorld();
+            const glm::vec3 eye(root.GetTransform().WorldToLocal() *
+                                glm::vec4(camera->GetTransform().Position(), 1.0f));
+            parts.Rework([&](engine::Mesh& whole) {
+                MatchView::Fit(whole, *drawn, toWorld, *framing, moving, true, "The arena");
+                engine::MeshOrder::NearFirst(whole, eye);
+            });
+        }
+        shownParts = &parts;
     }
     shown = static_cast<int>(answerAreas.size());
 }
@@ -267,6 +303,9 @@ void BaseObject::ShowAreas(int count) {
         }
     }
     shown = count;
+    if (engine::ShownParts* parts = shownParts.Get()) {
+        parts->Refresh();
+    }
 }
 
 AnswerArea* BaseObject::ShownArea(int answer) const {

@@ -18,7 +18,8 @@
 
 namespace engine {
 class GameObject;
-}
+class ShownParts;
+} // namespace engine
 
 namespace game {
 
@@ -65,6 +66,7 @@ private:
     std::vector<engine::Handle<engine::GameObject>> rings;    // per area
     std::map<int, engine::Handle<engine::GameObject>> floors; // the platform's floor per answer count
     int shown = 0;
+    engine::Handle<engine::ShownParts> shownParts; // the combined floor's triangles for the shown parts
 };
 
 } // namespace game

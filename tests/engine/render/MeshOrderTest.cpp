@@ -99,4 +99,51 @@ TEST(MeshOrder, LeavesAMeshWithBadIndicesAlone) {
     EXPECT_EQ(mesh.Indices, before);
 }
 
+// Pieces no view shows are left out whole; the others keep their order, their sub-mesh and their line; a
+// piece on a moving joint stays wherever it stands now.
+TEST(MeshOrder, DropUnseenLeavesOutWholePiecesTheViewNeverShows) {
+    Mesh mesh;
+    AddSquare(mesh, 9.0f, true);   // seen
+    AddSquare(mesh, -5.0f, true);  // unseen
+    AddSquare(mesh, 3.0f, false);  // seen
+    AddSquare(mesh, -7.0f, false); // unseen, but on a moving joint
+    AddSquare(mesh, -2.0f, true);  // unseen, second sub-mesh
+    AddSquare(mesh, 4.0f, true);   // seen
+    mesh.SubMeshes = {{0, 24, 12}, {24, 12, engine::SubMesh::ALL}};
+    mesh.Joints.assign(mesh.Positions.size(), glm::u16vec4(0));
+    mesh.Weights.assign(mesh.Positions.size(), glm::vec4(1, 0, 0, 0));
+    for (size_t v = 12; v < 16; ++v) {
+        mesh.Joints[v].x = 1;
+    }
+    std::vector<float> asked;
+    const size_t dropped =
+        MeshOrder::DropUnseen(mesh,
+                              [&asked](const glm::vec3& centre, float radius) {
+                                  asked.push_back(centre.z);
+                                  EXPECT_NEAR(radius, glm::length(glm::vec2(0.5f)), 1e-5f)
+                                      << "a square's bounding sphere";
+                                  return centre.z > 0.0f; // sees only what lies in front of z = 0
+                              },
+                              {false, true});
+    EXPECT_EQ(dropped, 4u);
+    EXPECT_EQ(asked.size(), 5u) << "each still piece asked once, the moving one never";
+    ASSERT_EQ(mesh.SubMeshes.size(), 2u);
+    EXPECT_EQ(mesh.SubMeshes[0].indexStart, 0u);
+    EXPECT_EQ(mesh.SubMeshes[0].indexCount, 18u);
+    EXPECT_EQ(mesh.SubMeshes[0].outlineCount, 6u) << "the one lined square left, still first";
+    EXPECT_EQ(mesh.SubMeshes[1].indexStart, 18u);
+    EXPECT_EQ(mesh.SubMeshes[1].indexCount, 6u);
+    EXPECT_EQ(mesh.SubMeshes[1].outlineCount, engine::SubMesh::ALL);
+    std::vector<float> depths;
+    for (const Triangle& t : Triangles(mesh, 0, static_cast<uint32_t>(mesh.Indices.size()))) {
+        depths.push_back(Depth(mesh, t));
+    }
+    EXPECT_EQ(depths, (std::vector<float>{9, 9, 3, 3, -7, -7, 4, 4}));
+
+    // Nothing unseen: nothing changes.
+    const std::vector<uint32_t> before = mesh.Indices;
+    EXPECT_EQ(MeshOrder::DropUnseen(mesh, [](const glm::vec3&, float) { return true; }), 0u);
+    EXPECT_EQ(mesh.Indices, before);
+}
+
 } // namespace

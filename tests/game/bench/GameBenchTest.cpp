@@ -13,6 +13,7 @@ TEST(GameBenchTest, ParsesTheBenchAndItsCast) {
         bool error;
         GameBench::Kind kind;
         int contestants;
+        int theme = 0;
     };
     const Case cases[] = {
         {{}, false, false, GameBench::Kind::Match, 7},
@@ -26,6 +27,11 @@ TEST(GameBenchTest, ParsesTheBenchAndItsCast) {
         {{{"bench", "shop"}, {"bench-contestants", "14"}}, false, true, GameBench::Kind::Match, 7},
         {{{"bench-contestants", "14"}}, false, true, GameBench::Kind::Match, 7},
         {{{"bench", "home"}}, false, true, GameBench::Kind::Match, 7},
+        {{{"bench", "match"}, {"bench-theme", "2"}}, true, false, GameBench::Kind::Match, 7, 2},
+        {{{"bench", "match"}, {"bench-theme", "3"}}, false, true, GameBench::Kind::Match, 7},
+        {{{"bench", "match"}, {"bench-theme", "-1"}}, false, true, GameBench::Kind::Match, 7},
+        {{{"bench", "shop"}, {"bench-theme", "1"}}, false, true, GameBench::Kind::Match, 7},
+        {{{"bench-theme", "1"}}, false, true, GameBench::Kind::Match, 7},
     };
     for (const Case& c : cases) {
         engine::AppOptions options;
@@ -38,6 +44,7 @@ TEST(GameBenchTest, ParsesTheBenchAndItsCast) {
         if (config) {
             EXPECT_EQ(config->kind, c.kind) << label;
             EXPECT_EQ(config->contestants, c.contestants) << label;
+            EXPECT_EQ(config->theme, c.theme) << label;
             EXPECT_EQ(config->warmup, 120);
             EXPECT_EQ(config->frames, 600);
         }

@@ -6,13 +6,16 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ShownParts.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/AnswerArea.h"
 #include "game/match/BaseObject.h"
 #include "tests/game/match/MatchFixture.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace match_tests {
 namespace {
@@ -129,6 +132,99 @@ TEST_F(ArenaFloorTest, AreasAndPlatesTheRoundDoesNotUseDrawNothing) {
         EXPECT_EQ(floor->JointHidden(joint), isSmallerPlate) << floor->Bone(joint)->Name();
     }
     EXPECT_EQ(Draws().size(), 1u);
+}
+
+// What a round leaves out is not in the draw at all (not even shrunk to a point: no vertex of it is shaded),
+// and a part shown again later comes back whole, its outline included.
+TEST_F(ArenaFloorTest, ARoundDrawsTheTrianglesOfItsShownPartsOnly) {
+    engine::SkinnedMeshRenderer* floor = Floor();
+    ASSERT_NE(floor, nullptr);
+    const engine::Mesh& mesh = *floor->GetMesh();
+    // The triangles drawn per part. The outline pass takes only lined ones, and every lined one of a part
+    // that moves (the trapdoors, the areas and rings a layout moves); a still part's lined triangles that
+    // always face the camera squarely may be left to the toon pass.
+    struct Drawn {
+        std::map<const engine::GameObject*, size_t> triangles;
+        size_t total = 0;
+    };
+    auto moves = [&](const engine::GameObject* part) {
+        for (const engine::GameObject* node = part; node != nullptr; node = node->Parent()) {
+            if (node->GetComponent<game::AnswerArea>() != nullptr ||
+                node->Name().find("Ring") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto drawn = [&]() {
+        Drawn out;
+        const engine::SubMesh sub = mesh.GetSubMesh(0);
+        EXPECT_EQ(mesh.SubMeshCount(), 1u);
+        for (uint32_t i = sub.indexStart; i < sub.indexStart + sub.indexCount; i += 3) {
+            const engine::GameObject* part = floor->Bone(mesh.Joints[mesh.Indices[i]].x);
+            out.triangles[part]++;
+            ++out.total;
+            bool hasLine = false;
+            for (uint32_t k = 0; k < 3; ++k) {
+                hasLine = hasLine || glm::length(mesh.OutlineNormals[mesh.Indices[i + k]]) > 0.0f;
+            }
+            const bool inOutline = i - sub.indexStart < sub.outlineCount;
+            EXPECT_TRUE(hasLine || !inOutline) << "an unlined triangle in the outline pass";
+            EXPECT_TRUE(!hasLine || inOutline || !moves(part)) << part->Name() << " lost a line";
+        }
+        return out;
+    };
+    // A part's own triangles, less what the match camera can never show of it (the platform's hidden backs).
+    const engine::ShownParts* parts = floor->Owner().GetComponent<engine::ShownParts>();
+    ASSERT_NE(parts, nullptr);
+    auto own = [&](const engine::GameObject& part) {
+        return parts->WholeTriangles(static_cast<size_t>(floor->BoneIndex(part)));
+    };
+    // Nothing is cut from what moves: the trapdoor tiles, and the areas and rings a layout moves.
+    for (const auto& handle : arena->answerAreas) {
+        const game::AnswerArea& area = *handle;
+        std::vector<const engine::GameObject*> moving{&area.ringSR->Owner(), area.Owner().FindChild("Pit")};
+        for (const auto& tile : area.renderers) {
+            moving.push_back(&tile->Owner());
+        }
+        for (const engine::GameObject* part : moving) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(own(*part), part->GetComponent<engine::MeshRenderer>()->GetMesh()->TriangleCount())
+                << part->Name();
+        }
+    }
+    auto expectWhole = [&](const Drawn& d, const engine::GameObject& part, bool shown) {
+        const auto it = d.triangles.find(&part);
+        EXPECT_EQ(it == d.triangles.end() ? 0u : it->second, shown ? own(part) : 0u) << part.Name();
+    };
+    auto check = [&](int answers) {
+        arena->ShowAreas(answers);
+        world.Step();
+        const Drawn d = drawn();
+        size_t expected = 0;
+        for (size_t joint = 0; joint < floor->BoneCount(); ++joint) {
+            const engine::GameObject& part = *floor->Bone(joint);
+            expectWhole(d, part, part.ActiveInHierarchy());
+            expected += part.ActiveInHierarchy() ? own(part) : 0;
+        }
+        EXPECT_EQ(d.total, expected) << answers << " answers";
+        return d.total;
+    };
+    const size_t two = check(2);
+    for (int i = 2; i < 4; ++i) {
+        const game::AnswerArea& area = *arena->answerAreas[static_cast<size_t>(i)];
+        EXPECT_FALSE(area.Owner().ActiveInHierarchy());
+        for (const auto& tile : area.renderers) {
+            expectWhole(drawn(), tile->Owner(), false);
+        }
+    }
+    const size_t three = check(3);
+    expectWhole(drawn(), arena->answerAreas[2]->ringSR->Owner(), true);
+    const size_t four = check(4);
+    EXPECT_LT(two, three);
+    EXPECT_LT(three, four);
+    EXPECT_EQ(check(2), two) << "back to two: the same list";
+    EXPECT_LT(four, parts->WholeTriangles()) << "the two smaller plates stay out of a four-answer round";
 }
 
 } // namespace

@@ -86,8 +86,15 @@ def cover(xa, xb, za, zb, holes):
     return out
 
 
+# The arena's chamfers are one or two pixels wide from the match camera: one bevel segment each (a box of 96
+# vertices rather than 216), as a second facet that narrow cannot be told apart while every vertex of it is
+# shaded each frame.
+BEVEL_SEGS = 1
+
+
 def slab(mb, xa, xb, za, zb, m, y0, y1, bevel=0.02):
-    mb.box(gM(((xa + xb) / 2, (y0 + y1) / 2, (za + zb) / 2), scale=(xb - xa, y1 - y0, zb - za)), m, bevel=bevel)
+    mb.box(gM(((xa + xb) / 2, (y0 + y1) / 2, (za + zb) / 2), scale=(xb - xa, y1 - y0, zb - za)), m, bevel=bevel,
+           bevel_segs=BEVEL_SEGS)
 
 
 def platform(root):
@@ -148,7 +155,8 @@ def area(root, i, cx, cz):
             hz = -AREA_D / 2 if front else AREA_D / 2
             mb = MeshBuilder("Area%d__Tile%d" % (i, k))
             dz = td / 2 if front else -td / 2  # tile centre relative to its hinge
-            mb.box(gM((0, TILE_T / 2, dz), scale=(tw - 0.05, TILE_T, td - 0.05)), floor, bevel=0.015)
+            mb.box(gM((0, TILE_T / 2, dz), scale=(tw - 0.05, TILE_T, td - 0.05)), floor, bevel=0.015,
+                   bevel_segs=BEVEL_SEGS)
             ob = gobj(mb, (x, FLOOR - TILE_T, hz), node)
             ob["hinge"] = "front" if front else "back"
             tiles.append((ob, front))
@@ -188,7 +196,7 @@ def area(root, i, cx, cz):
     mb = MeshBuilder("Area%dRing" % i)
     w, d, b = AREA_W + 0.16, AREA_D + 0.16, 0.07
     for (x, z, sx_, sz_) in ((0, -d / 2, w + b, b), (0, d / 2, w + b, b), (-w / 2, 0, b, d), (w / 2, 0, b, d)):
-        mb.box(gM((x, FLOOR + 0.012, z), scale=(sx_, 0.03, sz_)), ring, bevel=0.008)
+        mb.box(gM((x, FLOOR + 0.012, z), scale=(sx_, 0.03, sz_)), ring, bevel=0.008, bevel_segs=BEVEL_SEGS)
     gobj(mb, (cx, 0.0, cz), root)
     return node
 
