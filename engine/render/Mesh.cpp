@@ -48,6 +48,32 @@ size_t Bytes(size_t count, size_t size) {
     return count * size;
 }
 
+// Directions and colours go up as 16-bit fractions, a half to two thirds fewer bytes for the driver to fetch
+// per vertex than floats; the step, 1/32767, is far below a colour's. A stream with a value out of range
+// (a longer outline normal, an over-bright colour) stays float.
+std::vector<glm::i16vec4> Snorm16(const std::vector<glm::vec3>& values) {
+    std::vector<glm::i16vec4> out;
+    for (const glm::vec3& v : values) {
+        if (!(glm::all(glm::lessThanEqual(glm::abs(v), glm::vec3(1.0f))))) {
+            return {};
+        }
+        out.emplace_back(glm::i16vec4(glm::round(glm::vec4(v, 0.0f) * 32767.0f)));
+    }
+    return out;
+}
+
+std::vector<glm::u16vec4> Unorm16(const std::vector<glm::vec4>& values) {
+    std::vector<glm::u16vec4> out;
+    for (const glm::vec4& v : values) {
+        if (!(glm::all(glm::greaterThanEqual(v, glm::vec4(0.0f))) &&
+              glm::all(glm::lessThanEqual(v, glm::vec4(1.0f))))) {
+            return {};
+        }
+        out.emplace_back(glm::u16vec4(glm::round(v * 65535.0f)));
+    }
+    return out;
+}
+
 } // namespace
 
 SubMesh Mesh::GetSubMesh(size_t index) const {
@@ -260,6 +286,44 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return mesh;
 }
 
+int Mesh::SkinInfluences() const {
+    UpdateTraits();
+    return skinInfluences;
+}
+
+bool Mesh::HasEmission() const {
+    UpdateTraits();
+    return emissive;
+}
+
+void Mesh::UpdateTraits() const {
+    if (traitsVersion == Version()) {
+        return;
+    }
+    traitsVersion = Version();
+    const size_t count = Positions.size();
+    emissive = Emissions.size() == count &&
+               std::any_of(Emissions.begin(), Emissions.end(),
+                           [](const glm::vec4& e) { return e.x != 0.0f || e.y != 0.0f || e.z != 0.0f; });
+    if (!IsSkinned() || Weights.size() != count) {
+        skinInfluences = 0;
+        return;
+    }
+    skinInfluences = 1;
+    for (const glm::vec4& w : Weights) {
+        const int used = (w.x != 0.0f) + (w.y != 0.0f) + (w.z != 0.0f) + (w.w != 0.0f);
+        if (used > 2) {
+            skinInfluences = 4;
+            return;
+        }
+        // One joint but not all of it (or none): the weighted path keeps what the full one draws.
+        const float single = w.x + w.y + w.z + w.w;
+        if (used == 2 || single != 1.0f) {
+            skinInfluences = 2;
+        }
+    }
+}
+
 void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer) {
     if (Normals.size() != Positions.size()) {
         RecalculateNormals();
@@ -267,9 +331,58 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
     size_t count = Positions.size();
     bool hasUv = Uvs.size() == count;
     bool hasColor = Colors.size() == count;
-    bool hasSkin = IsSkinned() && Weights.size() == count;
+    const int influences = SkinInfluences();
+    bool hasSkin = influences > 0;
     bool hasOutline = OutlineNormals.size() == count;
-    bool hasEmission = Emissions.size() == count;
+    bool hasEmission = HasEmission();
+
+    // The skin as the program of `influences` joints reads it: the joints in use first (with their weights;
+    // a rigid skin has none, its one joint weighs 1), as bytes while they fit (a combined mesh has at most
+    // 56).
+    std::vector<glm::u8vec4> smallJoints;
+    std::vector<glm::u16vec4> packedJoints;
+    std::vector<float> packedWeights;
+    if (hasSkin) {
+        uint16_t largest = 0;
+        for (const glm::u16vec4& j : Joints) {
+            largest = std::max({largest, j.x, j.y, j.z, j.w});
+        }
+        packedJoints.resize(count, glm::u16vec4(0));
+        if (influences == 2) {
+            packedWeights.assign(count * 2, 0.0f);
+        }
+        for (size_t v = 0; v < count; ++v) {
+            if (influences == 4) {
+                packedJoints[v] = Joints[v];
+                continue;
+            }
+            int slot = 0;
+            for (int k = 0; k < 4 && slot < influences; ++k) {
+                if (Weights[v][k] != 0.0f) {
+                    packedJoints[v][slot] = Joints[v][k];
+                    if (influences == 2) {
+                        packedWeights[v * 2 + static_cast<size_t>(slot)] = Weights[v][k];
+                    }
+                    ++slot;
+                }
+            }
+        }
+        if (largest < 256) {
+            smallJoints.reserve(count);
+            for (const glm::u16vec4& j : packedJoints) {
+                smallJoints.emplace_back(j);
+            }
+        }
+    }
+    const size_t jointBytes = smallJoints.empty() ? sizeof(glm::u16vec4) : sizeof(glm::u8vec4);
+    const std::vector<glm::i16vec4> shortNormals = Snorm16(Normals);
+    const std::vector<glm::i16vec4> shortOutlines =
+        hasOutline ? Snorm16(OutlineNormals) : std::vector<glm::i16vec4>();
+    const std::vector<glm::u16vec4> shortColors = hasColor ? Unorm16(Colors) : std::vector<glm::u16vec4>();
+    const size_t normalBytes = shortNormals.empty() ? sizeof(glm::vec3) : sizeof(glm::i16vec4);
+    const size_t outlineBytes = shortOutlines.empty() ? sizeof(glm::vec3) : sizeof(glm::i16vec4);
+    const size_t colorBytes = shortColors.empty() ? sizeof(glm::vec4) : sizeof(glm::u16vec4);
+    const int weightComponents = influences == 4 ? 4 : (influences == 2 ? 2 : 0);
 
     // One buffer, one block per stream.
     size_t offsets[8] = {};
@@ -280,12 +393,14 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         return at;
     };
     offsets[VertexLayout::POSITION] = reserve(Bytes(count, sizeof(glm::vec3)));
-    offsets[VertexLayout::NORMAL] = reserve(Bytes(count, sizeof(glm::vec3)));
+    offsets[VertexLayout::NORMAL] = reserve(Bytes(count, normalBytes));
     offsets[VertexLayout::UV] = hasUv ? reserve(Bytes(count, sizeof(glm::vec2))) : 0;
-    offsets[VertexLayout::COLOR] = hasColor ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
-    offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::u16vec4))) : 0;
-    offsets[VertexLayout::WEIGHTS] = hasSkin ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
-    offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, sizeof(glm::vec3))) : 0;
+    offsets[VertexLayout::COLOR] = hasColor ? reserve(Bytes(count, colorBytes)) : 0;
+    offsets[VertexLayout::JOINTS] = hasSkin ? reserve(Bytes(count, jointBytes)) : 0;
+    offsets[VertexLayout::WEIGHTS] =
+        weightComponents > 0 ? reserve(Bytes(count, sizeof(float) * static_cast<size_t>(weightComponents)))
+                             : 0;
+    offsets[VertexLayout::OUTLINE_NORMAL] = hasOutline ? reserve(Bytes(count, outlineBytes)) : 0;
     offsets[VertexLayout::EMISSION] = hasEmission ? reserve(Bytes(count, sizeof(glm::vec4))) : 0;
 
     glBindVertexArray(vertexArray);
@@ -294,15 +409,28 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
     auto upload = [](size_t offset, size_t bytes, const void* data) {
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     };
-    auto attribute = [](unsigned location, int components, GLenum type, size_t offset) {
+    // 16-bit streams keep four values a vertex (a fourth unused for a direction), so each starts aligned.
+    auto attribute = [](unsigned location, int components, GLenum type, size_t offset,
+                        bool normalized = false) {
+        const GLsizei stride = normalized ? static_cast<GLsizei>(4 * sizeof(uint16_t)) : 0;
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components, type, GL_FALSE, 0,
+        glVertexAttribPointer(location, components, type, normalized ? GL_TRUE : GL_FALSE, stride,
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
+    };
+    // A 16-bit stream when it had one, else the floats.
+    auto stream = [&](unsigned location, const auto& small, GLenum smallType, int components,
+                      const void* floats, size_t floatBytes) {
+        if (!small.empty()) {
+            upload(offsets[location], Bytes(count, 4 * sizeof(uint16_t)), small.data());
+            attribute(location, components, smallType, offsets[location], true);
+        } else {
+            upload(offsets[location], Bytes(count, floatBytes), floats);
+            attribute(location, components, GL_FLOAT, offsets[location]);
+        }
     };
     upload(offsets[VertexLayout::POSITION], Bytes(count, sizeof(glm::vec3)), Positions.data());
     attribute(VertexLayout::POSITION, 3, GL_FLOAT, offsets[VertexLayout::POSITION]);
-    upload(offsets[VertexLayout::NORMAL], Bytes(count, sizeof(glm::vec3)), Normals.data());
-    attribute(VertexLayout::NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+    stream(VertexLayout::NORMAL, shortNormals, GL_SHORT, 3, Normals.data(), sizeof(glm::vec3));
     if (hasUv) {
         upload(offsets[VertexLayout::UV], Bytes(count, sizeof(glm::vec2)), Uvs.data());
         attribute(VertexLayout::UV, 2, GL_FLOAT, offsets[VertexLayout::UV]);
@@ -310,25 +438,37 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
         glDisableVertexAttribArray(VertexLayout::UV);
     }
     if (hasColor) {
-        upload(offsets[VertexLayout::COLOR], Bytes(count, sizeof(glm::vec4)), Colors.data());
-        attribute(VertexLayout::COLOR, 4, GL_FLOAT, offsets[VertexLayout::COLOR]);
+        stream(VertexLayout::COLOR, shortColors, GL_UNSIGNED_SHORT, 4, Colors.data(), sizeof(glm::vec4));
     } else {
         glDisableVertexAttribArray(VertexLayout::COLOR);
     }
     if (hasSkin) {
-        upload(offsets[VertexLayout::JOINTS], Bytes(count, sizeof(glm::u16vec4)), Joints.data());
-        attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_SHORT, offsets[VertexLayout::JOINTS]);
-        upload(offsets[VertexLayout::WEIGHTS], Bytes(count, sizeof(glm::vec4)), Weights.data());
-        attribute(VertexLayout::WEIGHTS, 4, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+        if (smallJoints.empty()) {
+            upload(offsets[VertexLayout::JOINTS], Bytes(count, jointBytes), packedJoints.data());
+            attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_SHORT, offsets[VertexLayout::JOINTS]);
+        } else {
+            upload(offsets[VertexLayout::JOINTS], Bytes(count, jointBytes), smallJoints.data());
+            attribute(VertexLayout::JOINTS, 4, GL_UNSIGNED_BYTE, offsets[VertexLayout::JOINTS]);
+        }
     } else {
         glDisableVertexAttribArray(VertexLayout::JOINTS);
+    }
+    if (weightComponents == 4) {
+        upload(offsets[VertexLayout::WEIGHTS], Bytes(count, sizeof(glm::vec4)), Weights.data());
+        attribute(VertexLayout::WEIGHTS, 4, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+    } else if (weightComponents > 0) {
+        upload(offsets[VertexLayout::WEIGHTS], Bytes(packedWeights.size(), sizeof(float)),
+               packedWeights.data());
+        attribute(VertexLayout::WEIGHTS, weightComponents, GL_FLOAT, offsets[VertexLayout::WEIGHTS]);
+    } else {
         glDisableVertexAttribArray(VertexLayout::WEIGHTS);
     }
     if (hasOutline) {
-        upload(offsets[VertexLayout::OUTLINE_NORMAL], Bytes(count, sizeof(glm::vec3)), OutlineNormals.data());
-        attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::OUTLINE_NORMAL]);
+        stream(VertexLayout::OUTLINE_NORMAL, shortOutlines, GL_SHORT, 3, OutlineNormals.data(),
+               sizeof(glm::vec3));
     } else {
-        attribute(VertexLayout::OUTLINE_NORMAL, 3, GL_FLOAT, offsets[VertexLayout::NORMAL]);
+        attribute(VertexLayout::OUTLINE_NORMAL, 3, shortNormals.empty() ? GL_FLOAT : GL_SHORT,
+                  offsets[VertexLayout::NORMAL], !shortNormals.empty());
     }
     if (hasEmission) {
         upload(offsets[VertexLayout::EMISSION], Bytes(count, sizeof(glm::vec4)), Emissions.data());

@@ -53,6 +53,14 @@ public:
     SubMesh GetSubMesh(size_t index) const;
     size_t TriangleCount() const { return Indices.size() / 3; }
     bool IsSkinned() const { return !Joints.empty() && Joints.size() == Positions.size(); }
+    // The most joints any one vertex follows (0: not skinned): 1 when every vertex follows one joint with
+    // weight 1 (a rigid part: the combined arena and scenery), 2 when none follows more than two (the
+    // characters), else 4. The renderer draws with the skinning program of that many joints, which fetches
+    // only their rows and tints; the upload puts the weights in use first. Worked out once per change.
+    int SkinInfluences() const;
+    // Whether some vertex has light of its own (an Emissions stream that is not all black): only such a mesh
+    // pays for carrying it to the fragment stage. Worked out once per change, with SkinInfluences().
+    bool HasEmission() const;
 
     const Bounds& GetBounds() const { return bounds; }
     void RecalculateBounds();
@@ -81,7 +89,13 @@ private:
     // into `vertexArray` (left bound).
     void Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer);
 
+    // What SkinInfluences() and HasEmission() found for the streams at `traitsVersion`.
+    void UpdateTraits() const;
+
     Bounds bounds;
+    mutable unsigned long long traitsVersion = 0;
+    mutable int skinInfluences = 0;
+    mutable bool emissive = false;
 };
 
 } // namespace engine

@@ -29,18 +29,41 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
     if (it != programs.end()) {
         return it->second.program ? it->second.program.get() : it->second.same;
     }
+    // A switch the pass never reads would build the same program again: share the one without it. (The pass
+    // samples its picture itself or has none; a pass without a glow; a skin's joints only count when
+    // skinned.)
+    unsigned unread = 0;
     if ((variant & UNTEXTURED) != 0 && pass.fragmentSource.find("MAIN_TEXTURE") == std::string::npos) {
-        // The pass samples its picture itself (or none): the untextured variant would be the same program.
-        ShaderProgram* same = Get(shader, passIndex, variant & ~UNTEXTURED);
+        unread |= UNTEXTURED;
+    }
+    if ((variant & EMISSIVE) != 0 && pass.vertexSource.find("EMISSIVE") == std::string::npos &&
+        pass.fragmentSource.find("EMISSIVE") == std::string::npos) {
+        unread |= EMISSIVE;
+    }
+    if ((variant & SKINNED) == 0) {
+        unread |= variant & (RIGID_SKIN | TWO_JOINT_SKIN);
+    } else if ((variant & RIGID_SKIN) != 0) {
+        unread |= variant & TWO_JOINT_SKIN;
+    }
+    if (unread != 0) {
+        ShaderProgram* same = Get(shader, passIndex, variant & ~unread);
         programs.emplace(key, Entry{shader, nullptr, same});
         return same;
     }
     std::string defines;
     if ((variant & SKINNED) != 0) {
         defines += "#define SKINNED 1\n";
+        if ((variant & RIGID_SKIN) != 0) {
+            defines += "#define SKIN_JOINTS 1\n";
+        } else if ((variant & TWO_JOINT_SKIN) != 0) {
+            defines += "#define SKIN_JOINTS 2\n";
+        }
     }
     if ((variant & UNTEXTURED) != 0) {
         defines += "#define UNTEXTURED 1\n";
+    }
+    if ((variant & EMISSIVE) != 0) {
+        defines += "#define EMISSIVE 1\n";
     }
     std::string error;
     std::string name = shader->Name() + "/" + pass.name;

@@ -17,8 +17,18 @@ namespace engine {
 class ProgramCache {
 public:
     // UNTEXTURED: the draw's "_MainTex" is the plain white one, so MAIN_TEXTURE() need not sample it (a pass
-    // without MAIN_TEXTURE gets its textured program).
-    enum Variant : unsigned { PLAIN = 0, SKINNED = 1, UNTEXTURED = 2 };
+    // without MAIN_TEXTURE gets its textured program). With SKINNED, RIGID_SKIN or TWO_JOINT_SKIN: the mesh's
+    // vertices follow one joint with weight 1, or at most two (Mesh::SkinInfluences), so the program fetches
+    // only those. EMISSIVE: the mesh has light of its own (Mesh::HasEmission), carried to the fragment stage
+    // only then. A pass whose sources never look at a variant's switch gets the program without it.
+    enum Variant : unsigned {
+        PLAIN = 0,
+        SKINNED = 1,
+        UNTEXTURED = 2,
+        RIGID_SKIN = 4,
+        TWO_JOINT_SKIN = 8,
+        EMISSIVE = 16,
+    };
 
     // The program, or null when this pass does not compile here.
     ShaderProgram* Get(const std::shared_ptr<Shader>& shader, size_t passIndex, unsigned variant);

@@ -413,6 +413,19 @@ bool Renderer::DrawPass(const CameraView& view, const DrawItem& item, size_t pas
     }
     bool skinned = item.jointRows != nullptr && item.jointCount > 0;
     unsigned variant = skinned ? ProgramCache::SKINNED : ProgramCache::PLAIN;
+    if (item.mesh != nullptr) {
+        // Decided once per change of the mesh (its traits are kept with it): the arena, the scenery and the
+        // press are rigid, the characters follow at most two joints a vertex.
+        if (skinned) {
+            const int influences = item.mesh->SkinInfluences();
+            variant |= influences == 1   ? ProgramCache::RIGID_SKIN
+                       : influences == 2 ? ProgramCache::TWO_JOINT_SKIN
+                                         : 0u;
+        }
+        if (item.mesh->HasEmission()) {
+            variant |= ProgramCache::EMISSIVE;
+        }
+    }
     const Texture* picture = ShaderProgram::ResolveTexture(ShaderProperty::MainTex(), overrides,
                                                            item.material->Values(), shader->Defaults());
     if (picture == nullptr || picture == Texture::White().get()) {

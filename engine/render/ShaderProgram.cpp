@@ -26,13 +26,46 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uViewport;
 uniform float uOutlineScale;
+uniform vec3 uCameraPos;
+// Where a world point lies from the eye, in world axes: its length is the fog's distance. Handed to the
+// fragment stage as it is (an offset interpolates exactly across a triangle, a distance does not: a big floor
+// or sea would fog wrongly in its middle).
+vec3 EyeOffset(vec4 world) {
+    return world.xyz - uCameraPos;
+}
 #ifdef SKINNED
 // 56 joints of three rows and a tint each: with the matrices above that stays within the 256 vectors every
 // GLES 3 vertex stage has.
 uniform vec4 uJoints[168];
 uniform vec4 uJointTints[56];
-// The weighted sum of the joints' matrices, summed as their three stored rows (a quarter fewer operations
-// per vertex than whole matrices: the vertex stage runs on the CPU under a software driver).
+// SKIN_JOINTS is how many joints move a vertex of the mesh at most (Mesh::SkinInfluences; the upload puts
+// those first): each is three row fetches and a tint fetch per vertex, and the vertex stage runs on the CPU
+// under a software driver. The weighted sum is of the joints' three stored rows (cheaper than whole
+// matrices).
+#ifndef SKIN_JOINTS
+#define SKIN_JOINTS 4
+#endif
+#if SKIN_JOINTS == 1
+// A rigid skin: every vertex follows one joint with weight 1.
+mat4 SkinMatrix(vec4 joints, vec4 weights) {
+    int i = int(joints.x + 0.5) * 3;
+    return transpose(mat4(uJoints[i], uJoints[i + 1], uJoints[i + 2], vec4(0.0, 0.0, 0.0, 1.0)));
+}
+vec4 JointTint(vec4 joints, vec4 weights) {
+    return uJointTints[int(joints.x + 0.5)];
+}
+#elif SKIN_JOINTS == 2
+mat4 SkinMatrix(vec4 joints, vec4 weights) {
+    ivec2 i = ivec2(joints.xy + 0.5) * 3;
+    vec4 r0 = uJoints[i.x] * weights.x + uJoints[i.y] * weights.y;
+    vec4 r1 = uJoints[i.x + 1] * weights.x + uJoints[i.y + 1] * weights.y;
+    vec4 r2 = uJoints[i.x + 2] * weights.x + uJoints[i.y + 2] * weights.y;
+    return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, weights.x + weights.y)));
+}
+vec4 JointTint(vec4 joints, vec4 weights) {
+    return uJointTints[int(joints.x + 0.5)] * weights.x + uJointTints[int(joints.y + 0.5)] * weights.y;
+}
+#else
 mat4 SkinMatrix(vec4 joints, vec4 weights) {
     ivec4 i = ivec4(joints + 0.5) * 3;
     vec4 r0 = uJoints[i.x] * weights.x + uJoints[i.y] * weights.y + uJoints[i.z] * weights.z +
@@ -48,6 +81,7 @@ vec4 JointTint(vec4 joints, vec4 weights) {
     return uJointTints[int(joints.x + 0.5)] * weights.x + uJointTints[int(joints.y + 0.5)] * weights.y +
            uJointTints[int(joints.z + 0.5)] * weights.z + uJointTints[int(joints.w + 0.5)] * weights.w;
 }
+#endif
 #endif
 )";
 
