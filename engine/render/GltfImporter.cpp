@@ -248,6 +248,7 @@ public:
                 return false;
             }
         }
+        LinkLowDetail();
         if (!ReadSkins()) {
             return false;
         }
@@ -265,6 +266,8 @@ public:
     std::vector<Model::Animation> animations;
 
 private:
+    std::vector<std::vector<int>> partMaterials; // per mesh: the material of each part before the merge
+    std::vector<int> lowDetailOf;                // per mesh: its low-detail copy's index, or -1
     void ReadNodes() {
         nodes.resize(m.nodes.size());
         for (size_t i = 0; i < m.nodes.size(); ++i) {
@@ -553,12 +556,40 @@ private:
             mesh->RecalculateNormals();
         }
         mesh->ComputeOutlineNormals();
+        partMaterials.push_back(entry.materials);
         // Parts that differ only in colour, glow and line width become one draw.
         entry.materials = MeshMerger::Merge(*mesh, entry.materials, materials).materials;
         mesh->MarkChanged();
         entry.mesh = mesh;
         meshes.push_back(std::move(entry));
+        lowDetailOf.push_back(-1);
+        nlohmann::json extras = ParseExtras(source.extras_json_string);
+        if (extras.is_object() && extras.contains("lowDetail") && extras["lowDetail"].is_number_integer()) {
+            lowDetailOf.back() = extras["lowDetail"].get<int>();
+        }
         return true;
+    }
+
+    // A mesh's extras {"lowDetail": i} name its lower-detail copy. The copy is drawn with the full mesh's
+    // materials, so it must have the same parts on the same materials (then the merge grouped them alike)
+    // and the same kind of skin; a copy that does not is left out, and the full mesh is drawn everywhere.
+    void LinkLowDetail() {
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            const int low = lowDetailOf[i];
+            if (low < 0) {
+                continue;
+            }
+            const auto j = static_cast<size_t>(low);
+            const Mesh& full = *meshes[i].mesh;
+            if (j >= meshes.size() || j == i || lowDetailOf[j] >= 0 || partMaterials[j] != partMaterials[i] ||
+                meshes[j].mesh->SubMeshCount() != full.SubMeshCount() ||
+                meshes[j].mesh->IsSkinned() != full.IsSkinned()) {
+                Log::Warning("Model '" + model.Name() + "': mesh '" + full.Name +
+                             "' names a low-detail copy that does not match it; it is drawn in full.");
+                continue;
+            }
+            meshes[i].mesh->LowDetail = meshes[j].mesh;
+        }
     }
 
     bool ReadSkins() {

@@ -44,6 +44,9 @@ public:
     std::vector<glm::vec3> OutlineNormals;
     std::vector<uint32_t> Indices;
     std::vector<SubMesh> SubMeshes; // empty: one sub-mesh over all indices
+    // Optional: the same surface with fewer triangles for a far camera (a model's "lowDetail" copy), drawn
+    // with this mesh's materials: its sub-meshes, skin joints and vertex streams match this mesh's.
+    std::shared_ptr<Mesh> LowDetail;
 
     size_t VertexCount() const { return Positions.size(); }
     size_t SubMeshCount() const { return SubMeshes.empty() ? 1 : SubMeshes.size(); }

@@ -28,7 +28,12 @@ void RegisterLoader() {
             },
             [](const Model& model) {
                 for (const auto& entry : model.Meshes()) {
-                    if (entry.mesh.use_count() > 1) {
+                    // A low-detail copy is also held by the mesh it belongs to.
+                    long own = 1;
+                    for (const auto& other : model.Meshes()) {
+                        own += other.mesh && other.mesh->LowDetail == entry.mesh ? 1 : 0;
+                    }
+                    if (entry.mesh.use_count() > own) {
                         return true;
                     }
                 }

@@ -1,11 +1,14 @@
 #include "game/match/CastBatch.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshCombiner.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/CharacterSkin.h"
+
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -16,6 +19,24 @@ struct Parts {
     std::vector<engine::MeshRenderer*> hats;
     size_t joints = 0;
 };
+
+// The match camera sees a character a few dozen pixels tall: its body and hats draw their low-detail copies
+// (same skin, parts and materials; docs/content-pipeline.md). The screens that show characters close up
+// (home, the shop, the map) never fold them, so they keep the full meshes.
+void UseLowDetail(CharacterSkin& skin) {
+    if (engine::SkinnedMeshRenderer* body = skin.skinnedMeshRenderer.Get()) {
+        if (body->GetMesh() && body->GetMesh()->LowDetail) {
+            body->SetMesh(body->GetMesh()->LowDetail);
+        }
+    }
+    if (engine::GameObject* head = skin.headTransform.Get()) {
+        for (engine::MeshRenderer* hat : head->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            if (hat->GetMesh() && hat->GetMesh()->LowDetail) {
+                hat->SetMesh(hat->GetMesh()->LowDetail);
+            }
+        }
+    }
+}
 
 Parts PartsOf(CharacterSkin& skin) {
     Parts parts;
@@ -95,21 +116,32 @@ void CastBatch::Rebuild() {
     for (CharacterSkin* skin : cast) {
         members.push_back(Member{skin, skin->hatObject.Get()});
     }
-    // Characters in row order, as many to a batch as its joints allow.
-    std::vector<std::vector<Parts>> groups;
-    size_t joints = 0;
+    // As few batches as the joints allow: the largest characters first, each into the first batch with room
+    // (a body left alone in a batch of its own would be a draw of its own anyway).
+    std::vector<Parts> folded;
     for (CharacterSkin* skin : cast) {
+        UseLowDetail(*skin);
         Parts parts = PartsOf(*skin);
-        if (parts.body == nullptr || parts.joints > static_cast<size_t>(engine::ShaderProgram::MAX_JOINTS)) {
-            continue; // it draws itself
+        if (parts.body != nullptr && parts.joints <= static_cast<size_t>(engine::ShaderProgram::MAX_JOINTS)) {
+            folded.push_back(std::move(parts)); // else it draws itself
         }
-        if (groups.empty() ||
-            joints + parts.joints > static_cast<size_t>(engine::ShaderProgram::MAX_JOINTS)) {
+    }
+    std::stable_sort(folded.begin(), folded.end(),
+                     [](const Parts& a, const Parts& b) { return a.joints > b.joints; });
+    std::vector<std::vector<Parts>> groups;
+    std::vector<size_t> groupJoints;
+    for (Parts& parts : folded) {
+        size_t group = 0;
+        while (group < groups.size() &&
+               groupJoints[group] + parts.joints > static_cast<size_t>(engine::ShaderProgram::MAX_JOINTS)) {
+            ++group;
+        }
+        if (group == groups.size()) {
             groups.emplace_back();
-            joints = 0;
+            groupJoints.push_back(0);
         }
-        joints += parts.joints;
-        groups.back().push_back(std::move(parts));
+        groupJoints[group] += parts.joints;
+        groups[group].push_back(std::move(parts));
     }
     for (const auto& group : groups) {
         std::vector<engine::SkinnedMeshRenderer*> bodies;

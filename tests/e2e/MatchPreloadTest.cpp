@@ -1,12 +1,18 @@
 // Tapping Play on Home: the bots' looks are drawn at the tap, their models (and the arena's, the theme's, the
 // player's) are read on the loader's worker while Home still shows, and the match then shows exactly the
-// planned bots, in order, with nothing of the plan left for the next match.
+// planned bots, in order, with nothing of the plan left for the next match. Home shows its character in
+// full detail; the match draws every body and hat from its low-detail copy.
 #include "game/match/MatchPreload.h"
 
 #include "engine/core/AppOptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/content/LevelManager.h"
 #include "game/core/GameOptions.h"
 #include "game/core/GameScene.h"
@@ -26,6 +32,25 @@ using engine::Resources;
 using testing_support::TestWorld;
 
 namespace {
+
+// Whether the character's body and the hats it shows are drawn from their models' low-detail copies (a
+// full mesh names its copy; the copy names none).
+bool DrawnAtLowDetail(const game::CharacterSkin& skin) {
+    bool low = skin.skinnedMeshRenderer && skin.skinnedMeshRenderer->GetMesh() &&
+               skin.skinnedMeshRenderer->GetMesh()->LowDetail == nullptr;
+    for (auto* hat : skin.headTransform->GetComponentsInChildren<engine::MeshRenderer>()) {
+        low = low && hat->GetMesh()->LowDetail == nullptr;
+    }
+    return low;
+}
+bool DrawnInFull(const game::CharacterSkin& skin) {
+    bool full = skin.skinnedMeshRenderer && skin.skinnedMeshRenderer->GetMesh() &&
+                skin.skinnedMeshRenderer->GetMesh()->LowDetail != nullptr;
+    for (auto* hat : skin.headTransform->GetComponentsInChildren<engine::MeshRenderer>()) {
+        full = full && hat->GetMesh()->LowDetail != nullptr;
+    }
+    return full;
+}
 
 constexpr int HOME = static_cast<int>(game::GameScene::Home);
 constexpr int GAME = static_cast<int>(game::GameScene::Game);
@@ -48,6 +73,17 @@ protected:
 
 TEST_F(MatchPreloadTest, PlayPlansTheBotsReadsTheirModelsBehindHomeAndTheMatchShowsThem) {
     Boot();
+    std::vector<game::CharacterSkin*> shownAtHome;
+    for (size_t i = 0; i < world.World().ActiveScene().RootCount(); ++i) {
+        for (auto* skin :
+             world.World().ActiveScene().Root(i)->GetComponentsInChildren<game::CharacterSkin>()) {
+            shownAtHome.push_back(skin);
+        }
+    }
+    ASSERT_FALSE(shownAtHome.empty());
+    for (game::CharacterSkin* skin : shownAtHome) {
+        EXPECT_TRUE(DrawnInFull(*skin)) << "Home's " << skin->Owner().Name() << " is seen close up";
+    }
     Resources::ClearCache(); // what Home read is no proof of the preload
     auto* home = engine::GameObject::Find("HomeCanvas");
     ASSERT_NE(home, nullptr);
@@ -100,10 +136,16 @@ TEST_F(MatchPreloadTest, PlayPlansTheBotsReadsTheirModelsBehindHomeAndTheMatchSh
         ASSERT_LT(next, planned.size());
         EXPECT_EQ(bot->CharacterSkin()->index, planned[next].model) << "bot " << shown;
         EXPECT_EQ(bot->CharacterSkin()->hatIndex, planned[next].hat) << "bot " << shown;
+        EXPECT_TRUE(DrawnAtLowDetail(*bot->CharacterSkin())) << "bot " << shown;
         ++next;
         ++shown;
     }
     EXPECT_GT(shown, 0);
+    auto* player = engine::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    auto* playerSkin = player->GetComponentInChildren<game::CharacterSkin>();
+    ASSERT_NE(playerSkin, nullptr);
+    EXPECT_TRUE(DrawnAtLowDetail(*playerSkin)) << "the player's character";
     EXPECT_TRUE(assets->PlannedBots().empty()) << "unused looks would go to the next match";
 }
 

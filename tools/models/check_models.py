@@ -8,6 +8,8 @@ Reads the JSON chunk (and, where values matter, the binary chunk) of each .glb d
     a skinned body with JOINTS_0/WEIGHTS_0 whose weights are real, the clips Idle/Running/Fall/Cheer with
     non-zero length that move arms and legs, "DefaultHat" (if any) under the face bone, toon material extras;
   * hats: a mesh at or below the root, material extras;
+  * characters and hats: every mesh names its low-detail copy, whose parts, vertices and closed edges are the
+    full mesh's;
   * the arena: Area0/Area1 where the press expects them (game x = -1.45 / +1.45; the file stores x negated,
     because the engine negates x on import), 10 or more spots each, their own "Open" clip,
     seven start spots, the UFO's hover and capture anchors;
@@ -153,6 +155,22 @@ class Glb:
         return False
 
 
+def open_edges(positions, indices):
+    """The edges used by one triangle only, between corners welded by position (to a tenth of a millimetre,
+    as the engine welds them for the outline's normals)."""
+    def weld(c):  # float arithmetic, halves away from zero, as the engine rounds
+        scaled = struct.unpack("<f", struct.pack("<f", c * 10000))[0]
+        return int(math.copysign(math.floor(abs(scaled) + 0.5), scaled))
+    key = [tuple(weld(c) for c in p) for p in positions]
+    count = {}
+    for t in range(0, len(indices) - 2, 3):
+        for a, b in ((0, 1), (1, 2), (2, 0)):
+            e = tuple(sorted((key[indices[t + a]], key[indices[t + b]])))
+            if e[0] != e[1]:
+                count[e] = count.get(e, 0) + 1
+    return {e for e, n in count.items() if n == 1}
+
+
 def near(a, b, eps=EPS):
     return all(abs(x - y) <= eps for x, y in zip(a, b))
 
@@ -251,6 +269,7 @@ class Checker:
         if hat is not None and g.parent.get(hat) != face:
             self.fail(rel, "DefaultHat is not a child of the face bone")
         self.materials(g, rel)
+        self.low_detail(g, rel)
 
     def hat(self, name):
         rel = "Hats/%s.glb" % name
@@ -267,6 +286,54 @@ class Checker:
                 not near(n["rotation"], [0, 0, 0, 1]):
             self.fail(rel, "the root must sit at the seat point with no rotation")
         self.materials(g, rel)
+        self.low_detail(g, rel)
+
+    # ------------------------------------------------------------------------------------ low-detail copies
+    def low_detail(self, g, rel):
+        """Every mesh of a character or hat names its low-detail copy (tools/models/lod.js), which the match draws
+        with the full mesh's materials and skin: the same parts on the same materials, only vertices of the full
+        mesh (so skin weights, normals and colour seams are the drawn ones), and no edge left open that the full
+        mesh closes (the outline hull would show a crack)."""
+        meshes = g.doc.get("meshes", [])
+        for m in sorted({n["mesh"] for n in g.nodes if "mesh" in n}):
+            full = meshes[m]
+            name = full.get("name", m)
+            low_index = (full.get("extras") or {}).get("lowDetail")
+            if not isinstance(low_index, int) or not 0 <= low_index < len(meshes) or low_index == m:
+                self.fail(rel, "mesh %r has no low-detail copy (extras lowDetail; tools/models/lod.js)" % name)
+                continue
+            low = meshes[low_index]
+            if [p.get("material") for p in low["primitives"]] != [p.get("material") for p in full["primitives"]]:
+                self.fail(rel, "the low-detail copy of %r has other parts than the mesh" % name)
+                continue
+            full_open, low_open = set(), set()
+            full_tris = low_tris = 0
+            for p, (fp, lp) in enumerate(zip(full["primitives"], low["primitives"])):
+                if sorted(fp["attributes"]) != sorted(lp["attributes"]) or "indices" not in lp:
+                    self.fail(rel, "the low-detail copy of %r: part %d has other streams" % (name, p))
+                    continue
+                names = sorted(fp["attributes"])
+                full_vertices = list(zip(*(g.accessor(fp["attributes"][a]) for a in names)))
+                low_vertices = list(zip(*(g.accessor(lp["attributes"][a]) for a in names)))
+                known = set(full_vertices)
+                strange = sum(1 for v in low_vertices if v not in known)
+                if strange:
+                    self.fail(rel, "the low-detail copy of %r: part %d has %d vertices that are not the mesh's"
+                              % (name, p, strange))
+                low_idx = [i[0] for i in g.accessor(lp["indices"])]
+                if not low_idx:
+                    self.fail(rel, "the low-detail copy of %r lost part %d" % (name, p))
+                full_tris += g.doc["accessors"][fp["indices"]]["count"] // 3
+                low_tris += len(low_idx) // 3
+                position = names.index("POSITION")
+                full_open |= open_edges([v[position] for v in full_vertices],
+                                        [i[0] for i in g.accessor(fp["indices"])])
+                low_open |= open_edges([v[position] for v in low_vertices], low_idx)
+            if low_tris > full_tris:
+                self.fail(rel, "the low-detail copy of %r has more triangles than the mesh" % name)
+            cracks = len(low_open - full_open)
+            if cracks:
+                self.fail(rel, "the low-detail copy of %r opens %d edges the mesh closes" % (name, cracks))
 
     # ----------------------------------------------------------------------------------------------- arena
     def arena(self):

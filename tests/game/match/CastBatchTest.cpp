@@ -8,6 +8,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/ShaderProgram.h"
@@ -18,6 +19,7 @@
 #include "game/match/PlayerController.h"
 #include "tests/game/match/MatchFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace match_tests {
@@ -78,6 +80,31 @@ protected:
         }
     }
 
+    // Where each vertex of a body lands in the world: skinned by `renderer`'s joints from `first` on, the
+    // vertices of `mesh` whose joints lie in that body's range (a batch holds other bodies and hats too).
+    static std::vector<glm::vec3> Skinned(const engine::SkinnedMeshRenderer& renderer,
+                                          const engine::Mesh& mesh, size_t first, size_t joints) {
+        std::vector<glm::vec3> out;
+        for (size_t v = 0; v < mesh.VertexCount(); ++v) {
+            if (mesh.Joints[v].x < first || mesh.Joints[v].x >= first + joints) {
+                continue;
+            }
+            glm::vec3 p(0.0f);
+            for (int k = 0; k < 4; ++k) {
+                const size_t j = mesh.Joints[v][k];
+                if (mesh.Weights[v][k] == 0.0f) {
+                    continue;
+                }
+                for (int r = 0; r < 3; ++r) {
+                    p[r] += mesh.Weights[v][k] *
+                            glm::dot(renderer.JointRows()[j * 3 + r], glm::vec4(mesh.Positions[v], 1.0f));
+                }
+            }
+            out.push_back(p);
+        }
+        return out;
+    }
+
     game::AssetManager* assets = nullptr;
     game::CastBatch* batch = nullptr;
     std::vector<game::CharacterSkin*> skins;
@@ -126,6 +153,45 @@ TEST_F(CastBatchTest, TheCastIsAFewDrawsEachBodyOnItsOwnSkeleton) {
     ExpectEveryBodyPosedAsItsOwn();
 }
 
+// The match draws the bodies' low-detail copies (home and the shop never fold theirs), and a batched copy
+// lands vertex for vertex where its own renderer would put it, mid-run and scaled down.
+TEST_F(CastBatchTest, ABatchedLowDetailBodyLandsWhereItsOwnRendererPutsIt) {
+    skins[1]->animator->SetBool("Running", true);
+    skins[3]->GetTransform().SetLocalScale(glm::vec3(0.3f));
+    Advance(0.4);
+    size_t batched = 0;
+    for (game::CharacterSkin* skin : skins) {
+        engine::SkinnedMeshRenderer& own = *skin->skinnedMeshRenderer;
+        const engine::Mesh& low = *own.GetMesh();
+        EXPECT_EQ(low.LowDetail, nullptr) << skin->Owner().Name() << " is drawn from its low-detail copy";
+        auto model = engine::Model::Load("Characters/" +
+                                         assets->shopData.modelItems[static_cast<size_t>(skin->index)].name);
+        ASSERT_NE(model, nullptr);
+        const auto full =
+            std::find_if(model->Meshes().begin(), model->Meshes().end(),
+                         [&](const auto& entry) { return entry.mesh->LowDetail.get() == &low; });
+        ASSERT_NE(full, model->Meshes().end()) << "the copy of " << skin->Owner().Name() << "'s own body";
+        EXPECT_LT(low.TriangleCount(), full->mesh->TriangleCount());
+        auto [combined, first] = Find(*skin);
+        if (combined == nullptr) {
+            continue;
+        }
+        own.UpdateJoints();
+        combined->UpdateJoints();
+        const std::vector<glm::vec3> alone = Skinned(own, low, 0, own.BoneCount());
+        const std::vector<glm::vec3> folded =
+            Skinned(*combined, *combined->GetMesh(), static_cast<size_t>(first), own.BoneCount());
+        ASSERT_EQ(folded.size(), alone.size()) << skin->Owner().Name() << ": the batch holds its low copy";
+        float worst = 0.0f;
+        for (size_t v = 0; v < alone.size(); ++v) {
+            worst = std::max(worst, glm::length(folded[v] - alone[v]));
+        }
+        EXPECT_LT(worst, 1e-4f) << skin->Owner().Name();
+        ++batched;
+    }
+    EXPECT_GE(batched, skins.size() - 1);
+}
+
 TEST_F(CastBatchTest, ACharacterSwitchedOffOrGoneDrawsNothing) {
     game::CharacterSkin* leaving = skins[4];
     auto [combined, first] = Find(*leaving);
@@ -136,7 +202,10 @@ TEST_F(CastBatchTest, ACharacterSwitchedOffOrGoneDrawsNothing) {
     for (size_t j = 0; j < leaving->skinnedMeshRenderer->BoneCount(); ++j) {
         EXPECT_TRUE(combined->JointHidden(static_cast<size_t>(first) + j)) << "joint " << j;
     }
-    EXPECT_FALSE(combined->JointHidden(static_cast<size_t>(Find(*skins[3]).second)));
+    auto [other, otherFirst] = Find(*skins[3]);
+    ASSERT_NE(other, nullptr);
+    other->UpdateJoints();
+    EXPECT_FALSE(other->JointHidden(static_cast<size_t>(otherFirst)));
 
     // A character deleted: the cast is folded again without it, the others still drawn.
     engine::Object::Destroy(&stage.bots[3]->Owner());

@@ -3,6 +3,9 @@
 // leave.
 #include "engine/core/GameObject.h"
 #include "engine/io/Settings.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/core/GameManager.h"
@@ -97,6 +100,14 @@ TEST_F(ShopTest, TheSelectedCellIgnoresTapsAndALockedCellOnlyPreviews) {
     EXPECT_EQ(shop.oldHatIndex, 3);
     EXPECT_EQ(shop.currentCharacter->index, 0);
     EXPECT_EQ(shop.currentCharacter->hatIndex, 3);
+    // The preview is seen close up: the full meshes, never the match's low-detail copies.
+    world.Step(2);
+    const auto& body = shop.currentCharacter->skinnedMeshRenderer->GetMesh();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->LowDetail, nullptr) << "the body in full detail";
+    auto* hat = shop.currentCharacter->hatObject->GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(hat, nullptr);
+    EXPECT_NE(hat->GetMesh()->LowDetail, nullptr) << "the hat in full detail";
 }
 
 TEST_F(ShopTest, BuyingWithExactlyEnoughGemsLeavesNoneAndCountsDown) {

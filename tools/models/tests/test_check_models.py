@@ -127,6 +127,36 @@ class ModelCheckTest(unittest.TestCase):
                 self.copy("Characters/Frog.glb", change)
                 self.expect(self.check("character", "Frog"), text)
 
+    def test_broken_low_detail_copies(self):
+        def low_of(doc, name):
+            full = next(m for m in doc["meshes"] if m["name"] == name)
+            return doc["meshes"][full["extras"]["lowDetail"]]
+
+        def no_copy(doc, _):
+            for m in doc["meshes"]:
+                m.pop("extras", None)
+
+        def parts_swapped(doc, _):
+            prims = low_of(doc, "Body")["primitives"]
+            prims[0]["material"], prims[1]["material"] = prims[1]["material"], prims[0]["material"]
+
+        def moved_vertices(doc, _):  # positions that are no vertex of the full mesh
+            prim = low_of(doc, "Body")["primitives"][0]
+            prim["attributes"]["POSITION"] = prim["attributes"]["NORMAL"]
+
+        def torn(doc, _):  # a triangle dropped from a closed part: a hole in the outline hull
+            prim = low_of(doc, "Body")["primitives"][0]
+            doc["accessors"][prim["indices"]]["count"] -= 3
+
+        cases = [(no_copy, "mesh 'Body' has no low-detail copy"),
+                 (parts_swapped, "the low-detail copy of 'Body' has other parts"),
+                 (moved_vertices, "vertices that are not the mesh's"),
+                 (torn, "opens 3 edges the mesh closes")]
+        for change, text in cases:
+            with self.subTest(text):
+                self.copy("Characters/Frog.glb", change)
+                self.expect(self.check("character", "Frog"), text)
+
     def test_broken_arena(self):
         def few_spots(doc, _):
             for k in (9, 10, 11):
