@@ -105,6 +105,20 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
         Log::Warning(std::string("Failed to open 'sound device': ") + SDL_GetError() + ".");
         return nullptr;
     }
+    // A machine without a device to play on (a server, a test box) does not map SDL_mixer and its decoders
+    // at all: the default device is tried first, then closed again for the mixer to open.
+    SDL_AudioSpec wanted{};
+    wanted.freq = FREQUENCY;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) {
+        // The audio subsystem stays up, as below.
+        Log::Warning(std::string("Failed to open 'sound device': ") + SDL_GetError() + ".");
+        return nullptr;
+    }
+    SDL_CloseAudioDevice(probe);
     if (Mixer() == nullptr) {
         // The audio subsystem stays up, as below. The library logged why; the game runs silent.
         return nullptr;

@@ -187,3 +187,16 @@ TEST(LateLibrary, TheSoundDeviceOpensTheMixerAndWithoutItTheGameRunsSilent) {
     EXPECT_TRUE(source.IsPlaying());
     audio.Close();
 }
+
+TEST(LateLibrary, WithoutASoundDeviceTheMixerIsNeverMapped) {
+    // ALSA's driver with a device that does not exist: SDL starts, the device does not open.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "brello-no-such-device", 1);
+    TestWorld world("late-mixer-no-device");
+    LogCapture log;
+    engine::AudioSystem& audio = engine::AudioSystem::Current();
+    EXPECT_FALSE(audio.Open());
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_TRUE(log.Contains("Failed to open 'sound device': ")) << "no line said why the game is silent";
+    EXPECT_FALSE(Mapped(engine::SdlAudioBackend::Library().File().c_str()));
+}
