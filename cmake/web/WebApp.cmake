@@ -4,10 +4,12 @@
 # which the page downloads (with its loading bar) before main runs; the other models next to the page under
 # assets/, fetched when first needed and in the background (engine/platform/web/LazyAssets.js). See docs/web.md.
 set(BRELLO_WEB_LAZY_ASSETS "*.glb" CACHE STRING "Assets fetched when first needed (globs under assets/)")
-set(BRELLO_WEB_FIRST_ASSETS "Home/*;Characters/Bean.glb" CACHE STRING
+# A new player is on the first level, whose Home shows the Ocean theme (GameManager::CurrentTheme); the other
+# themes' Home models come with the background fetch, long before a second level is reached.
+set(BRELLO_WEB_FIRST_ASSETS "Home/Ocean.glb;Home/LevelPath.glb;Characters/Bean.glb" CACHE STRING
     "Of those, the ones in the first download (what the Home scene of a new player reads)")
 # The order of the background fetch: a match first (what Play needs), the world map last.
-set(BRELLO_WEB_ASSET_ORDER "QuestionBase1;Devices/;Environments/;Characters/;Hats/;Chest/;Map/")
+set(BRELLO_WEB_ASSET_ORDER "QuestionBase1;Devices/;Environments/;Characters/;Hats/;Home/;Chest/;Map/")
 
 function(brello_web_app target)
     set_target_properties(${target} PROPERTIES SUFFIX ".html")
