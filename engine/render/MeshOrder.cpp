@@ -59,6 +59,18 @@ void SortRange(Mesh& mesh, uint32_t begin, uint32_t end, const glm::vec3& eye, s
     std::copy(sorted.begin(), sorted.end(), mesh.Indices.begin() + begin);
 }
 
+// Whether vertex `v` follows one of the joints marked in `moving` (a part that moves or changes during the
+// match, which no cut may judge from one pose).
+bool FollowsMovingJoint(const Mesh& mesh, uint32_t v, const std::vector<bool>& moving) {
+    for (int j = 0; j < 4; ++j) {
+        const size_t joint = mesh.Joints[v][j];
+        if (mesh.Weights[v][j] > 0.0f && joint < moving.size() && moving[joint]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void MeshOrder::NearFirst(Mesh& mesh, const glm::vec3& eye) {
@@ -107,13 +119,8 @@ size_t MeshOrder::DropUnseen(Mesh& mesh, const std::function<bool(const glm::vec
         const uint32_t v = mesh.Indices[i];
         const uint32_t root = Root(parent, v);
         bounds[root].Encapsulate(mesh.Positions[v]);
-        if (skinned && !moving.empty()) {
-            for (int j = 0; j < 4; ++j) {
-                const size_t joint = mesh.Joints[v][j];
-                if (mesh.Weights[v][j] > 0.0f && joint < moving.size() && moving[joint]) {
-                    stays[root] = 1;
-                }
-            }
+        if (skinned && !moving.empty() && FollowsMovingJoint(mesh, v, moving)) {
+            stays[root] = 1;
         }
     }
     std::vector<uint8_t> asked(vertices, 0);
@@ -172,16 +179,7 @@ MeshOrder::Trimmed MeshOrder::TrimFacing(Mesh& mesh, const std::vector<glm::vec3
     const bool skinned = mesh.IsSkinned() && mesh.Weights.size() == vertices;
     const bool lines = mesh.OutlineNormals.size() == vertices;
     auto still = [&](uint32_t v) {
-        if (!skinned || moving.empty()) {
-            return true;
-        }
-        for (int j = 0; j < 4; ++j) {
-            const size_t joint = mesh.Joints[v][j];
-            if (mesh.Weights[v][j] > 0.0f && joint < moving.size() && moving[joint]) {
-                return false;
-            }
-        }
-        return true;
+        return !skinned || moving.empty() || !FollowsMovingJoint(mesh, v, moving);
     };
     // -1: faces away from every corner; 1: faces every one squarely and is wide enough; 0: either way.
     auto facing = [&](const uint32_t* t) {
