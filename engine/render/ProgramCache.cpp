@@ -10,6 +10,19 @@ void ProgramCache::SetBinaryFolder(std::filesystem::path folder) {
     storeChecked = false;
 }
 
+ProgramBinaryStore* ProgramCache::BinaryStore() {
+    if (!storeChecked && !binaryFolder.empty()) {
+        storeChecked = true;
+        if (ProgramBinaryStore::Supported()) {
+            store = std::make_unique<ProgramBinaryStore>(binaryFolder);
+        } else {
+            Log::Info(
+                "Shader programs are built from source each run: this driver cannot hand out binaries.");
+        }
+    }
+    return store.get();
+}
+
 void ProgramCache::ForgetAll() {
     for (auto& [key, entry] : programs) {
         if (entry.program) {
@@ -67,17 +80,8 @@ ShaderProgram* ProgramCache::Get(const std::shared_ptr<Shader>& shader, size_t p
     }
     std::string error;
     std::string name = shader->Name() + "/" + pass.name;
-    if (!storeChecked && !binaryFolder.empty()) {
-        storeChecked = true;
-        if (ProgramBinaryStore::Supported()) {
-            store = std::make_unique<ProgramBinaryStore>(binaryFolder);
-        } else {
-            Log::Info(
-                "Shader programs are built from source each run: this driver cannot hand out binaries.");
-        }
-    }
     auto program =
-        ShaderProgram::Build(name, pass.vertexSource, pass.fragmentSource, defines, error, store.get());
+        ShaderProgram::Build(name, pass.vertexSource, pass.fragmentSource, defines, error, BinaryStore());
     if (!program) {
         Log::Error("Failed to compile shader '" + name + "': " + error + ".");
     }

@@ -39,6 +39,9 @@ public:
     size_t Size() const { return programs.size(); }
     // Where linked programs are kept between runs (empty: nowhere). Takes effect for programs built later.
     void SetBinaryFolder(std::filesystem::path folder);
+    // Where programs built beside this cache (the UI's) are kept across runs too: null when nowhere or when
+    // the driver cannot hand out binaries. Made on first use, while the context is current.
+    ProgramBinaryStore* BinaryStore();
 
 private:
     struct Entry {

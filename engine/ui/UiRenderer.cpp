@@ -210,11 +210,11 @@ void UiRenderer::BuildCanvas(Canvas& canvas, UiMesh& mesh) {
     BuildTree(canvas.Owner(), nullptr, glm::mat4(1.0f), glm::mat4(1.0f), 1.0f, noClip, true, mesh);
 }
 
-bool UiRenderer::EnsureGl() {
-    return !failed && Program(1) != nullptr;
+bool UiRenderer::EnsureGl(Renderer& target) {
+    return !failed && Program(target, 1) != nullptr;
 }
 
-ShaderProgram* UiRenderer::Program(int textures) {
+ShaderProgram* UiRenderer::Program(Renderer& target, int textures) {
     const int units = std::clamp(textures, 1, UiDrawList::MAX_TEXTURES);
     auto& program = programs[static_cast<size_t>(units - 1)];
     if (program || failed) {
@@ -222,7 +222,7 @@ ShaderProgram* UiRenderer::Program(int textures) {
     }
     std::string error;
     program = ShaderProgram::Build(units == 1 ? "UI" : "UI/" + std::to_string(units), VERTEX_SHADER,
-                                   FragmentShader(units), "", error);
+                                   FragmentShader(units), "", error, target.Programs().BinaryStore());
     if (!program) {
         Log::Error("Failed to build the UI shader: " + error + ".");
         failed = true;
@@ -371,7 +371,7 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
     UiSystem::Current().Layout();
     const auto& canvases = UiSystem::Current().RootCanvases();
     Prune(canvases);
-    if (canvases.empty() || !EnsureGl()) {
+    if (canvases.empty() || !EnsureGl(target)) {
         lastDrawCalls = lastTriangles = 0;
         return;
     }
@@ -418,7 +418,7 @@ void UiRenderer::DrawPass(Renderer& target, Pass& pass, const glm::mat4* pixels)
     }
     Upload(pass);
     for (const auto& draw : pass.list.Draws()) {
-        ShaderProgram* program = Program(draw.textureCount);
+        ShaderProgram* program = Program(target, draw.textureCount);
         if (program == nullptr) {
             return;
         }

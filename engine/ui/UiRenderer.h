@@ -92,8 +92,9 @@ private:
     // Packs the pass again when its canvases or their geometry changed.
     void Prepare(Pass& pass, std::vector<PassEntry> entries);
     void DrawPass(Renderer& renderer, Pass& pass, const glm::mat4* pixels);
-    ShaderProgram* Program(int textures);
-    bool EnsureGl();
+    // Kept across runs in the renderer's binary store, as the scene's programs are.
+    ShaderProgram* Program(Renderer& renderer, int textures);
+    bool EnsureGl(Renderer& renderer);
     void ReleaseGl();
     void ReleaseGl(Pass& pass);
     // The context is gone: forgets the programs' and the buffers' names without deleting them.

@@ -1,9 +1,19 @@
 // Program binaries on a real driver: a built program is kept, the next build takes the kept one, and a
-// damaged or refused entry is rebuilt from source with a log line, never a failure.
+// damaged or refused entry is rebuilt from source with a log line, never a failure. The UI's programs go
+// through the renderer's store as the scene's do (a run whose programs all come from binaries never starts
+// the driver's shader compiler, which stays resident once it has).
+#include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/ProgramBinaryStore.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSprites.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -86,6 +96,43 @@ TEST_F(ProgramBinaryRender, KeepsProgramsAndRebuildsDamagedOnes) {
         EXPECT_NE(entry->binary, junk.binary) << c.what;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ProgramBinaryRender, TheUiProgramIsKeptWithTheScenesPrograms) {
+    if (!engine::ProgramBinaryStore::Supported()) {
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    }
+    {
+        engine::World::BuildScope scope(app->GetWorld());
+        engine::Canvas& canvas = engine::UiFactory::CreateCanvas("Hud", 10);
+        engine::UiImage& panel = engine::UiFactory::CreateImage(
+            canvas.Owner(), "Panel", engine::UiSprites::Load("Sprites/ui/button_orange"), {600, 180});
+        panel.GetRectTransform().Place({0.5f, 0.5f}, {600, 180}, {0, 0});
+    }
+    RunFrames(2);
+    const engine::Image before = Capture("ui-before");
+    const std::filesystem::path folder = engine::Paths::DataDir() / "shader-cache";
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        entries.push_back(entry.path());
+    }
+    ASSERT_FALSE(entries.empty()) << "a world of only a canvas keeps its UI program in " << folder;
+
+    // Damaged entries are rebuilt from source: the UI renderer of a new context looks for its program there.
+    for (const auto& file : entries) {
+        auto bytes = engine::Files::ReadBytes(file);
+        ASSERT_TRUE(bytes.has_value());
+        (*bytes)[bytes->size() / 2] ^= 0xff;
+        ASSERT_TRUE(engine::Files::WriteBytesAtomic(file, *bytes));
+    }
+    auto* platform = dynamic_cast<engine::SdlPlatform*>(&app->GetPlatform());
+    ASSERT_NE(platform, nullptr);
+    testing_support::LogCapture log;
+    ASSERT_TRUE(platform->ReplaceContext());
+    const engine::Image after = Capture("ui-after");
+    EXPECT_TRUE(log.Contains("Failed to load cached shader 'UI'"));
+    EXPECT_TRUE(log.Contains("building it from source"));
+    EXPECT_EQ(before.rgba, after.rgba) << "see render-output/ProgramBinaryRender.*.png";
 }
 
 } // namespace
