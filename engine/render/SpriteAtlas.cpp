@@ -84,16 +84,35 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
     std::string folder = path.find('/') != std::string::npos ? path.substr(0, path.rfind('/') + 1) : "";
     std::string image = probe->ImageName();
     std::string stem = image.substr(0, image.rfind('.'));
-    auto texture = Texture::Load(folder + (stem.empty() ? path.substr(folder.size()) : stem));
+    const std::string picture = folder + (stem.empty() ? path.substr(folder.size()) : stem);
+    auto texture = Texture::Load(picture);
     if (!texture) {
         Log::Error("Failed to load sprite atlas '" + path + "': its picture '" + image + "' cannot be read.");
         return nullptr;
     }
     auto atlas = Parse(*text, texture, error);
+    if (atlas) {
+        atlas->picturePath = picture;
+    }
     if (cache != nullptr) {
         cache->atlases.emplace(path, atlas);
     }
     return atlas;
+}
+
+void SpriteAtlas::Forget(std::string_view resourcePath) {
+    if (!World::HasCurrent()) {
+        return;
+    }
+    auto& atlases = World::Current().Service<SpriteAtlasCache>().atlases;
+    auto it = atlases.find(resourcePath);
+    if (it == atlases.end()) {
+        return;
+    }
+    if (!it->second->picturePath.empty()) {
+        Resources::Unload<Texture>(it->second->picturePath);
+    }
+    atlases.erase(it);
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::Get(std::string_view name) const {

@@ -20,6 +20,10 @@ public:
     // Cached by path in the current world (read afresh without one); null (and logged) when the JSON or its
     // picture cannot be read.
     static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath);
+    // The current world lets go of the atlas read from `resourcePath` and of its picture (an atlas only one
+    // scene shows, once that scene goes: SceneAtlas): sprites still held keep the picture until they go, and
+    // a later Load reads both again.
+    static void Forget(std::string_view resourcePath);
     // From JSON text and its picture; null with `error` set when the JSON is not an atlas.
     static std::shared_ptr<SpriteAtlas> Parse(const std::string& json, std::shared_ptr<Texture> texture,
                                               std::string& error, float pixelsPerUnit = 100.0f);
@@ -35,6 +39,7 @@ public:
 private:
     std::shared_ptr<Texture> texture;
     std::string imageName;
+    std::string picturePath; // the picture's resource path, when read by Load
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;
     std::map<std::string, std::vector<std::string>, std::less<>> sets;
 };

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SceneAtlas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -89,7 +90,10 @@ void SceneBuilders::BuildSplash(engine::Scene& scene) {
         warmUp.Add(ui->GetTexture());
     }
     const std::string atlas = std::string(GameBoot::SPLASH_ATLAS) + "/";
-    if (auto splash = engine::SpriteAtlas::Load(GameBoot::SPLASH_ATLAS)) {
+    // Only the splash draws from its atlas: the world lets go of it, its picture's GPU copy too, with the
+    // splash (a splash shown again, after a change of language, reads it again).
+    auto& held = scene.CreateObject("SplashAtlas").AddComponent<engine::SceneAtlas>();
+    if (auto splash = held.Hold(GameBoot::SPLASH_ATLAS)) {
         // The logo and the bar are shown 1.6 and 2.4 times their size on the reference canvas: at or above
         // their pixels on any phone, so mipmaps (and their generation before the first frame) buy nothing.
         splash->GetTexture()->SetMipmaps(false);

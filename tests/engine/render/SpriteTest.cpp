@@ -2,6 +2,8 @@
 #include "engine/render/Sprite.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/io/Resources.h"
+#include "engine/render/SceneAtlas.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StreamWriter.h"
@@ -72,6 +74,44 @@ TEST(SpriteRenderer, WritesAQuadOfTheSpritesSizeAroundItsPivot) {
     renderer.CollectDraws(draws, view);
     other.CollectDraws(draws, view);
     EXPECT_EQ(draws[1].material, draws[2].material);
+}
+
+} // namespace
+
+namespace {
+
+// An atlas only one scene shows goes with that scene: the world's caches let go of it and of its picture (so
+// the picture's GPU copy goes once the last sprite drawing it does), while the atlases other screens read
+// stay; reading it again later works.
+TEST(SpriteAtlas, ASceneAtlasGoesWithItsScene) {
+    testing_support::TestWorld world("scene-atlas");
+    auto ui = engine::SpriteAtlas::Load("Sprites/ui");
+    ASSERT_NE(ui, nullptr);
+    std::weak_ptr<engine::Texture> picture;
+    std::shared_ptr<engine::Sprite> logo;
+    engine::GameObject& holder = engine::GameObject::Create("SplashAtlas");
+    {
+        auto atlas = holder.AddComponent<engine::SceneAtlas>().Hold("Sprites/splash");
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(engine::SpriteAtlas::Load("Sprites/splash"), atlas) << "shared while its scene shows";
+        picture = atlas->GetTexture();
+        logo = atlas->Get("logo");
+        ASSERT_NE(logo, nullptr);
+    }
+    ASSERT_TRUE(engine::Resources::IsLoaded<engine::Texture>("Sprites/splash"));
+
+    engine::Object::Destroy(&holder);
+    world.Step();
+    EXPECT_FALSE(engine::Resources::IsLoaded<engine::Texture>("Sprites/splash"));
+    EXPECT_FALSE(picture.expired()) << "a sprite still shown keeps its picture";
+    logo.reset();
+    EXPECT_TRUE(picture.expired()) << "nothing else keeps the splash's picture";
+    EXPECT_TRUE(engine::Resources::IsLoaded<engine::Texture>("Sprites/ui"));
+    EXPECT_EQ(engine::SpriteAtlas::Load("Sprites/ui"), ui);
+
+    auto again = engine::SpriteAtlas::Load("Sprites/splash");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->Get("logo"), nullptr);
 }
 
 } // namespace
