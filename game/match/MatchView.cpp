@@ -3,10 +3,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshOcclusion.h"
 #include "engine/render/MeshOrder.h"
 #include "engine/render/Model.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/ArenaBuilder.h"
 #include "game/match/CameraController.h"
@@ -21,6 +24,9 @@ namespace {
 // The outline's push in pixels of a 1920-pixel-tall frame per unit of line width (the toon shader's unit).
 constexpr float PUSH_PIXELS = 2.5f;
 constexpr float FRAME_HEIGHT = 1920.0f;
+// How far inside an occluder's edges (pixels of that frame) a hidden triangle must stay: the rasteriser's
+// rounding, and a screen with fewer pixels.
+constexpr float MARGIN_PIXELS = 3.0f;
 
 } // namespace
 
@@ -71,7 +77,7 @@ std::vector<bool> MatchView::AnimatedJoints(engine::GameObject& root,
 
 void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
                     const CameraController& camera, const std::vector<bool>& moving, bool dropUnseen,
-                    const std::string& what) {
+                    bool dropHidden, const std::string& what) {
     const auto started = std::chrono::steady_clock::now();
     const CameraController::Sight sight = camera.Reach(WinnerGround(ArenaBuilder::ARENA_NUMBER));
     if (sight.everything) {
@@ -116,10 +122,30 @@ void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combi
     samples.insert(samples.end(), corners.begin(), corners.end());
     const engine::MeshOrder::Trimmed trimmed =
         engine::MeshOrder::TrimFacing(mesh, corners, samples, 4.0f * push, moving);
+    size_t hidden = 0;
+    if (dropHidden) {
+        engine::MeshOcclusion::Options options;
+        options.marginAngle = MARGIN_PIXELS / pixelsPerRadian;
+        options.lineAngle = push;
+        const auto* lens = camera.Owner().GetComponent<engine::Camera>();
+        options.nearClip = lens != nullptr ? lens->NearClip() : 1.0f;
+        options.moving = moving;
+        const float scale = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                                      glm::length(glm::vec3(toWorld[2]))});
+        options.mightSee = [&](const glm::vec3& centre, float radius) {
+            return sight.MightSee(glm::vec3(toWorld * glm::vec4(centre, 1.0f)), radius * scale);
+        };
+        for (size_t m = 0; m < mesh.SubMeshCount(); ++m) {
+            const auto& material = m < combined.MaterialCount() ? combined.SharedMaterial(m) : nullptr;
+            options.occludingSubMeshes.push_back(material != nullptr && material->GetRenderQueue() <
+                                                                            engine::RenderQueue::TRANSPARENT);
+        }
+        hidden = engine::MeshOcclusion::DropHidden(mesh, corners, options);
+    }
     engine::Log::Debug(what + ": " + std::to_string(unseen) + " of " + std::to_string(before) +
                        " triangles out of the match camera's view, " + std::to_string(trimmed.dropped) +
                        " unlined never facing it, " + std::to_string(trimmed.unlined) +
-                       " out of the outline pass (" +
+                       " out of the outline pass, " + std::to_string(hidden) + " hidden behind its faces (" +
                        std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
                                           std::chrono::steady_clock::now() - started)
                                           .count()) +
