@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 namespace game {
 namespace {
@@ -27,6 +29,35 @@ constexpr float FRAME_HEIGHT = 1920.0f;
 // How far inside an occluder's edges (pixels of that frame) a hidden triangle must stay: the rasteriser's
 // rounding, and a screen with fewer pixels.
 constexpr float MARGIN_PIXELS = 3.0f;
+
+// What a cut made of a mesh, by a digest of everything it read: a match builds the same scenery and arena
+// from the same models for the same camera each time, and the cut costs the build frame several milliseconds.
+struct Cut {
+    uint64_t key = 0;
+    std::vector<uint32_t> indices;
+    std::vector<engine::SubMesh> subMeshes;
+    std::string counts;
+};
+constexpr size_t KEPT_CUTS = 8;
+
+class Digest {
+public:
+    template <typename T> void Add(const std::vector<T>& values) {
+        Add(values.size());
+        Bytes(values.data(), values.size() * sizeof(T));
+    }
+    template <typename T> void Add(const T& value) { Bytes(&value, sizeof(T)); }
+    uint64_t Value() const { return hash; }
+
+private:
+    void Bytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    uint64_t hash = 14695981039346656037ull;
+};
 
 } // namespace
 
@@ -82,6 +113,49 @@ void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combi
     const CameraController::Sight sight = camera.Reach(WinnerGround(ArenaBuilder::ARENA_NUMBER));
     if (sight.everything) {
         return;
+    }
+    Digest digest;
+    digest.Add(mesh.Positions);
+    digest.Add(mesh.Indices);
+    digest.Add(mesh.SubMeshes.size());
+    for (const engine::SubMesh& sub : mesh.SubMeshes) {
+        digest.Add(sub.indexStart);
+        digest.Add(sub.indexCount);
+        digest.Add(sub.outlineCount);
+    }
+    digest.Add(mesh.OutlineNormals);
+    digest.Add(mesh.Joints);
+    for (bool m : moving) {
+        digest.Add(m);
+    }
+    digest.Add(toWorld);
+    digest.Add(sight.eyes);
+    digest.Add(sight.roughEyes);
+    digest.Add(sight.corners);
+    for (float value :
+         {sight.halfHeight, sight.halfWidth, sight.lowestPitch, sight.highestPitch, sight.farClip}) {
+        digest.Add(value);
+    }
+    for (size_t m = 0; m < combined.MaterialCount(); ++m) {
+        const auto& material = combined.SharedMaterial(m);
+        digest.Add(material != nullptr ? material->GetFloat("_OtlWidth") : -1.0f);
+        digest.Add(material != nullptr ? material->GetRenderQueue() : -1);
+    }
+    digest.Add(dropUnseen);
+    digest.Add(dropHidden);
+    static std::mutex cutsLock;
+    static std::vector<Cut> cuts;
+    {
+        const std::lock_guard<std::mutex> lock(cutsLock);
+        for (const Cut& cut : cuts) {
+            if (cut.key == digest.Value()) {
+                mesh.Indices = cut.indices;
+                mesh.SubMeshes = cut.subMeshes;
+                mesh.MarkChanged();
+                engine::Log::Debug(what + ": " + cut.counts + " (as the last build cut it).");
+                return;
+            }
+        }
     }
     const size_t before = mesh.TriangleCount();
     size_t unseen = 0;
@@ -142,14 +216,21 @@ void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combi
         }
         hidden = engine::MeshOcclusion::DropHidden(mesh, corners, options);
     }
-    engine::Log::Debug(what + ": " + std::to_string(unseen) + " of " + std::to_string(before) +
-                       " triangles out of the match camera's view, " + std::to_string(trimmed.dropped) +
-                       " unlined never facing it, " + std::to_string(trimmed.unlined) +
-                       " out of the outline pass, " + std::to_string(hidden) + " hidden behind its faces (" +
+    const std::string counts = std::to_string(unseen) + " of " + std::to_string(before) +
+                               " triangles out of the match camera's view, " +
+                               std::to_string(trimmed.dropped) + " unlined never facing it, " +
+                               std::to_string(trimmed.unlined) + " out of the outline pass, " +
+                               std::to_string(hidden) + " hidden behind its faces";
+    engine::Log::Debug(what + ": " + counts + " (" +
                        std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
                                           std::chrono::steady_clock::now() - started)
                                           .count()) +
                        " us).");
+    const std::lock_guard<std::mutex> lock(cutsLock);
+    if (cuts.size() >= KEPT_CUTS) {
+        cuts.erase(cuts.begin());
+    }
+    cuts.push_back({digest.Value(), mesh.Indices, mesh.SubMeshes, counts});
 }
 
 } // namespace game

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace match_tests {
 namespace {
@@ -232,6 +233,40 @@ TEST_F(MatchViewTest, WhatTheSceneryLeavesOutNoPoseOfTheCameraCouldShow) {
         EXPECT_EQ(gone + after.size(), before.size()) << theme->name << ": nothing else changed";
         (void)unlined;
     }
+}
+
+// A match builds the same scenery for the same camera each time, and its cut is kept: the next build gets the
+// same triangles without the work, and only when everything the cut read is the same.
+TEST_F(MatchViewTest, ACutIsReusedOnlyForTheSameMeshAndCamera) {
+    ASSERT_NE(stage.cameraController.Get(), nullptr);
+    const game::CameraController& framing = *stage.cameraController;
+    auto model = engine::Model::Load("Environments/Factory");
+    ASSERT_NE(model, nullptr);
+    auto build = [&]() {
+        engine::World::BuildScope scope(world.World());
+        engine::GameObject& scenery = model->Instantiate();
+        return std::make_pair(&scenery,
+                              engine::MeshCombiner::Combine(scenery, engine::MeshCombiner::Below(scenery)));
+    };
+    auto [firstScenery, first] = build();
+    auto [secondScenery, second] = build();
+    auto [thirdScenery, third] = build();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    const size_t whole = third->GetMesh()->TriangleCount();
+    const glm::mat4 toWorld = firstScenery->GetTransform().LocalToWorld();
+    const std::vector<bool> moving = game::MatchView::AnimatedJoints(*firstScenery, *first);
+    game::MatchView::Fit(*first->GetMesh(), *first, toWorld, framing, moving, true, true, "first");
+    game::MatchView::Fit(*second->GetMesh(), *second, toWorld, framing, moving, true, true, "second");
+    EXPECT_LT(first->GetMesh()->TriangleCount(), whole);
+    EXPECT_EQ(second->GetMesh()->Indices, first->GetMesh()->Indices);
+    ASSERT_EQ(second->GetMesh()->SubMeshCount(), first->GetMesh()->SubMeshCount());
+    EXPECT_EQ(second->GetMesh()->GetSubMesh(0).outlineCount, first->GetMesh()->GetSubMesh(0).outlineCount);
+    // Everything moving: nothing may be judged, whatever was cut before.
+    game::MatchView::Fit(*third->GetMesh(), *third, toWorld, framing,
+                         std::vector<bool>(third->BoneCount(), true), true, true, "third");
+    EXPECT_EQ(third->GetMesh()->TriangleCount(), whole);
 }
 
 } // namespace
