@@ -1,10 +1,12 @@
 #include "game/core/ScenePreloads.h"
 
+#include "engine/core/World.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Model.h"
 #include "game/content/ThemeObject.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameScene.h"
 #include "game/meta/ShopData.h"
 
 #include <memory>
@@ -30,6 +32,15 @@ std::vector<std::string> ScenePreloads::HomeModels() {
         }
     }
     return models;
+}
+
+std::vector<std::string> ScenePreloads::MapModels() {
+    return {"Map/World"};
+}
+
+std::shared_ptr<engine::SceneLoad> ScenePreloads::LoadMap() {
+    return engine::World::Current().Scenes().LoadSceneAsync(static_cast<int>(GameScene::Map),
+                                                            Models(MapModels()));
 }
 
 engine::SceneLoad::Preload ScenePreloads::Models(std::vector<std::string> models) {

@@ -8,7 +8,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshCombiner.h"
-#include "engine/render/MeshOrder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
@@ -241,8 +240,7 @@ void BaseObject::SetUp(engine::GameObject& root) {
             const glm::vec3 eye(root.GetTransform().WorldToLocal() *
                                 glm::vec4(camera->GetTransform().Position(), 1.0f));
             parts.Rework([&](engine::Mesh& whole) {
-                MatchView::Fit(whole, *drawn, toWorld, *framing, moving, true, "The arena");
-                engine::MeshOrder::NearFirst(whole, eye);
+                MatchView::Cut(whole, *drawn, toWorld, *framing, moving, eye, "The arena");
             });
         }
         shownParts = &parts;

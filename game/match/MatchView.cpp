@@ -3,8 +3,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshEditCache.h"
 #include "engine/render/MeshOrder.h"
 #include "engine/render/Model.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -21,6 +23,36 @@ namespace {
 // The outline's push in pixels of a 1920-pixel-tall frame per unit of line width (the toon shader's unit).
 constexpr float PUSH_PIXELS = 2.5f;
 constexpr float FRAME_HEIGHT = 1920.0f;
+
+// Everything a cut's outcome depends on besides the mesh's own streams.
+uint64_t CutContext(const CameraController::Sight& sight, const engine::SkinnedMeshRenderer& combined,
+                    const glm::mat4& toWorld, const std::vector<bool>& moving, const glm::vec3& eye) {
+    using engine::MeshEditCache;
+    const float numbers[] = {sight.spacing,
+                             sight.lowestPitch,
+                             sight.highestPitch,
+                             sight.halfHeight,
+                             sight.halfWidth,
+                             sight.farClip,
+                             sight.roughSpacing,
+                             sight.everything ? 1.0f : 0.0f,
+                             eye.x,
+                             eye.y,
+                             eye.z};
+    uint64_t hash = MeshEditCache::Digest(numbers, sizeof(numbers));
+    hash = MeshEditCache::Digest(&toWorld, sizeof(toWorld), hash);
+    hash = MeshEditCache::Digest(sight.eyes, hash);
+    hash = MeshEditCache::Digest(sight.corners, hash);
+    hash = MeshEditCache::Digest(sight.roughEyes, hash);
+    const std::vector<uint8_t> movingBytes(moving.begin(), moving.end());
+    hash = MeshEditCache::Digest(movingBytes, hash);
+    std::vector<float> widths;
+    for (size_t m = 0; m < combined.MaterialCount(); ++m) {
+        const auto& material = combined.SharedMaterial(m);
+        widths.push_back(material ? material->GetFloat("_OtlWidth") : -1.0f);
+    }
+    return MeshEditCache::Digest(widths, hash);
+}
 
 } // namespace
 
@@ -124,6 +156,28 @@ void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combi
                                           std::chrono::steady_clock::now() - started)
                                           .count()) +
                        " us).");
+}
+
+void MatchView::Cut(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
+                    const CameraController& camera, const std::vector<bool>& moving, const glm::vec3& eye,
+                    const std::string& what) {
+    const auto started = std::chrono::steady_clock::now();
+    // What Fit reads of the camera, for the fingerprint (Fit works it out again when it runs).
+    const CameraController::Sight sight = camera.Reach(WinnerGround(ArenaBuilder::ARENA_NUMBER));
+    auto& cache = engine::World::Current().Service<engine::MeshEditCache>();
+    const bool repeated =
+        cache.Apply(what, mesh, CutContext(sight, combined, toWorld, moving, eye), [&](engine::Mesh& edited) {
+            Fit(edited, combined, toWorld, camera, moving, true, what);
+            engine::MeshOrder::NearFirst(edited, eye);
+        });
+    if (repeated) {
+        engine::Log::Debug(what + ": the match camera's cut of an earlier match, " +
+                           std::to_string(mesh.TriangleCount()) + " triangles (" +
+                           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - started)
+                                              .count()) +
+                           " us).");
+    }
 }
 
 } // namespace game

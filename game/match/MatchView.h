@@ -35,6 +35,12 @@ public:
     static void Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
                     const CameraController& camera, const std::vector<bool>& moving, bool dropUnseen,
                     const std::string& what);
+    // Fit with the unseen pieces left out, then the near-first order from `eye` (in the mesh's space); the
+    // same cut of the same mesh in a later match repeats the outcome (engine::MeshEditCache, per `what`)
+    // instead of working it out again in the match's build frame.
+    static void Cut(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
+                    const CameraController& camera, const std::vector<bool>& moving, const glm::vec3& eye,
+                    const std::string& what);
 };
 
 } // namespace game
