@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -13,15 +13,11 @@ namespace {
 constexpr uint64_t FNV_OFFSET = 0xcbf29ce484222325ull;
 constexpr uint64_t FNV_PRIME = 0x100000001b3ull;
 
-struct Corners {
-    std::array<uint32_t, 3> index;
-    bool operator==(const Corners& other) const { return index == other.index; }
-};
-
-struct CornersHash {
-    size_t operator()(const Corners& c) const {
-        return static_cast<size_t>(MeshEditCache::Digest(c.index.data(), sizeof(c.index)));
-    }
+// A triangle of the original list by its corners, for finding it again in the outcome (a sorted list: 16
+// bytes a triangle while the edit runs, far less than a hash map's nodes).
+struct Numbered {
+    std::array<uint32_t, 3> corners;
+    uint32_t number;
 };
 
 } // namespace
@@ -76,13 +72,15 @@ bool MeshEditCache::Apply(const std::string& name, Mesh& mesh, uint64_t context,
     }
     const bool numbered =
         triangles <= std::numeric_limits<uint16_t>::max() + size_t{1} && mesh.Indices.size() == triangles * 3;
-    std::unordered_map<Corners, uint16_t, CornersHash> original;
+    std::vector<Numbered> original;
     if (numbered) {
         original.reserve(triangles);
         for (size_t t = 0; t < triangles; ++t) {
             const uint32_t* at = &mesh.Indices[t * 3];
-            original.emplace(Corners{{at[0], at[1], at[2]}}, static_cast<uint16_t>(t));
+            original.push_back({{at[0], at[1], at[2]}, static_cast<uint32_t>(t)});
         }
+        std::sort(original.begin(), original.end(),
+                  [](const Numbered& a, const Numbered& b) { return a.corners < b.corners; });
     }
     edit(mesh);
     if (!numbered || mesh.Indices.size() % 3 != 0) {
@@ -93,11 +91,14 @@ bool MeshEditCache::Apply(const std::string& name, Mesh& mesh, uint64_t context,
     entry.triangles = triangles;
     entry.kept.reserve(mesh.Indices.size() / 3);
     for (size_t i = 0; i + 3 <= mesh.Indices.size(); i += 3) {
-        auto it = original.find(Corners{{mesh.Indices[i], mesh.Indices[i + 1], mesh.Indices[i + 2]}});
-        if (it == original.end()) {
+        const std::array<uint32_t, 3> corners{mesh.Indices[i], mesh.Indices[i + 1], mesh.Indices[i + 2]};
+        auto it = std::lower_bound(
+            original.begin(), original.end(), corners,
+            [](const Numbered& a, const std::array<uint32_t, 3>& b) { return a.corners < b; });
+        if (it == original.end() || it->corners != corners) {
             return false; // a triangle of its own making: nothing to repeat
         }
-        entry.kept.push_back(it->second);
+        entry.kept.push_back(static_cast<uint16_t>(it->number));
     }
     entry.subMeshes = mesh.SubMeshes;
     entry.lastUsed = ++uses;
