@@ -44,6 +44,10 @@ std::shared_ptr<engine::SceneLoad> ScenePreloads::LoadMap() {
 }
 
 engine::SceneLoad::Preload ScenePreloads::Models(std::vector<std::string> models) {
+    // What the world holds already (the scene on screen uses it: a restart's arena, Home's character) is not
+    // read a second time; it survives the switch, as everything the scene before used does.
+    std::erase_if(models,
+                  [](const std::string& path) { return engine::Resources::IsLoaded<engine::Model>(path); });
     return [models = std::move(models), assets = engine::Paths::AssetsDir()](
                const engine::SceneLoad::Report& report) -> engine::SceneLoad::Commit {
         using Loaded = std::vector<std::pair<std::string, std::shared_ptr<engine::Model>>>;

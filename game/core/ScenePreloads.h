@@ -30,8 +30,8 @@ public:
     // Switches to the map once its models are read in the background (the screen before it stays up for
     // those frames); a background load still pending is abandoned for it.
     static std::shared_ptr<engine::SceneLoad> LoadMap();
-    // A job that reads `models`, reporting the share done after each one, and hands them to the loading
-    // world's resource cache on the main thread.
+    // A job that reads `models` (but those the world's resource cache holds already), reporting the share
+    // done after each one, and hands them to the loading world's resource cache on the main thread.
     static engine::SceneLoad::Preload Models(std::vector<std::string> models);
 };
 
