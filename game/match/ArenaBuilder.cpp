@@ -213,18 +213,18 @@ FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::C
             // What the match camera never shows (behind it, far below, off to the sides) is left out.
             const auto* framing =
                 camera != nullptr ? camera->Owner().GetComponent<CameraController>() : nullptr;
+            if (combined != nullptr && framing != nullptr && combined->GetMesh()) {
+                MatchView::Fit(*combined->GetMesh(), *combined, scenery.GetTransform().LocalToWorld(),
+                               *framing, MatchView::AnimatedJoints(scenery, *combined), true, true,
+                               "The scenery '" + theme.inGameEnvironment + "'");
+            }
             // Seen from one place all match: the props in front are drawn before the floor and walls behind
             // them, which then shade only what still shows.
             if (combined != nullptr && camera != nullptr && combined->GetMesh()) {
-                const glm::vec3 eye(scenery.GetTransform().WorldToLocal() *
-                                    glm::vec4(camera->GetTransform().Position(), 1.0f));
-                if (framing != nullptr) {
-                    MatchView::Cut(*combined->GetMesh(), *combined, scenery.GetTransform().LocalToWorld(),
-                                   *framing, MatchView::AnimatedJoints(scenery, *combined), eye,
-                                   "The scenery '" + theme.inGameEnvironment + "'");
-                } else {
-                    engine::MeshOrder::NearFirst(*combined->GetMesh(), eye);
-                }
+                const glm::vec3 eye = camera->GetTransform().Position();
+                engine::MeshOrder::NearFirst(
+                    *combined->GetMesh(),
+                    glm::vec3(scenery.GetTransform().WorldToLocal() * glm::vec4(eye, 1.0f)));
             }
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshCombiner.h"
+#include "engine/render/MeshOrder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/NodeExtras.h"
@@ -240,7 +241,8 @@ void BaseObject::SetUp(engine::GameObject& root) {
             const glm::vec3 eye(root.GetTransform().WorldToLocal() *
                                 glm::vec4(camera->GetTransform().Position(), 1.0f));
             parts.Rework([&](engine::Mesh& whole) {
-                MatchView::Cut(whole, *drawn, toWorld, *framing, moving, eye, "The arena");
+                MatchView::Fit(whole, *drawn, toWorld, *framing, moving, true, false, "The arena");
+                engine::MeshOrder::NearFirst(whole, eye);
             });
         }
         shownParts = &parts;
