@@ -61,7 +61,7 @@ public:
         glm::vec2 screen{-1.0f};
         glm::vec4 insets{0.0f};
         unsigned long long opacity = 0; // Sprite::OpacityGeneration when built: its occluders depend on it
-        unsigned long long build = 0; // which build this is (GeometryBuilds() after it)
+        unsigned long long build = 0;   // which build this is (GeometryBuilds() after it)
     };
     // The canvas's geometry, built again only when something it draws changed (needs no GL).
     const CanvasGeometry& Geometry(Canvas& canvas);
