@@ -80,7 +80,7 @@ public:
     void SetName(std::string value) { name = std::move(value); }
     // Called on the main thread with the RGBA8 pixels each time they go to the GPU (they need not be kept
     // afterwards): what must be learnt from them once, such as where a sprite is opaque, is read here. A
-    // reader returning false is dropped (its sprite is gone).
+    // reader returning false is dropped (its sprite is gone). Added on the main thread too.
     using PixelReader = std::function<bool(const Texture& texture, const uint8_t* rgba)>;
     void ReadAtUpload(PixelReader reader) { uploadReaders.push_back(std::move(reader)); }
 
