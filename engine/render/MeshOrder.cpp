@@ -59,9 +59,9 @@ void SortRange(Mesh& mesh, uint32_t begin, uint32_t end, const glm::vec3& eye, s
     std::copy(sorted.begin(), sorted.end(), mesh.Indices.begin() + begin);
 }
 
-// Whether vertex `v` follows one of the joints marked in `moving` (a part that moves or changes during the
-// match, which no cut may judge from one pose).
-bool FollowsMovingJoint(const Mesh& mesh, uint32_t v, const std::vector<bool>& moving) {
+} // namespace
+
+bool MeshOrder::FollowsMovingJoint(const Mesh& mesh, uint32_t v, const std::vector<bool>& moving) {
     for (int j = 0; j < 4; ++j) {
         const size_t joint = mesh.Joints[v][j];
         if (mesh.Weights[v][j] > 0.0f && joint < moving.size() && moving[joint]) {
@@ -70,8 +70,6 @@ bool FollowsMovingJoint(const Mesh& mesh, uint32_t v, const std::vector<bool>& m
     }
     return false;
 }
-
-} // namespace
 
 void MeshOrder::NearFirst(Mesh& mesh, const glm::vec3& eye) {
     const auto vertices = static_cast<uint32_t>(mesh.Positions.size());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     static size_t DropUnseen(Mesh& mesh,
                              const std::function<bool(const glm::vec3& centre, float radius)>& mightSee,
                              const std::vector<bool>& moving = {});
+    // Whether vertex `v` follows one of the joints marked in `moving` (a part that moves or changes during
+    // the match, which no cut may judge from one pose).
+    static bool FollowsMovingJoint(const Mesh& mesh, uint32_t v, const std::vector<bool>& moving);
 };
 
 } // namespace engine

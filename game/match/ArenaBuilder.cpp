@@ -215,7 +215,7 @@ FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::C
                 camera != nullptr ? camera->Owner().GetComponent<CameraController>() : nullptr;
             if (combined != nullptr && framing != nullptr && combined->GetMesh()) {
                 MatchView::Fit(*combined->GetMesh(), *combined, scenery.GetTransform().LocalToWorld(),
-                               *framing, MatchView::AnimatedJoints(scenery, *combined), true,
+                               *framing, MatchView::AnimatedJoints(scenery, *combined), true, true,
                                "The scenery '" + theme.inGameEnvironment + "'");
             }
             // Seen from one place all match: the props in front are drawn before the floor and walls behind

@@ -241,7 +241,7 @@ void BaseObject::SetUp(engine::GameObject& root) {
             const glm::vec3 eye(root.GetTransform().WorldToLocal() *
                                 glm::vec4(camera->GetTransform().Position(), 1.0f));
             parts.Rework([&](engine::Mesh& whole) {
-                MatchView::Fit(whole, *drawn, toWorld, *framing, moving, true, "The arena");
+                MatchView::Fit(whole, *drawn, toWorld, *framing, moving, true, false, "The arena");
                 engine::MeshOrder::NearFirst(whole, eye);
             });
         }

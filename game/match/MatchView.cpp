@@ -3,10 +3,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshOcclusion.h"
 #include "engine/render/MeshOrder.h"
 #include "engine/render/Model.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/ArenaBuilder.h"
 #include "game/match/CameraController.h"
@@ -14,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 
 namespace game {
 namespace {
@@ -21,6 +26,38 @@ namespace {
 // The outline's push in pixels of a 1920-pixel-tall frame per unit of line width (the toon shader's unit).
 constexpr float PUSH_PIXELS = 2.5f;
 constexpr float FRAME_HEIGHT = 1920.0f;
+// How far inside an occluder's edges (pixels of that frame) a hidden triangle must stay: the rasteriser's
+// rounding, and a screen with fewer pixels.
+constexpr float MARGIN_PIXELS = 3.0f;
+
+// What a cut made of a mesh, by a digest of everything it read: a match builds the same scenery and arena
+// from the same models for the same camera each time, and the cut costs the build frame several milliseconds.
+struct Cut {
+    uint64_t key = 0;
+    std::vector<uint32_t> indices;
+    std::vector<engine::SubMesh> subMeshes;
+    std::string counts;
+};
+constexpr size_t KEPT_CUTS = 8;
+
+class Digest {
+public:
+    template <typename T> void Add(const std::vector<T>& values) {
+        Add(values.size());
+        Bytes(values.data(), values.size() * sizeof(T));
+    }
+    template <typename T> void Add(const T& value) { Bytes(&value, sizeof(T)); }
+    uint64_t Value() const { return hash; }
+
+private:
+    void Bytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    uint64_t hash = 14695981039346656037ull;
+};
 
 } // namespace
 
@@ -71,11 +108,54 @@ std::vector<bool> MatchView::AnimatedJoints(engine::GameObject& root,
 
 void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
                     const CameraController& camera, const std::vector<bool>& moving, bool dropUnseen,
-                    const std::string& what) {
+                    bool dropHidden, const std::string& what) {
     const auto started = std::chrono::steady_clock::now();
     const CameraController::Sight sight = camera.Reach(WinnerGround(ArenaBuilder::ARENA_NUMBER));
     if (sight.everything) {
         return;
+    }
+    Digest digest;
+    digest.Add(mesh.Positions);
+    digest.Add(mesh.Indices);
+    digest.Add(mesh.SubMeshes.size());
+    for (const engine::SubMesh& sub : mesh.SubMeshes) {
+        digest.Add(sub.indexStart);
+        digest.Add(sub.indexCount);
+        digest.Add(sub.outlineCount);
+    }
+    digest.Add(mesh.OutlineNormals);
+    digest.Add(mesh.Joints);
+    for (bool m : moving) {
+        digest.Add(m);
+    }
+    digest.Add(toWorld);
+    digest.Add(sight.eyes);
+    digest.Add(sight.roughEyes);
+    digest.Add(sight.corners);
+    for (float value :
+         {sight.halfHeight, sight.halfWidth, sight.lowestPitch, sight.highestPitch, sight.farClip}) {
+        digest.Add(value);
+    }
+    for (size_t m = 0; m < combined.MaterialCount(); ++m) {
+        const auto& material = combined.SharedMaterial(m);
+        digest.Add(material != nullptr ? material->GetFloat("_OtlWidth") : -1.0f);
+        digest.Add(material != nullptr ? material->GetRenderQueue() : -1);
+    }
+    digest.Add(dropUnseen);
+    digest.Add(dropHidden);
+    static std::mutex cutsLock;
+    static std::vector<Cut> cuts;
+    {
+        const std::lock_guard<std::mutex> lock(cutsLock);
+        for (const Cut& cut : cuts) {
+            if (cut.key == digest.Value()) {
+                mesh.Indices = cut.indices;
+                mesh.SubMeshes = cut.subMeshes;
+                mesh.MarkChanged();
+                engine::Log::Debug(what + ": " + cut.counts + " (as the last build cut it).");
+                return;
+            }
+        }
     }
     const size_t before = mesh.TriangleCount();
     size_t unseen = 0;
@@ -116,14 +196,41 @@ void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combi
     samples.insert(samples.end(), corners.begin(), corners.end());
     const engine::MeshOrder::Trimmed trimmed =
         engine::MeshOrder::TrimFacing(mesh, corners, samples, 4.0f * push, moving);
-    engine::Log::Debug(what + ": " + std::to_string(unseen) + " of " + std::to_string(before) +
-                       " triangles out of the match camera's view, " + std::to_string(trimmed.dropped) +
-                       " unlined never facing it, " + std::to_string(trimmed.unlined) +
-                       " out of the outline pass (" +
+    size_t hidden = 0;
+    if (dropHidden) {
+        engine::MeshOcclusion::Options options;
+        options.marginAngle = MARGIN_PIXELS / pixelsPerRadian;
+        options.lineAngle = push;
+        const auto* lens = camera.Owner().GetComponent<engine::Camera>();
+        options.nearClip = lens != nullptr ? lens->NearClip() : 1.0f;
+        options.moving = moving;
+        const float scale = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                                      glm::length(glm::vec3(toWorld[2]))});
+        options.mightSee = [&](const glm::vec3& centre, float radius) {
+            return sight.MightSee(glm::vec3(toWorld * glm::vec4(centre, 1.0f)), radius * scale);
+        };
+        for (size_t m = 0; m < mesh.SubMeshCount(); ++m) {
+            const auto& material = m < combined.MaterialCount() ? combined.SharedMaterial(m) : nullptr;
+            options.occludingSubMeshes.push_back(material != nullptr && material->GetRenderQueue() <
+                                                                            engine::RenderQueue::TRANSPARENT);
+        }
+        hidden = engine::MeshOcclusion::DropHidden(mesh, corners, options);
+    }
+    const std::string counts = std::to_string(unseen) + " of " + std::to_string(before) +
+                               " triangles out of the match camera's view, " +
+                               std::to_string(trimmed.dropped) + " unlined never facing it, " +
+                               std::to_string(trimmed.unlined) + " out of the outline pass, " +
+                               std::to_string(hidden) + " hidden behind its faces";
+    engine::Log::Debug(what + ": " + counts + " (" +
                        std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
                                           std::chrono::steady_clock::now() - started)
                                           .count()) +
                        " us).");
+    const std::lock_guard<std::mutex> lock(cutsLock);
+    if (cuts.size() >= KEPT_CUTS) {
+        cuts.erase(cuts.begin());
+    }
+    cuts.push_back({digest.Value(), mesh.Indices, mesh.SubMeshes, counts});
 }
 
 } // namespace game

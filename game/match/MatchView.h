@@ -1,7 +1,8 @@
 // Cuts the arena's and the scenery's combined meshes down to what the match camera can show, once when they
 // are built: the pieces outside every picture it takes (CameraController::Reach), the triangles without a
 // line that never face it, and, out of the outline pass, the lined ones that always face it squarely (that
-// pass culls them anyway). Only triangles on joints that stay put are judged: a trapdoor, a travelling crate
+// pass culls them anyway), and the ones a flat face in front hides from every pose (a floor's underside, a
+// wall's back). Only triangles on joints that stay put are judged: a trapdoor, a travelling crate
 // or an area moved for a layout keeps all of its own. The meshes belong to their renderers.
 #pragma once
 
@@ -31,10 +32,11 @@ public:
                                             const engine::SkinnedMeshRenderer& combined);
     // Cuts `mesh` (drawn by `combined`, whose materials give the outline's width; in the space `toWorld`
     // takes to the world) for the camera's reach; `what` names it in the log. Pieces out of view are left out
-    // only with `dropUnseen`.
+    // only with `dropUnseen`; with `dropHidden`, also the triangles a flat face of the mesh hides from every
+    // pose (only for a mesh whose parts are all shown all match: a face that a round hides hides nothing).
     static void Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
                     const CameraController& camera, const std::vector<bool>& moving, bool dropUnseen,
-                    const std::string& what);
+                    bool dropHidden, const std::string& what);
 };
 
 } // namespace game

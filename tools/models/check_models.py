@@ -15,6 +15,8 @@ Reads the JSON chunk (and, where values matter, the binary chunk) of each .glb d
     seven start spots, the UFO's hover and capture anchors;
   * devices: the press's "Fire" landing 0.9 s in, the UFO's "Move" clip and its PlayAudio/GoBack events,
     the answer pad's splash;
+  * the match scenery: its props' loops, nothing in the camera's view of the arena, nothing of the Factory's
+    hall behind its back wall;
   * the chest's lid and sprite anchors, the home map path's level blocks and labels;
   * the world map: a node per country, every country a level uses (assets/LocalLevels/levels.json, when it
     exists) and, with --node-modules, every country of world-atlas 110m that has an ISO code.
@@ -41,6 +43,13 @@ UFO_HOVER = (0.0, 1.5, -1.0)
 UFO_CAPTURE = (0.0, 2.0, -1.0)
 MIN_SPOTS = 10
 EPS = 1e-3
+SCENERY = ["Factory", "Space", "Ocean"]
+# In front of the platform, where the match camera looks at the arena (game coordinates, x either side):
+# the scenery keeps out of it, or it would stand between the camera and the contestants.
+CLEAR_VIEW = ((-3.6, 3.6), (0.3, 4.0), (-10.0, 2.0))
+# The Factory's back wall ends at this z; nothing of its hall is modelled behind it (no pose sees there, and
+# what lies there would still be rasterised every frame).
+FACTORY_BACK_WALL = 20.3
 
 COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
 FORMATS = {5126: ("f", 4, None), 5121: ("B", 1, 255.0), 5123: ("H", 2, 65535.0), 5125: ("I", 4, None),
@@ -153,6 +162,25 @@ class Glb:
                 if any(max(abs(a - b) for a, b in zip(v, vals[0])) > 1e-3 for v in vals):
                     return True
         return False
+
+
+def quat_matrix(q):
+    x, y, z, w = q
+    return [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+            [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+            [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+
+
+def node_points(g, i, points):
+    """`points` (node-local) placed by node i and its parents, in the file's space."""
+    while i is not None:
+        n = g.nodes[i]
+        r = quat_matrix(n.get("rotation", [0, 0, 0, 1]))
+        s = n.get("scale", [1, 1, 1])
+        t = n.get("translation", [0, 0, 0])
+        points = [tuple(sum(r[a][b] * p[b] * s[b] for b in range(3)) + t[a] for a in range(3)) for p in points]
+        i = g.parent.get(i)
+    return points
 
 
 def open_edges(positions, indices):
@@ -393,6 +421,39 @@ class Checker:
                 self.fail(rel, "%s is at %s, expected %s" % (name, self.world(g, i), want))
         self.materials(g, rel)
 
+    def scenery(self):
+        """The match scenery: named roots, looping props, the arena's view kept clear, nothing behind the
+        Factory's back wall."""
+        for name in SCENERY:
+            rel = "Environments/%s.glb" % name
+            g = self.load(rel)
+            if not g:
+                continue
+            if self.root_named(g, rel, name) is None:
+                continue
+            idle = g.animations("Idle")
+            if idle and not idle[0].get("extras", {}).get("loop", False):
+                self.fail(rel, "the \"Idle\" clip does not loop")
+            for i, n in enumerate(g.nodes):
+                if "mesh" not in n:
+                    continue
+                points = []
+                for prim in g.doc["meshes"][n["mesh"]].get("primitives", []):
+                    if "POSITION" in prim.get("attributes", {}):
+                        points.extend(g.accessor(prim["attributes"]["POSITION"]))
+                world = node_points(g, i, points)
+                (x0, x1), (y0, y1), (z0, z1) = CLEAR_VIEW
+                inside = [p for p in world if x0 < -p[0] < x1 and y0 < p[1] < y1 and z0 < p[2] < z1]
+                if inside:
+                    p = inside[0]
+                    self.fail(rel, "%s stands in the camera's view of the arena (at game %.2f, %.2f, %.2f)"
+                              % (n.get("name", "node %d" % i), -p[0], p[1], p[2]))
+                if name == "Factory" and n.get("name") == "Hall" and world and \
+                        max(p[2] for p in world) > FACTORY_BACK_WALL + EPS:
+                    self.fail(rel, "the hall reaches past its back wall (z = %.2f, the wall ends at %.2f)"
+                              % (max(p[2] for p in world), FACTORY_BACK_WALL))
+            self.materials(g, rel)
+
     @staticmethod
     def world(g, i):
         """World position of a node (translation only; the arena's anchors hang from unrotated parents)."""
@@ -593,6 +654,7 @@ def run(assets, node_modules=None):
     c.press()
     c.ufo()
     c.answer_pad()
+    c.scenery()
     c.chest()
     c.level_path()
     c.themes()

@@ -23,6 +23,10 @@ from bkit import MeshBuilder, gM, gempty, gobj  # noqa: E402
 
 HOME_FEET = 1.23
 WATER = -1.45
+BACK_WALL = 20.3  # the Factory's back wall, from z = 19.7 to here
+# The palms' leaves in the match: seen from 15 m and more, rings across a leaf's few centimetres of thickness
+# are detail under a pixel (the leaf's outline, its ten segments round, stays).
+MATCH_LEAF_RINGS = 4
 
 # Theme order = theme number (Theme_0..Theme_2); the device of each number is fixed by the catalogue tool
 # (0 press, 1 UFO, 2 the "Ocean" floor). The game picks theme (level + 2) mod 3, so the first level plays
@@ -81,7 +85,7 @@ def ocean(out_dir):
     sc.island(mb, pal, 1.5, WATER, 24.0, 5.0, 1.2)
     for (x, z, h, lean, s) in ((-8.6, 9.4, 2.8, -10, 1), (-7.2, 8.2, 2.2, 14, 2), (9.3, 6.3, 2.4, 12, 3),
                                (0.5, 23.5, 3.0, -8, 4), (3.0, 24.5, 2.6, 10, 5)):
-        sc.palm(mb, pal, x, WATER + 0.6, z, h, lean, s)
+        sc.palm(mb, pal, x, WATER + 0.6, z, h, lean, s, leaf_rings=MATCH_LEAF_RINGS)
     for (x, z, s, k) in ((-5.5, 4.5, 0.5, 1), (6.5, 2.5, 0.4, 2), (-10.5, 11.5, 0.8, 3), (11.0, 7.5, 0.6, 4),
                          (4.0, 10.0, 0.35, 5)):
         sc.rock(mb, pal, x, WATER + 0.1, z, s, seed=k)
@@ -189,12 +193,16 @@ def factory(out_dir):
                                  "Belt": "#3b3f55", "Roller": "#9aa3b8", "Crate": "#d99a5b", "CrateBand": "#8a5a2b",
                                  "Chimney": "#e85d5d", "Smoke": "#ffffff", "Lamp": "#fff0a8", "Frame": "#5b5f7a"})
     mb = MeshBuilder("Hall")
-    mb.box(gM((0, -4.0, 10), scale=(60, 0.4, 60)), pal["Floor"])
+    # The floor ends inside the back wall (its back face at z = 20.3): no camera pose sees past the wall, and
+    # a floor running on behind it would still be rasterised there every frame.
+    mb.box(gM((0, -4.0, (-20 + BACK_WALL) / 2), scale=(60, 0.4, BACK_WALL + 20)), pal["Floor"])
     tile = bkit.material("FactoryTile", "#9aa0c4", 0.0)
     for i in range(-7, 8):
-        for j in range(-4, 9):
+        for j in range(-4, 6):
             if (i + j) % 2 == 0:
-                mb.box(gM((i * 4.0, -3.79, j * 4.0), scale=(4.0, 0.03, 4.0)), tile)
+                # the last row ends at the wall's face
+                z0, z1 = j * 4.0 - 2.0, min(j * 4.0 + 2.0, BACK_WALL - 0.6)
+                mb.box(gM((i * 4.0, -3.79, (z0 + z1) / 2), scale=(4.0, 0.03, z1 - z0)), tile)
     for x in (-2.8, 2.8):  # a yellow walkway under the arena
         mb.box(gM((x, -3.76, 0), scale=(0.35, 0.03, 40)), pal["Stripe"])
     mb.box(gM((0, 6.0, 20), scale=(60, 20, 0.6)), pal["Wall"])

@@ -18,7 +18,7 @@ def palette(prefix, colours, outline=0.02):
             for k, v in colours.items()}
 
 
-def palm(mb, pal, x, y, z, h=2.6, lean=12.0, seed=0):
+def palm(mb, pal, x, y, z, h=2.6, lean=12.0, seed=0, leaf_rings=6):
     rnd = random.Random(seed)
     pts = []
     a = math.radians(lean)
@@ -30,7 +30,7 @@ def palm(mb, pal, x, y, z, h=2.6, lean=12.0, seed=0):
     for k in range(7):
         yaw = k * 360 / 7 + rnd.uniform(-12, 12)
         mb.sphere(gM((tx, ty, tz), rot=(0, yaw, -28), scale=(1.0, 0.08, 0.28)) @ gM((0.85, 0, 0)), pal["Leaf"],
-                  segs=10, rings=6, smooth=False)
+                  segs=10, rings=leaf_rings, smooth=False)
     for k in range(3):
         mb.sphere(gM((tx + 0.12 * math.cos(k * 2.1), ty - 0.12, tz + 0.12 * math.sin(k * 2.1)), scale=0.11),
                   pal["Coconut"], segs=8, rings=6)

@@ -84,6 +84,30 @@ class ModelCheckTest(unittest.TestCase):
                                   ("Home/LevelPath.glb", "level_path", ())):
             self.copy(rel)
             self.assertEqual(self.check(method, *args), [], rel)
+        for name in check_models.SCENERY:
+            self.copy("Environments/%s.glb" % name)
+        self.assertEqual(self.check("scenery"), [], "Environments")
+
+    def test_broken_scenery(self):
+        def into_view(doc, _):  # the boat drifts in front of the platform
+            doc["nodes"][node(doc, "Boat")]["translation"] = [0.0, 0.5, -5.0]
+
+        def hall_past_wall(doc, _):  # the floor runs on behind the back wall again
+            doc["nodes"][node(doc, "Hall")]["translation"] = [0.0, 0.0, 2.0]
+
+        def idle_once(doc, _):
+            for a in doc["animations"]:
+                a.setdefault("extras", {})["loop"] = False
+
+        for name in check_models.SCENERY:
+            self.copy("Environments/%s.glb" % name)
+        for rel, change, text in (("Environments/Ocean.glb", into_view, "Boat stands in the camera's view"),
+                                  ("Environments/Factory.glb", hall_past_wall, "the hall reaches past its back wall"),
+                                  ("Environments/Space.glb", idle_once, "clip does not loop")):
+            with self.subTest(text):
+                self.copy(rel, change)
+                self.expect(self.check("scenery"), text)
+                self.copy(rel)
 
     def test_broken_characters(self):
         def rename_face(doc, _):
