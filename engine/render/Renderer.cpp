@@ -146,7 +146,7 @@ void Renderer::RenderFrame() {
     if (cameras.empty() || cameras.front()->ClearFlags() != CameraClear::SolidColor) {
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     occludersDrawn = false;
     for (Camera* camera : cameras) {
@@ -190,7 +190,10 @@ void Renderer::DrawCamera(Camera& camera) {
     if (camera.ClearFlags() != CameraClear::Nothing) {
         glDepthMask(GL_TRUE);
         depthWriteState = 1;
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        // The stencil shares its words with the depth: clearing both at once writes the buffer outright,
+        // where a depth-only clear has to keep every pixel's stencil bits (a read and a write). Nothing reads
+        // it.
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         if (camera.ClearFlags() == CameraClear::SolidColor) {
             glm::vec4 c = camera.BackgroundColor();
             glClearColor(c.x, c.y, c.z, 1.0f);
