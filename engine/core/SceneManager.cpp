@@ -19,6 +19,10 @@ void SceneManager::LoadScene(int index) {
         return;
     }
     pendingIndex = index;
+    // The later switch wins: a background load still reading would otherwise open its scene after this one.
+    if (pendingLoad) {
+        abandoned.push_back(std::move(pendingLoad));
+    }
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index, SceneLoad::Preload preload) {

@@ -35,8 +35,8 @@ public:
     int SceneCount() const { return static_cast<int>(buildList.size()); }
     const SceneDefinition* Definition(int index) const;
 
-    // Switches to the scene at `index` at the start of the next frame. Unknown indices are logged and
-    // ignored.
+    // Switches to the scene at `index` at the start of the next frame; a background load still pending is
+    // abandoned. Unknown indices are logged and ignored.
     void LoadScene(int index);
     // A background load: `preload` (made by the caller, on this thread, from what it knows now) reads on the
     // worker instead of the definition's own. A load still pending is abandoned.

@@ -1,10 +1,12 @@
 #include "game/core/ScenePreloads.h"
 
+#include "engine/core/World.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Model.h"
 #include "game/content/ThemeObject.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameScene.h"
 #include "game/meta/ShopData.h"
 
 #include <memory>
@@ -32,7 +34,20 @@ std::vector<std::string> ScenePreloads::HomeModels() {
     return models;
 }
 
+std::vector<std::string> ScenePreloads::MapModels() {
+    return {"Map/World"};
+}
+
+std::shared_ptr<engine::SceneLoad> ScenePreloads::LoadMap() {
+    return engine::World::Current().Scenes().LoadSceneAsync(static_cast<int>(GameScene::Map),
+                                                            Models(MapModels()));
+}
+
 engine::SceneLoad::Preload ScenePreloads::Models(std::vector<std::string> models) {
+    // What the world holds already (the scene on screen uses it: a restart's arena, Home's character) is not
+    // read a second time; it survives the switch, as everything the scene before used does.
+    std::erase_if(models,
+                  [](const std::string& path) { return engine::Resources::IsLoaded<engine::Model>(path); });
     return [models = std::move(models), assets = engine::Paths::AssetsDir()](
                const engine::SceneLoad::Report& report) -> engine::SceneLoad::Commit {
         using Loaded = std::vector<std::pair<std::string, std::shared_ptr<engine::Model>>>;

@@ -1,9 +1,9 @@
-// The switch into a match from Home or the map: the bots' looks are drawn when the player taps Play
-// (AssetManager::PlanBots), and the Game scene loads in the background: its models (the arena, the theme's
-// scenery and device, the player's and the planned bots' characters and hats) are read on the loader's
-// worker thread while Home still shows, and the scene switches once they are in, so the match's build frame
-// only instantiates them. A restart, the bench and a run without the app-wide managers switch as before and
-// draw the bots in the build.
+// The switch into a match from Home, the map or the game-over screen's restart: the bots' looks are drawn
+// when the player taps Play (AssetManager::PlanBots), and the Game scene loads in the background: its models
+// (the arena, the theme's scenery and device, the player's and the planned bots' characters and hats) are
+// read on the loader's worker thread while the screen before still shows, and the scene switches once they
+// are in, so the match's build frame only instantiates them. The bench and a run without the app-wide
+// managers switch as before and draw the bots in the build.
 #pragma once
 
 #include "engine/core/SceneLoad.h"

@@ -16,6 +16,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneMaster.h"
+#include "game/core/ScenePreloads.h"
 #include "game/meta/ChestObject.h"
 #include "game/services/AdService.h"
 #include "game/services/Analytics.h"
@@ -116,13 +117,13 @@ engine::Routine ChestScreen::ShowProgress() {
 
 void ChestScreen::HandleRewardClick() {
     AdService* ads = AdService::Instance();
-    if (requested || ads == nullptr || !ads->IsRewardedVideoAvailable()) {
+    if (requested || leaving || ads == nullptr || !ads->IsRewardedVideoAvailable()) {
         return;
     }
     Play("Button");
     engine::Handle<ChestScreen> self(this);
     ads->ShowRewardedAd([self](bool rewarded) {
-        if (!self || self->requested) {
+        if (!self || self->requested || self->leaving) {
             return;
         }
         if (rewarded) {
@@ -260,7 +261,7 @@ void ChestScreen::ClaimReward() {
 }
 
 void ChestScreen::HandleSkipClick() {
-    if (requested) {
+    if (requested || leaving) {
         return;
     }
     Play("Button");
@@ -268,13 +269,17 @@ void ChestScreen::HandleSkipClick() {
 }
 
 void ChestScreen::RedirectToHome() {
+    if (leaving) {
+        return;
+    }
+    leaving = true;
     const GameData& data = GameManager::GameData();
     if (engine::Settings::GetInt("old_level", 0) >= data.CurrentLevel) {
         SceneMaster::LoadScene(GameScene::Home);
         return;
     }
     engine::Settings::SetInt("old_level", data.CurrentLevel);
-    SceneMaster::LoadScene(GameScene::Map);
+    ScenePreloads::LoadMap(); // the room stays up while the map's world is read
 }
 
 } // namespace game

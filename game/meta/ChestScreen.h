@@ -76,6 +76,7 @@ private:
     bool offering = false;
     bool claimable = false;
     bool claimed = false;
+    bool leaving = false; // on the way out (the map may take a few frames to load): taps do nothing
 };
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneMaster.h"
+#include "game/core/ScenePreloads.h"
 #include "game/match/GameController.h"
 #include "game/services/AdService.h"
 #include "game/services/Analytics.h"
@@ -38,6 +39,10 @@ void LoadOrHome(GameScene scene) {
         engine::Log::Warning("Scene " + std::to_string(static_cast<int>(scene)) +
                              " is not in this build; the finish screen goes home.");
         scene = GameScene::Home;
+    }
+    if (scene == GameScene::Map) {
+        ScenePreloads::LoadMap(); // the finish screen stays up while the map's world is read
+        return;
     }
     SceneMaster::LoadScene(scene);
 }

@@ -1,6 +1,7 @@
 #include "game/meta/GameoverOldCanvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -8,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SceneMaster.h"
 #include "game/match/GameController.h"
+#include "game/match/MatchPreload.h"
 #include "game/services/AdService.h"
 #include "game/services/Analytics.h"
 
@@ -57,10 +59,15 @@ void GameoverOldCanvas::Hide() {
 }
 
 void GameoverOldCanvas::PlayAgain() {
+    if (engine::World::Current().Scenes().Busy()) {
+        return; // a second tap while the next match loads
+    }
     if (LevelManager* levels = LevelManager::Instance()) {
         levels->LoadQuestions();
     }
-    SceneMaster::LoadScene(SceneMaster::ActiveScene());
+    // As from Home: the next bots are drawn now and their models read behind this screen, so the new match's
+    // build frame only instantiates them.
+    MatchPreload::LoadMatch();
 }
 
 void GameoverOldCanvas::Home() {

@@ -78,7 +78,7 @@ TEST(JourneyTest, AutoplayGoesThroughTournamentsChestRoomShopAndMapThenALanguage
             return visits(GameScene::Map) >= 1 && visits(GameScene::ChestRoom) >= 4 &&
                    scenes.back() == static_cast<int>(GameScene::Game);
         },
-        60 * 60 * 20);
+        60 * 60 * 30); // game time: frames go on while a background load reads (a match, the map)
     std::string trail;
     for (int scene : scenes) {
         trail += std::to_string(scene) + " ";

@@ -191,6 +191,29 @@ TEST(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_NE(GameObject::Find("Renamed"), nullptr);
 }
 
+TEST(SceneTest, ASwitchAskedWhileABackgroundLoadReadsWinsAndTheLoadIsDropped) {
+    if (!ThreadsAvailable()) {
+        GTEST_SKIP() << "the preload runs at once where no second thread exists";
+    }
+    TestWorld world("scenes-async-then-switch");
+    std::atomic<bool> release{false};
+    auto& scenes = world.World().Scenes();
+    scenes.SetBuildList(TwoScenes(&release));
+    auto load = scenes.LoadSceneAsync(1);
+    ASSERT_TRUE(load);
+    world.Step(2);
+    scenes.LoadScene(0); // the player tapped elsewhere while the next scene was still being read
+    world.Step();
+    EXPECT_EQ(scenes.ActiveSceneIndex(), 0);
+    release = true;
+    EXPECT_TRUE(StepWhileWaiting(world, [&] { return load->Abandoned(); }));
+    world.Step(3);
+    EXPECT_EQ(scenes.ActiveSceneIndex(), 0) << "the earlier load never opens its scene";
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(GameObject::Find("Renamed"), nullptr);
+    EXPECT_FALSE(scenes.Busy());
+}
+
 TEST(SceneTest, APreloadsResultsReachTheCacheOnTheMainThreadAndAReplacedLoadsAreDropped) {
     if (!ThreadsAvailable()) {
         GTEST_SKIP() << "the preload runs at once where no second thread exists";

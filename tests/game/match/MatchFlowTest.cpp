@@ -1,6 +1,7 @@
 // Whole matches on the real Game scene, headless, seeded: the gem reward against the answer time, the round
 // timer, the bots' entrance and launch, the smart bot and the last round, answer changes, the joker, the
-// game-over timings, a single-question level and the one revive — checked against the match's numbers.
+// game-over timings, a single-question level, the one revive and playing again — checked against the match's
+// numbers.
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
@@ -9,7 +10,9 @@
 #include "game/content/LevelManager.h"
 #include "game/core/GameManager.h"
 #include "game/match/AnswersWrapper.h"
+#include "game/match/AssetManager.h"
 #include "game/match/Character.h"
+#include "game/match/CharacterSkin.h"
 #include "game/match/FinisherController.h"
 #include "game/meta/GameoverOldCanvas.h"
 #include "game/services/AdService.h"
@@ -339,4 +342,41 @@ TEST_F(MatchFlowTest, ThePlayerIsRevivedOnceAndPlaysOnWithTheNextQuestion) {
     EXPECT_EQ(story.back()["event"], "match_end");
     EXPECT_EQ(story.back()["result"], "gameover");
     EXPECT_EQ(story.back()["revived"], true);
+}
+
+TEST_F(MatchFlowTest, PlayingAgainDrawsTheBotsAtTheTapAndReadsThemBehindTheGameOverScreen) {
+    Start({Q(1, {"A", "B"}, 1)});
+    AnswerAt(0.5, 0); // wrong in the last round: game over, no revive
+    ASSERT_TRUE(Until([&] { return GameoverShown(); }, 10.0));
+    game::GameoverOldCanvas& over = *C()._gameoverOldCanvas;
+    ASSERT_TRUE(over.restartButton->ActiveSelf());
+    engine::Handle<game::GameController> old(&C());
+    over.HandlePlayAgainClick();
+    game::AssetManager* assets = game::AssetManager::Instance();
+    ASSERT_NE(assets, nullptr);
+    const std::vector<game::AssetManager::BotLook> planned = assets->PlannedBots();
+    ASSERT_EQ(planned.size(), 6u) << "drawn at the tap";
+    over.HandlePlayAgainClick(); // a second tap while it loads: no second plan
+    ASSERT_EQ(assets->PlannedBots().size(), planned.size());
+    for (size_t i = 0; i < planned.size(); ++i) {
+        EXPECT_EQ(assets->PlannedBots()[i].model, planned[i].model) << i;
+    }
+    world.Step();
+    EXPECT_TRUE(old) << "the game-over screen stays while the next match's models are read";
+
+    ASSERT_TRUE(
+        world.RunRealTimeUntil([&] { return !old && game::GameManager::GameController() != nullptr; }, 20.0));
+    world.Step(3); // the controller and the bot manager start
+    size_t next = 0;
+    for (const auto& handle : Bots().bots) {
+        game::Character* bot = handle.Get();
+        if (bot == nullptr || bot->CharacterSkin() == nullptr) {
+            continue; // sat this match out
+        }
+        ASSERT_LT(next, planned.size());
+        EXPECT_EQ(bot->CharacterSkin()->index, planned[next].model) << "bot " << next;
+        EXPECT_EQ(bot->CharacterSkin()->hatIndex, planned[next].hat) << "bot " << next;
+        ++next;
+    }
+    EXPECT_GT(next, 0u);
 }

@@ -67,7 +67,8 @@ TEST_F(ChestRoomTest, AQuarterAVisitThenTheRoomLeaves) {
         EXPECT_EQ(chest.progressLabel->Text(), "25%");
         EXPECT_FLOAT_EQ(chest.progressFill->Value(), 0.25f);
         EXPECT_FALSE(chest.Offering());
-        ASSERT_TRUE(world.StepUntil([&] { return Scene() == static_cast<int>(c.next); }, 60 * 3));
+        // The map opens once its world is read on the loader's worker: real time, not a count of frames.
+        ASSERT_TRUE(world.RunRealTimeUntil([&] { return Scene() == static_cast<int>(c.next); }, 20.0));
         EXPECT_FLOAT_EQ(Data().RewardProgress, 0.25f);
         EXPECT_EQ(engine::Settings::GetInt("old_level", 0), c.currentLevel);
         if (c.next == game::GameScene::Map) {

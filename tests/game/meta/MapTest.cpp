@@ -1,10 +1,14 @@
 // The world map: which countries the indices pick, the banner's share, the level list read with its
 // whitespace removed, and the Map scene itself from a downloaded level list (the walk, the marks, the label,
-// the way on).
+// the way on), and its world read on the loader's worker before it opens.
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/io/Files.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Model.h"
 #include "engine/ui/Label.h"
 #include "game/core/GameManager.h"
+#include "game/core/ScenePreloads.h"
 #include "game/meta/MapCanvas.h"
 #include "game/meta/MapCharacter.h"
 #include "game/meta/MapController.h"
@@ -109,6 +113,24 @@ TEST_F(MapSceneTest, AfterTheLastLevelEveryCountryIsMarkedAndTheWalkGoesToTheFir
     ASSERT_TRUE(world.StepUntil([&] { return map.Arrived(); }, 60 * 5));
     EXPECT_NEAR(map.character->GetTransform().Position().x, map.FindPart("IT")->GetTransform().Position().x,
                 1e-3f);
+}
+
+TEST_F(MapSceneTest, ItsWorldIsReadOnTheLoadersWorkerWhileTheScreenBeforeItStaysUp) {
+    WriteLevels(
+        R"({"levels":[{"id":"1","name":"A","countryCode":"IT","tournaments":[{"id":"a","questiontype":1}]},
+        {"id":"2","name":"B","countryCode":"FR","tournaments":[{"id":"a","questiontype":1}]}]})");
+    game::GameManager::GameData().CurrentLevel = 1;
+    const int before = Scene();
+    std::shared_ptr<engine::SceneLoad> load = game::ScenePreloads::LoadMap();
+    ASSERT_NE(load, nullptr);
+    load->SetAllowActivation(false); // hold the switch to look behind the screen
+    EXPECT_FALSE(engine::Resources::IsLoaded<engine::Model>("Map/World")) << "nothing read on this thread";
+    ASSERT_TRUE(world.RunRealTimeUntil([&] { return load->Preloaded(); }, 20.0));
+    EXPECT_EQ(Scene(), before);
+    EXPECT_TRUE(engine::Resources::IsLoaded<engine::Model>("Map/World"));
+    load->SetAllowActivation(true);
+    ASSERT_TRUE(world.StepUntil([&] { return Scene() == static_cast<int>(game::GameScene::Map); }, 3));
+    EXPECT_NE(Map().FindPart("IT"), nullptr) << "built from the copy read in the background";
 }
 
 TEST_F(MapSceneTest, WithoutADownloadedLevelListTheMapGoesHome) {
