@@ -5,8 +5,9 @@
 namespace engine {
 
 struct FrameStats {
-    int drawCalls = 0;   // every call: the cameras' and the overlays' (the UI)
-    int uiDrawCalls = 0; // the overlays' share of drawCalls
+    int drawCalls = 0;         // every call: the cameras' and the overlays' (the UI)
+    int uiDrawCalls = 0;       // the overlays' share of drawCalls, the occluders' included
+    int occluderDrawCalls = 0; // depth-only draws of what the UI covers, before and between the cameras
     int triangles = 0;
     int cameras = 0;
     int culled = 0;      // renderables skipped as outside every camera's view

@@ -79,6 +79,32 @@ void Renderer::RemoveOverlay(int id) {
     std::erase_if(overlays, [id](const OverlayEntry& entry) { return entry.id == id; });
 }
 
+int Renderer::AddOccluder(Overlay draw) {
+    int id = nextOverlayId++;
+    occluders.push_back(OverlayEntry{id, 0, std::move(draw)});
+    return id;
+}
+
+void Renderer::RemoveOccluder(int id) {
+    std::erase_if(occluders, [id](const OverlayEntry& entry) { return entry.id == id; });
+}
+
+void Renderer::DrawOccluders(int width, int height) {
+    if (occludersDrawn || occluders.empty()) {
+        return;
+    }
+    occludersDrawn = true;
+    const int before = stats.drawCalls;
+    ResetState();
+    OverlayContext context{*this, width, height};
+    for (size_t i = 0; i < occluders.size(); ++i) {
+        Overlay draw = occluders[i].draw;
+        draw(context);
+    }
+    ResetState(); // the occluder drew with its own program and state
+    stats.occluderDrawCalls += stats.drawCalls - before;
+}
+
 void Renderer::CountDraw(int triangles) {
     stats.drawCalls += 1;
     stats.triangles += triangles;
@@ -122,12 +148,13 @@ void Renderer::RenderFrame() {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
+    occludersDrawn = false;
     for (Camera* camera : cameras) {
         DrawCamera(*camera);
     }
     stats.cameras = static_cast<int>(cameras.size());
 
-    const int sceneDrawCalls = stats.drawCalls;
+    const int sceneDrawCalls = stats.drawCalls - stats.occluderDrawCalls;
     if (!overlays.empty()) {
         ResetState();
         OverlayContext context{*this, size.x, size.y};
@@ -173,7 +200,9 @@ void Renderer::DrawCamera(Camera& camera) {
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
+        occludersDrawn = false;
     }
+    DrawOccluders(static_cast<int>(view.pixelSize.x), static_cast<int>(view.pixelSize.y));
 
     items.clear();
     Frustum frustum(view.viewProjection);

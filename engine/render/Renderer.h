@@ -14,6 +14,11 @@
 // geometry is written in that order into one buffer, and neighbours with the same material and no overrides
 // are drawn as one call.
 //
+// Occluders: AddOccluder(draw) runs `draw` before the cameras draw and again after any camera clears the
+// depth buffer, to write the near plane's depth where an overlay will paint over the scene for sure (the UI's
+// opaque panels), so the scene fails the depth test there before it is shaded. Its draws are counted as the
+// overlays' (FrameStats::occluderDrawCalls is their share).
+//
 // Overlays: AddOverlay(order, draw) runs `draw` after the 3D pass, lowest order first, with the frame size;
 // it may use GL directly or DrawStream() with its own material (register a shader for it). Count direct draws
 // with CountDraw so the frame statistics stay true.
@@ -68,6 +73,8 @@ public:
 
     int AddOverlay(int order, Overlay draw);
     void RemoveOverlay(int id);
+    int AddOccluder(Overlay draw);
+    void RemoveOccluder(int id);
     // Draws streamed geometry in one call with `material`'s first pass; `viewProjection` maps its positions.
     void DrawStream(const StreamWriter& stream, Material& material, const MaterialProperties* overrides,
                     const glm::mat4& viewProjection);
@@ -91,6 +98,8 @@ private:
     };
 
     void DrawCamera(Camera& camera);
+    // Runs the occluders unless their depth is still in the buffer since its last clear.
+    void DrawOccluders(int width, int height);
     void BuildView(Camera& camera, CameraView& view) const;
     void WriteStreams(const CameraView& view);
     void UploadStream(const StreamWriter& stream);
@@ -126,6 +135,8 @@ private:
     int depthWriteState = -1;
 
     std::vector<OverlayEntry> overlays;
+    std::vector<OverlayEntry> occluders;
+    bool occludersDrawn = false; // since the depth buffer was last cleared
     int nextOverlayId = 1;
     int contextListener = 0;
 };

@@ -31,6 +31,13 @@ public:
     glm::vec2 Pivot() const { return pivot; }
     float PixelsPerUnit() const { return pixelsPerUnit; }
     const glm::vec4& Border() const { return border; }
+    // The largest rectangle of the sprite's pixels that is fully opaque (alpha 255), as x, y, width, height
+    // in pixels from the sprite's top-left corner; zero size when none is, or before its texture's pixels
+    // were first uploaded (they are read then, SpriteOpacity: the UI covers the 3D only where it knows).
+    glm::vec4 OpaqueRect() const { return *opaque; }
+    // Counts every time any sprite learnt where it is opaque: what was built from OpaqueRect before is
+    // built again when this moved (the UI's kept canvases).
+    static unsigned long long OpacityGeneration();
     // The size in world units.
     glm::vec2 WorldSize() const { return glm::vec2(rect.z, rect.w) / pixelsPerUnit; }
     // Texture coordinates of the rectangle's corners: (u0, v0) top-left, (u1, v1) bottom-right.
@@ -43,6 +50,7 @@ private:
     glm::vec2 pivot;
     float pixelsPerUnit;
     glm::vec4 border;
+    std::shared_ptr<glm::vec4> opaque = std::make_shared<glm::vec4>(0.0f); // filled by the texture's reader
 };
 
 } // namespace engine

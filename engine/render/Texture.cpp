@@ -205,6 +205,10 @@ void Texture::Upload(unsigned glName) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     auto define = [this](const uint8_t* rgba) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        if (rgba != nullptr) {
+            std::erase_if(uploadReaders,
+                          [this, rgba](const PixelReader& read) { return !read(*this, rgba); });
+        }
     };
     if (format == TextureFormat::Alpha8) {
         if (GlContext::IsEs()) { // ES and WebGL 2 keep the alpha-only format...

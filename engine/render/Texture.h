@@ -78,6 +78,11 @@ public:
     void SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba);
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
+    // Called on the main thread with the RGBA8 pixels each time they go to the GPU (they need not be kept
+    // afterwards): what must be learnt from them once, such as where a sprite is opaque, is read here. A
+    // reader returning false is dropped (its sprite is gone). Added on the main thread too.
+    using PixelReader = std::function<bool(const Texture& texture, const uint8_t* rgba)>;
+    void ReadAtUpload(PixelReader reader) { uploadReaders.push_back(std::move(reader)); }
 
     bool Mipmaps() const { return mipmaps; }
     // Pictures only ever drawn at about their size or larger need no mipmaps (nor their generation, which a
@@ -114,6 +119,7 @@ private:
     TextureFormat format = TextureFormat::Rgba8;
     TextureFilter filter = TextureFilter::Linear;
     TextureWrap wrap = TextureWrap::Clamp;
+    std::vector<PixelReader> uploadReaders;
 };
 
 } // namespace engine

@@ -87,6 +87,80 @@ void UiImage::Populate(UiMesh& mesh) {
         }
         break;
     }
+    AddOpaqueArea(mesh, rect);
+}
+
+void UiImage::AddOpaqueArea(UiMesh& mesh, const Rect& rect) const {
+    // Only what is drawn in alpha exactly 1 covers the pixels below whatever they hold: a fade, a group
+    // fading or a translucent colour occludes nothing.
+    if (DrawColor().w * mesh.GetState().colorMultiplier.w != 1.0f) {
+        return;
+    }
+    const bool filled = type == ImageType::Filled;
+    const bool radial = filled && fillMethod == FillMethod::Radial360;
+    if ((radial && fillAmount < 1.0f) || (filled && fillAmount <= 0.0f)) {
+        return; // a part of a sweep is no box
+    }
+    // Lines of the drawn geometry (local space) and the sprite fractions they show, per axis.
+    float xs[4] = {rect.min.x, rect.Max().x}, ys[4] = {rect.min.y, rect.Max().y};
+    float us[4] = {0.0f, 1.0f}, vs[4] = {0.0f, 1.0f};
+    int lines = 2;
+    if (type == ImageType::Sliced && sprite && UiSprites::HasBorder(*sprite)) {
+        if (!fillCenter) {
+            return;
+        }
+        SliceLines(rect, xs, ys, us, vs);
+        lines = 4;
+    }
+    glm::vec2 low(0.0f), high(1.0f); // the opaque part, as fractions of the sprite from its bottom-left
+    if (filled && !radial) {
+        const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+        if (static_cast<int>(fillOrigin) == 0) {
+            high[axis] = fillAmount;
+        } else {
+            low[axis] = 1.0f - fillAmount;
+        }
+    }
+    if (sprite) {
+        const glm::vec4 opaque = sprite->OpaqueRect(); // pixels from the sprite's top-left
+        const glm::vec2 size = UiSprites::Size(*sprite);
+        if (opaque.z <= 0.0f || opaque.w <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) {
+            return;
+        }
+        // Texels per screen pixel, the most any drawn piece shows: it picks the mip levels sampled.
+        const glm::vec2 scale = mesh.WorldScale();
+        float density = 0.0f;
+        for (int i = 0; i + 1 < lines; ++i) {
+            if (xs[i + 1] > xs[i] && scale.x > 0.0f) {
+                density = std::max(density, (us[i + 1] - us[i]) * size.x / ((xs[i + 1] - xs[i]) * scale.x));
+            }
+            if (ys[i + 1] > ys[i] && scale.y > 0.0f) {
+                density = std::max(density, (vs[i + 1] - vs[i]) * size.y / ((ys[i + 1] - ys[i]) * scale.y));
+            }
+        }
+        // A pixel reads the texels around its point, on two mip levels when minified (each level's texel
+        // spans twice the last's): the box keeps that far from any texel that is not opaque.
+        const float margin =
+            density * 1.5f < 1.0f ? 1.0f : 4.0f * std::exp2(std::floor(std::log2(density * 1.5f))) + 1.0f;
+        low = glm::max(low, glm::vec2(opaque.x + margin, size.y - opaque.y - opaque.w + margin) / size);
+        high = glm::min(high, glm::vec2(opaque.x + opaque.z - margin, size.y - opaque.y - margin) / size);
+    }
+    if (high.x <= low.x || high.y <= low.y) {
+        return;
+    }
+    // Fractions to local space through the same pieces the geometry uses (a nine-slice's borders keep
+    // their size, its middle stretches).
+    auto place = [lines](const float* at, const float* fractions, float f) {
+        for (int i = 0; i + 1 < lines; ++i) {
+            if (f <= fractions[i + 1] || i + 2 == lines) {
+                const float span = fractions[i + 1] - fractions[i];
+                return span > 0.0f ? at[i] + (at[i + 1] - at[i]) * (f - fractions[i]) / span : at[i];
+            }
+        }
+        return at[0];
+    };
+    mesh.AddOccluder({place(xs, us, low.x), place(ys, vs, low.y)},
+                     {place(xs, us, high.x), place(ys, vs, high.y)});
 }
 
 void UiImage::PopulateSimple(UiMesh& mesh, const Rect& rect) {
@@ -95,15 +169,11 @@ void UiImage::PopulateSimple(UiMesh& mesh, const Rect& rect) {
                  ShadeFor(s));
 }
 
-void UiImage::PopulateSliced(UiMesh& mesh, const Rect& rect) {
-    const Sprite* s = sprite.get();
-    if (s == nullptr || !UiSprites::HasBorder(*s)) {
-        PopulateSimple(mesh, rect);
-        return;
-    }
-    glm::vec2 size = UiSprites::Size(*s);
-    float left = UiSprites::BorderLeft(*s) * borderScale, right = UiSprites::BorderRight(*s) * borderScale;
-    float bottom = UiSprites::BorderBottom(*s) * borderScale, top = UiSprites::BorderTop(*s) * borderScale;
+void UiImage::SliceLines(const Rect& rect, float xs[4], float ys[4], float us[4], float vs[4]) const {
+    const Sprite& s = *sprite;
+    glm::vec2 size = UiSprites::Size(s);
+    float left = UiSprites::BorderLeft(s) * borderScale, right = UiSprites::BorderRight(s) * borderScale;
+    float bottom = UiSprites::BorderBottom(s) * borderScale, top = UiSprites::BorderTop(s) * borderScale;
     // A rectangle smaller than its borders shrinks the borders alike instead of folding them over.
     if (left + right > rect.size.x && left + right > 0.0f) {
         float k = rect.size.x / (left + right);
@@ -115,12 +185,26 @@ void UiImage::PopulateSliced(UiMesh& mesh, const Rect& rect) {
         bottom *= k;
         top *= k;
     }
-    const float xs[4] = {rect.min.x, rect.min.x + left, rect.Max().x - right, rect.Max().x};
-    const float ys[4] = {rect.min.y, rect.min.y + bottom, rect.Max().y - top, rect.Max().y};
-    const float us[4] = {0.0f, UiSprites::BorderLeft(*s) / size.x, 1.0f - UiSprites::BorderRight(*s) / size.x,
-                         1.0f};
-    const float vs[4] = {0.0f, UiSprites::BorderBottom(*s) / size.y, 1.0f - UiSprites::BorderTop(*s) / size.y,
-                         1.0f};
+    const float x[4] = {rect.min.x, rect.min.x + left, rect.Max().x - right, rect.Max().x};
+    const float y[4] = {rect.min.y, rect.min.y + bottom, rect.Max().y - top, rect.Max().y};
+    const float u[4] = {0.0f, UiSprites::BorderLeft(s) / size.x, 1.0f - UiSprites::BorderRight(s) / size.x,
+                        1.0f};
+    const float v[4] = {0.0f, UiSprites::BorderBottom(s) / size.y, 1.0f - UiSprites::BorderTop(s) / size.y,
+                        1.0f};
+    std::copy_n(x, 4, xs);
+    std::copy_n(y, 4, ys);
+    std::copy_n(u, 4, us);
+    std::copy_n(v, 4, vs);
+}
+
+void UiImage::PopulateSliced(UiMesh& mesh, const Rect& rect) {
+    const Sprite* s = sprite.get();
+    if (s == nullptr || !UiSprites::HasBorder(*s)) {
+        PopulateSimple(mesh, rect);
+        return;
+    }
+    float xs[4], ys[4], us[4], vs[4];
+    SliceLines(rect, xs, ys, us, vs);
     UiShade shade = ShadeFor(s);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {

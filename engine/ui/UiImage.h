@@ -90,6 +90,10 @@ private:
     void PopulateSliced(UiMesh& mesh, const Rect& rect);
     void PopulateFilled(UiMesh& mesh, const Rect& rect);
     void PopulateRadial(UiMesh& mesh, const Rect& rect);
+    // The nine-slice lines of `rect` (local x and y) and the sprite fractions they show (u and v).
+    void SliceLines(const Rect& rect, float xs[4], float ys[4], float us[4], float vs[4]) const;
+    // Tells the mesh which part of `rect` this image paints opaque for sure (UiMesh::AddOccluder).
+    void AddOpaqueArea(UiMesh& mesh, const Rect& rect) const;
 
     std::shared_ptr<Sprite> sprite;
     ImageType type = ImageType::Simple;

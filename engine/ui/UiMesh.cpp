@@ -1,6 +1,7 @@
 #include "engine/ui/UiMesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace engine {
@@ -22,6 +23,41 @@ void UiMesh::Clear() {
     state = State{};
     vertices.clear();
     items.clear();
+    occluders.clear();
+}
+
+glm::vec2 UiMesh::WorldScale() const {
+    return glm::vec2(glm::length(glm::vec3(state.toWorld[0])), glm::length(glm::vec3(state.toWorld[1])));
+}
+
+void UiMesh::AddOccluder(glm::vec2 min, glm::vec2 max) {
+    // Only a box that stays a box on screen: no turn, no shear (a pop-in's scale is fine).
+    auto upright = [](const glm::mat4& m) {
+        constexpr float TINY = 1.0e-6f;
+        return std::abs(m[0][1]) <= TINY * std::abs(m[0][0]) &&
+               std::abs(m[1][0]) <= TINY * std::abs(m[1][1]) && m[0][0] != 0.0f && m[1][1] != 0.0f;
+    };
+    if (max.x <= min.x || max.y <= min.y || !upright(state.toWorld) || !upright(state.toCanvas)) {
+        return;
+    }
+    auto toCanvas = [this](glm::vec2 p) { return glm::vec2(state.toCanvas * glm::vec4(p, 0.0f, 1.0f)); };
+    auto toWorld = [this](glm::vec2 p) { return glm::vec2(state.toWorld * glm::vec4(p, 0.0f, 1.0f)); };
+    const glm::vec2 c0 = toCanvas(min), c1 = toCanvas(max);
+    const glm::vec2 w0 = toWorld(min), w1 = toWorld(max);
+    // The clip box is in canvas space; canvas and world space differ by a scale and an offset per axis.
+    glm::vec2 low = glm::min(c0, c1), high = glm::max(c0, c1);
+    glm::vec2 clippedLow = glm::max(low, glm::vec2(state.clip.x, state.clip.y));
+    glm::vec2 clippedHigh = glm::min(high, glm::vec2(state.clip.z, state.clip.w));
+    if (clippedHigh.x <= clippedLow.x || clippedHigh.y <= clippedLow.y) {
+        return;
+    }
+    auto toWorldAxis = [&](int axis, float canvasValue) {
+        const float t = (canvasValue - c0[axis]) / (c1[axis] - c0[axis]);
+        return w0[axis] + (w1[axis] - w0[axis]) * t;
+    };
+    glm::vec2 a(toWorldAxis(0, clippedLow.x), toWorldAxis(1, clippedLow.y));
+    glm::vec2 b(toWorldAxis(0, clippedHigh.x), toWorldAxis(1, clippedHigh.y));
+    occluders.emplace_back(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
 }
 
 void UiMesh::BeginItem(Texture* texture) {

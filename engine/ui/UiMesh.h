@@ -73,6 +73,15 @@ public:
     void AddTriangle(const glm::vec2 corners[3], const glm::vec2 uvs[3], const glm::vec4& color,
                      const UiShade& shade);
 
+    // A rectangle of the current element (local space) that its graphic paints in alpha 1 on every pixel,
+    // whatever lay below: moved to the world (pixels on a screen canvas) and cut to the clip box. An element
+    // turned or sheared is left out (its box would reach past what it paints); a scale is fine.
+    void AddOccluder(glm::vec2 min, glm::vec2 max);
+    // The occluders so far, as min x, min y, max x, max y in world space, in drawing order.
+    const std::vector<glm::vec4>& Occluders() const { return occluders; }
+    // How many world-space units one local unit is along x and y (the element's scale on screen).
+    glm::vec2 WorldScale() const;
+
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     size_t ItemCount() const { return items.size(); }
     size_t TriangleCount() const;
@@ -94,6 +103,7 @@ private:
     State state;
     std::vector<UiVertex> vertices;
     std::vector<Item> items;
+    std::vector<glm::vec4> occluders;
 };
 
 } // namespace engine

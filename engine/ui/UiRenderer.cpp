@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -115,6 +116,25 @@ void main() {
 )";
 }
 
+// Depth only, at the near plane: the scene's fragments there fail their depth test before shading.
+constexpr const char* OCCLUDER_VERTEX_SHADER = R"(
+layout(location = 0) in vec3 aPosition;
+void main() {
+    vec4 p = uViewProj * vec4(aPosition, 1.0);
+    gl_Position = vec4(p.xy, -p.w, p.w);
+}
+)";
+constexpr const char* OCCLUDER_FRAGMENT_SHADER = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
+}
+)";
+
+// How far inside a box's edge a pixel's centre must lie to count as covered (of a screen pixel): the UI's
+// own quads decide an edge pixel with the same rule, but their corners come out of other sums.
+constexpr float OCCLUDER_INSET = 1.0f / 32.0f;
+
 bool Contains(const glm::vec4& clip) {
     return clip.x <= clip.z && clip.y <= clip.w;
 }
@@ -202,6 +222,11 @@ void UiRenderer::Install(Renderer& target) {
             Draw(context.renderer, context.width, context.height);
         }
     });
+    occluderId = target.AddOccluder([this, flag = alive](Renderer::OverlayContext& context) {
+        if (*flag) {
+            DrawOccluders(context.renderer, context.width, context.height);
+        }
+    });
 }
 
 void UiRenderer::BuildCanvas(Canvas& canvas, UiMesh& mesh) {
@@ -249,6 +274,15 @@ void UiRenderer::ReleaseGl(Pass& pass) {
 void UiRenderer::ReleaseGl() {
     ReleaseGl(worldPass);
     ReleaseGl(screenPass);
+    if (occluderArray != 0) {
+        GLuint buffers[2] = {occluderBuffer, occluderIndices};
+        glDeleteBuffers(2, buffers);
+        GLuint arrays = occluderArray;
+        glDeleteVertexArrays(1, &arrays);
+    }
+    occluderArray = occluderBuffer = occluderIndices = 0;
+    occluderUploaded = false;
+    occluderProgram.reset();
     for (auto& program : programs) {
         program.reset();
     }
@@ -265,6 +299,12 @@ void UiRenderer::ForgetGl() {
             program.reset();
         }
     }
+    if (occluderProgram) {
+        occluderProgram->Abandon();
+        occluderProgram.reset();
+    }
+    occluderArray = occluderBuffer = occluderIndices = 0;
+    occluderUploaded = false;
     boundTextures.fill(0);
 }
 
@@ -316,8 +356,9 @@ const UiRenderer::CanvasGeometry& UiRenderer::Geometry(Canvas& canvas) {
     const unsigned long long stamp = canvas.Owner().GetWorld().UiStamp();
     const glm::vec2 screen(Screen::Width(), Screen::Height());
     const glm::vec4 insets = SafeArea::ScreenInsets();
+    const unsigned long long opacity = Sprite::OpacityGeneration();
     if (geometry.creation == canvas.CreationIndex() && geometry.stamp == stamp && geometry.screen == screen &&
-        geometry.insets == insets) {
+        geometry.insets == insets && geometry.opacity == opacity) {
         return geometry;
     }
     BuildCanvas(canvas, geometry.mesh);
@@ -327,6 +368,7 @@ const UiRenderer::CanvasGeometry& UiRenderer::Geometry(Canvas& canvas) {
     geometry.stamp = stamp;
     geometry.screen = screen;
     geometry.insets = insets;
+    geometry.opacity = opacity;
     geometry.build = ++geometryBuilds;
     return geometry;
 }
@@ -410,6 +452,107 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
     glBindVertexArray(0);
     lastDrawCalls = frameDrawCalls;
     lastTriangles = frameTriangles;
+}
+
+bool UiRenderer::EnsureOccluderGl() {
+    if (!occluderProgram && !failed) {
+        std::string error;
+        occluderProgram =
+            ShaderProgram::Build("UI/Occluder", OCCLUDER_VERTEX_SHADER, OCCLUDER_FRAGMENT_SHADER, "", error);
+        if (!occluderProgram) {
+            Log::Error("Failed to build the UI occluder shader: " + error + ".");
+            failed = true;
+        }
+    }
+    if (!occluderProgram) {
+        return false;
+    }
+    if (occluderArray == 0) {
+        GLuint arrays = 0;
+        GLuint names[2] = {0, 0};
+        glGenVertexArrays(1, &arrays);
+        glGenBuffers(2, names);
+        occluderArray = arrays;
+        occluderBuffer = names[0];
+        occluderIndices = names[1];
+        glBindVertexArray(occluderArray);
+        glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, occluderIndices);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+        occluderUploaded = false;
+    }
+    return true;
+}
+
+void UiRenderer::DrawOccluders(Renderer& target, int width, int height) {
+    if (!occluding) {
+        occluderRects.clear();
+        return;
+    }
+    // The 3D comes first, so the layout must be current now (the UI's own draw finds it done).
+    UiSystem::Current().Layout();
+    const auto& canvases = UiSystem::Current().RootCanvases();
+    Prune(canvases);
+    std::vector<PassEntry> entries;
+    for (Canvas* canvas : canvases) {
+        if (canvas->IsVisible() && canvas->GetRenderMode() != CanvasRenderMode::WorldSpace) {
+            const CanvasGeometry& geometry = Geometry(*canvas);
+            entries.push_back(PassEntry{canvas, geometry.creation, geometry.build, nullptr});
+        }
+    }
+    const glm::ivec2 screen(width, height);
+    if (entries != occluderEntries || screen != occluderScreen) {
+        occluderEntries = std::move(entries);
+        occluderScreen = screen;
+        occluderRects.clear();
+        for (const PassEntry& entry : occluderEntries) {
+            for (const glm::vec4& box : kept[entry.canvas]->mesh.Occluders()) {
+                glm::vec4 inner(glm::max(glm::vec2(box.x, box.y) + OCCLUDER_INSET, glm::vec2(0.0f)),
+                                glm::min(glm::vec2(box.z, box.w) - OCCLUDER_INSET, glm::vec2(screen)));
+                if (inner.z - inner.x >= 1.0f && inner.w - inner.y >= 1.0f) { // covers a pixel's centre
+                    occluderRects.push_back(inner);
+                }
+            }
+        }
+        occluderUploaded = false;
+    }
+    if (occluderRects.empty() || !EnsureOccluderGl()) {
+        return;
+    }
+    glBindVertexArray(occluderArray);
+    if (!occluderUploaded) {
+        std::vector<glm::vec2> corners;
+        std::vector<uint32_t> indices;
+        corners.reserve(occluderRects.size() * 4);
+        indices.reserve(occluderRects.size() * 6);
+        for (const glm::vec4& box : occluderRects) {
+            const auto first = static_cast<uint32_t>(corners.size());
+            corners.insert(corners.end(), {{box.x, box.y}, {box.z, box.y}, {box.z, box.w}, {box.x, box.w}});
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, occluderBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec2)),
+                     corners.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        occluderIndexCount = static_cast<int>(indices.size());
+        occluderUploaded = true;
+    }
+    occluderProgram->Use();
+    occluderProgram->Set(ShaderProgram::VIEW_PROJ,
+                         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height)));
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawElements(GL_TRIANGLES, occluderIndexCount, GL_UNSIGNED_INT, nullptr);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(0);
+    target.CountDraw(occluderIndexCount / 3);
 }
 
 void UiRenderer::DrawPass(Renderer& target, Pass& pass, const glm::mat4* pixels) {

@@ -7,6 +7,10 @@
 // outline, softness) alike and clips to masks per pixel. A world service; the UI system installs it when the
 // world has a renderer. It owns its programs and the passes' buffers, and goes with the world, while the
 // context is still current; the pictures it draws are bound through the renderer's GpuResourceStore.
+// Before the cameras draw (Renderer::AddOccluder), the parts of screen canvases that are painted in alpha 1
+// for sure (UiMesh::AddOccluder: an image's fully opaque box, cut to masks) are written into the depth
+// buffer at the near plane in one depth-only draw, so the scene is not shaded where the UI covers it; the
+// picture is the same. World-space canvases never occlude.
 // A context lost and replaced (GlContext::Replaced) takes its programs and buffers along: it forgets their
 // names and makes them again on its next draw.
 //
@@ -56,12 +60,19 @@ public:
         unsigned long long stamp = 0; // the world's UI stamp when built
         glm::vec2 screen{-1.0f};
         glm::vec4 insets{0.0f};
-        unsigned long long build = 0; // which build this is (GeometryBuilds() after it)
+        unsigned long long opacity = 0; // Sprite::OpacityGeneration when built: its occluders depend on it
+        unsigned long long build = 0;   // which build this is (GeometryBuilds() after it)
     };
     // The canvas's geometry, built again only when something it draws changed (needs no GL).
     const CanvasGeometry& Geometry(Canvas& canvas);
     // How many times a canvas's geometry was built (for tests and benchmarks).
     unsigned long long GeometryBuilds() const { return geometryBuilds; }
+
+    // Whether the opaque UI hides the scene below it from the cameras (on by default; tests compare).
+    void SetOccluding(bool value) { occluding = value; }
+    bool Occluding() const { return occluding; }
+    // The boxes (pixels: min x, min y, max x, max y) the last occluder draw covered.
+    const std::vector<glm::vec4>& OccluderRects() const { return occluderRects; }
 
     // Draw calls and triangles of the last frame's UI.
     int LastDrawCalls() const { return lastDrawCalls; }
@@ -89,6 +100,9 @@ private:
     };
 
     void Draw(Renderer& renderer, int width, int height);
+    // The depth-only draw of the screen canvases' opaque boxes (Renderer::AddOccluder).
+    void DrawOccluders(Renderer& renderer, int width, int height);
+    bool EnsureOccluderGl();
     // Packs the pass again when its canvases or their geometry changed.
     void Prepare(Pass& pass, std::vector<PassEntry> entries);
     void DrawPass(Renderer& renderer, Pass& pass, const glm::mat4* pixels);
@@ -104,6 +118,17 @@ private:
     void Prune(const std::vector<Canvas*>& roots);
 
     int overlayId = 0;
+    int occluderId = 0;
+    bool occluding = true;
+    std::vector<PassEntry> occluderEntries; // the canvases the boxes were gathered from
+    std::vector<glm::vec4> occluderRects;
+    glm::ivec2 occluderScreen{0};
+    std::unique_ptr<ShaderProgram> occluderProgram;
+    unsigned occluderArray = 0;
+    unsigned occluderBuffer = 0;
+    unsigned occluderIndices = 0;
+    int occluderIndexCount = 0;
+    bool occluderUploaded = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true); // the overlay runs only while this exists
     std::array<std::unique_ptr<ShaderProgram>, UiDrawList::MAX_TEXTURES> programs; // by units sampled, 1..8
     bool failed = false;
