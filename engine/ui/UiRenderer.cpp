@@ -454,11 +454,12 @@ void UiRenderer::Draw(Renderer& target, int width, int height) {
     lastTriangles = frameTriangles;
 }
 
-bool UiRenderer::EnsureOccluderGl() {
+bool UiRenderer::EnsureOccluderGl(Renderer& target) {
     if (!occluderProgram && !failed) {
         std::string error;
         occluderProgram =
-            ShaderProgram::Build("UI/Occluder", OCCLUDER_VERTEX_SHADER, OCCLUDER_FRAGMENT_SHADER, "", error);
+            ShaderProgram::Build("UI/Occluder", OCCLUDER_VERTEX_SHADER, OCCLUDER_FRAGMENT_SHADER, "", error,
+                                 target.Programs().BinaryStore()); // kept across runs: see Program()
         if (!occluderProgram) {
             Log::Error("Failed to build the UI occluder shader: " + error + ".");
             failed = true;
@@ -517,7 +518,7 @@ void UiRenderer::DrawOccluders(Renderer& target, int width, int height) {
         }
         occluderUploaded = false;
     }
-    if (occluderRects.empty() || !EnsureOccluderGl()) {
+    if (occluderRects.empty() || !EnsureOccluderGl(target)) {
         return;
     }
     glBindVertexArray(occluderArray);

@@ -102,7 +102,7 @@ private:
     void Draw(Renderer& renderer, int width, int height);
     // The depth-only draw of the screen canvases' opaque boxes (Renderer::AddOccluder).
     void DrawOccluders(Renderer& renderer, int width, int height);
-    bool EnsureOccluderGl();
+    bool EnsureOccluderGl(Renderer& target);
     // Packs the pass again when its canvases or their geometry changed.
     void Prepare(Pass& pass, std::vector<PassEntry> entries);
     void DrawPass(Renderer& renderer, Pass& pass, const glm::mat4* pixels);
