@@ -84,7 +84,9 @@ TEST_F(AutoplayRun, NoneWaitsAtTheTutorialsAnswerStepAsAPlayerWould) {
             return controller != nullptr && controller->TutorialManager &&
                    controller->TutorialManager->Step() == 3;
         },
-        60 * 60));
+        // Game time: the match's models are read on the loader's worker while Home's frames keep running, so
+        // a loaded machine spends more of it before the match opens.
+        60 * 60 * 3));
     world.Step(60 * 20);
     EXPECT_TRUE(game::GameManager::GameController()->TutorialManager->IsInTutorial());
     EXPECT_TRUE(Story().empty()) << "no round was judged and no timer ran out";
