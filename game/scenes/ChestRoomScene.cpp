@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SceneAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/UiSprites.h"
 #include "game/meta/ChestObject.h"
 #include "game/meta/ChestScreen.h"
+#include "game/scenes/GameBoot.h"
 #include "game/scenes/SceneAssets.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/scenes/UiParts.h"
@@ -46,7 +48,7 @@ engine::SpriteRenderer* WorldSprite(GameObject& chest, const std::string& anchor
         return nullptr;
     }
     auto& renderer = at->Owner().AddComponent<engine::SpriteRenderer>();
-    renderer.SetSprite(UiSprites::Load("Sprites/ui/" + sprite));
+    renderer.SetSprite(UiSprites::Load(std::string(GameBoot::CHEST_ATLAS) + "/" + sprite));
     renderer.SetSize(size);
     renderer.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
     return &renderer;
@@ -61,6 +63,9 @@ ChestObject& BuildChest(engine::Scene& scene) {
         chest->GetTransform().SetPosition(CHEST_AT);
     }
     chest->GetTransform().SetLocalScale(glm::vec3(CHEST_SCALE));
+    // The glow and the rays come from the room's own atlas, which goes (GPU copy included) with the room:
+    // the interface's atlas, which every screen holds, leaves them out.
+    scene.CreateObject("ChestAtlas").AddComponent<engine::SceneAtlas>().Hold(GameBoot::CHEST_ATLAS);
     auto& object = chest->AddComponent<ChestObject>();
     if (engine::Transform* lid = chest->GetTransform().Find("Lid")) {
         object.upTfm = &lid->Owner();

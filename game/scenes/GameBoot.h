@@ -21,10 +21,12 @@ public:
     // world's cache on the main thread.
     static std::function<void(engine::World&)> WarmUp(const std::filesystem::path& assetsDir);
 
-    // The splash's first frame draws only from its small atlas (cut from the interface's by the content
-    // tools); the big one waits for a later frame.
+    // The splash's first frame draws only from its small atlas (its sprites cut from the same picture as the
+    // interface's by the content tools); the big one waits for a later frame. The chest room's world-space
+    // sprites have an atlas of their own too, held by that scene only (engine::SceneAtlas).
     static constexpr const char* SPLASH_ATLAS = "Sprites/splash";
     static constexpr const char* UI_ATLAS = "Sprites/ui";
+    static constexpr const char* CHEST_ATLAS = "Sprites/chest";
 };
 
 } // namespace game

@@ -2,12 +2,17 @@
 // still locked, the claim, the skip that keeps the chest full, and the way on to the map or home.
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Settings.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GameManager.h"
 #include "game/meta/ChestObject.h"
 #include "game/meta/ChestScreen.h"
+#include "game/scenes/GameBoot.h"
 #include "tests/game/meta/MetaScreensFixture.h"
 
 #include <algorithm>
@@ -75,6 +80,39 @@ TEST_F(ChestRoomTest, AQuarterAVisitThenTheRoomLeaves) {
             Open(game::GameScene::Home); // leave the map alone; only the way there is under test
         }
     }
+}
+
+// The glow and the rays are drawn from the room's own atlas, which the interface's atlas leaves out and which
+// goes with the room; the interface's atlas stays.
+TEST_F(ChestRoomTest, TheGlowAndRaysComeFromTheRoomsOwnAtlasWhichGoesWithIt) {
+    Data().RewardProgress = 0.0f;
+    Open(game::GameScene::ChestRoom);
+    world.Step();
+    auto ui = engine::SpriteAtlas::Load(game::GameBoot::UI_ATLAS);
+    auto room = engine::SpriteAtlas::Load(game::GameBoot::CHEST_ATLAS);
+    ASSERT_TRUE(ui && room);
+    EXPECT_EQ(ui->Get("chest_glow"), nullptr);
+    EXPECT_EQ(ui->Get("chest_pinwheel"), nullptr);
+    engine::GameObject* chestObject = engine::GameObject::Find("Chest");
+    ASSERT_NE(chestObject, nullptr);
+    game::ChestObject* chest = chestObject->GetComponent<game::ChestObject>();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->glowSprites.size(), 2u);
+    ASSERT_EQ(chest->pinwheelSprites.size(), 3u);
+    for (const auto* list : {&chest->glowSprites, &chest->pinwheelSprites}) {
+        for (const auto& renderer : *list) {
+            ASSERT_NE(renderer.Get(), nullptr);
+            ASSERT_NE(renderer->GetSprite(), nullptr);
+            EXPECT_EQ(renderer->GetSprite()->GetTexture(), room->GetTexture());
+        }
+    }
+    room.reset();
+    ASSERT_TRUE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::CHEST_ATLAS));
+
+    Open(game::GameScene::Home);
+    world.Step();
+    EXPECT_FALSE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::CHEST_ATLAS));
+    EXPECT_TRUE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::UI_ATLAS));
 }
 
 TEST_F(ChestRoomTest, TheRewardComesFromTheKindThatIsStillLocked) {

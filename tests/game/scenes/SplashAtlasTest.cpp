@@ -1,6 +1,7 @@
 // The splash's own atlas (Sprites/splash, written by the content tools) must show exactly what the UI atlas
-// shows for the same sprites: the splash's first frame draws from it, and the screen must look as it did
-// when the splash drew from the big atlas.
+// shows for the sprites both hold: the splash's first frame draws from it, and the screen must look as it did
+// when the splash drew from the big atlas. What only one scene draws (the splash's logo, the chest room's
+// glow and rays) is in that scene's atlas alone, not in the UI atlas every screen holds.
 #include "engine/io/Files.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
@@ -32,7 +33,7 @@ std::shared_ptr<engine::SpriteAtlas> ReadAtlas(const std::string& path) {
     return atlas;
 }
 
-TEST(SplashAtlasTest, HoldsTheSplashSpritesWithTheUiAtlasPixels) {
+TEST(SplashAtlasTest, HoldsTheSplashSpritesWithTheUiAtlasPixelsAndOneSceneSpritesApart) {
     auto splash = ReadAtlas(game::GameBoot::SPLASH_ATLAS);
     auto ui = ReadAtlas(game::GameBoot::UI_ATLAS);
     ASSERT_TRUE(splash && ui);
@@ -41,7 +42,15 @@ TEST(SplashAtlasTest, HoldsTheSplashSpritesWithTheUiAtlasPixels) {
               ui->GetTexture()->Width() * ui->GetTexture()->Height() / 4);
     const auto& small = splash->GetTexture()->Pixels();
     const auto& big = ui->GetTexture()->Pixels();
-    for (const char* name : {"logo", "progress_back", "progress_fill"}) {
+    ASSERT_NE(splash->Get("logo"), nullptr);
+    EXPECT_EQ(ui->Get("logo"), nullptr) << "only the splash draws the logo";
+    auto room = ReadAtlas(game::GameBoot::CHEST_ATLAS);
+    ASSERT_TRUE(room);
+    for (const char* name : {"chest_glow", "chest_pinwheel"}) {
+        EXPECT_NE(room->Get(name), nullptr) << name;
+        EXPECT_EQ(ui->Get(name), nullptr) << name << ": only the chest room draws it";
+    }
+    for (const char* name : {"progress_back", "progress_fill"}) {
         auto a = splash->Get(name);
         auto b = ui->Get(name);
         ASSERT_TRUE(a && b) << name;

@@ -475,9 +475,11 @@ class Checker:
             if name not in all_names:
                 self.r.error("Sprites", name, "sprite the screens use is missing")
         self.check_splash_atlas()
+        self.check_chest_atlas()
 
     def check_splash_atlas(self):
-        """The splash draws from its own small atlas, cut from the UI atlas: the same sprites."""
+        """The splash draws from its own small atlas, cut from the same picture as the UI atlas: the sprites
+        both hold are the same; the logo, which only the splash draws, is in the splash's alone."""
         rel, ui_rel = "Sprites/splash.json", "Sprites/ui.json"
         if not os.path.isfile(self.path(rel)):
             self.r.error(rel, None, "is missing: the splash's first frame draws from it")
@@ -492,11 +494,31 @@ class Checker:
         # Same rectangle size and border here; tests/engine/render/SplashAtlasTest.cpp compares the pixels.
         for name, s in doc["sprites"].items():
             u = ui["sprites"].get(name)
+            if name in SPLASH_ONLY_SPRITES:
+                if u is not None:
+                    self.r.error(ui_rel, name, f"only the splash draws it, from {rel}: the UI atlas leaves it out")
+                continue
             if not isinstance(u, dict):
                 self.r.error(rel, name, f"is not a sprite of {ui_rel}")
                 continue
             if (s.get("w"), s.get("h"), s.get("border")) != (u.get("w"), u.get("h"), u.get("border")):
                 self.r.error(rel, name, f"differs from the same sprite in {ui_rel} (size or border)")
+
+    def check_chest_atlas(self):
+        """The chest room's world-space sprites come from an atlas only that scene holds."""
+        rel, ui_rel = "Sprites/chest.json", "Sprites/ui.json"
+        if not os.path.isfile(self.path(rel)):
+            self.r.error(rel, None, "is missing: the chest room draws its glow and rays from it")
+            return
+        doc, ui = self.load_json(rel), self.load_json(ui_rel)
+        if not isinstance(doc, dict) or not isinstance(doc.get("sprites"), dict) or not isinstance(ui, dict) \
+                or not isinstance(ui.get("sprites"), dict):
+            return  # reported above
+        for name in CHEST_SPRITES:
+            if name not in doc["sprites"]:
+                self.r.error(rel, name, "sprite the chest room draws is missing")
+            if name in ui["sprites"]:
+                self.r.error(ui_rel, name, f"only the chest room draws it, from {rel}: the UI atlas leaves it out")
 
     # -- sounds --------------------------------------------------------------------------------------------------
     def decode(self, path):
@@ -622,8 +644,12 @@ def rules_required_sprites():
     return REQUIRED_SPRITES
 
 
-# What the splash draws from Sprites/splash.json (game/scenes/SplashScene.cpp).
+# What the splash draws from Sprites/splash.json (game/scenes/SplashScene.cpp); the logo is drawn by the
+# splash alone, so it is not in Sprites/ui.json.
 SPLASH_SPRITES = ["logo", "progress_back", "progress_fill"]
+SPLASH_ONLY_SPRITES = ["logo"]
+# What the chest room draws from Sprites/chest.json (game/scenes/ChestRoomScene.cpp).
+CHEST_SPRITES = ["chest_glow", "chest_pinwheel"]
 
 # Sprites the screens are built from; the atlas may hold more.
 REQUIRED_SPRITES = [

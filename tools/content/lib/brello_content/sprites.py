@@ -10,6 +10,7 @@ Atlases written (see docs/content-pipeline.md for the JSON format):
 import json
 import math
 import os
+import tempfile
 
 import numpy as np
 
@@ -420,25 +421,41 @@ REACTION_SIZE = 128
 
 
 # -- packing --------------------------------------------------------------------------------------------------
-def pack(images, width, pad=2):
-    """Shelf packing, tallest first. Returns {name: (x, y)} and the used height (a multiple of 4)."""
+def pack(images, width, pad=2, phase=None):
+    """Shelf packing, tallest first. Returns {name: (x, y)} and the used height (a multiple of 4).
+
+    `phase` ({name: (x, y)}): each sprite is placed at a position equal to the given one modulo PHASE, so the
+    first mip levels below the full size (one texel for 2 x 2 and for 4 x 4 pixels, with the 2-pixel gap) hold
+    the same texels for it as a picture where it lay at the given position."""
     order = sorted(images, key=lambda n: (-images[n].shape[0], -images[n].shape[1], n))
     x = y = shelf = 0
     places = {}
     for name in order:
         h, w = images[name].shape[:2]
-        if x + w + pad > width:
+        dx = dy = 0
+        if phase is not None:
+            dx = (phase[name][0] - (x + pad)) % PHASE
+        if x + dx + w + pad > width:
             x, y, shelf = 0, y + shelf + pad, 0
-        places[name] = (x + pad, y + pad)
-        x += w + pad
-        shelf = max(shelf, h + pad)
+            if phase is not None:
+                dx = (phase[name][0] - (x + pad)) % PHASE
+        if phase is not None:
+            dy = (phase[name][1] - (y + pad)) % PHASE
+        places[name] = (x + dx + pad, y + dy + pad)
+        x += dx + w + pad
+        shelf = max(shelf, dy + h + pad)
     height = (y + shelf + pad + 3) // 4 * 4   # ES 3.0 samples non-power-of-two textures fine
     return places, height
 
 
-def write_atlas(stem, images, borders, extra, width, optimise=True):
-    """Packs and writes <stem>.png and <stem>.json; returns the picture's size and the path of the PNG."""
-    places, height = pack(images, width)
+# Cut atlases keep each sprite's position in the picture of all sprites modulo this (see pack).
+PHASE = 4
+
+
+def write_atlas(stem, images, borders, extra, width, optimise=True, out=None, phase=None):
+    """Packs and writes <stem>.png and <stem>.json (into `out`, else the assets' Sprites folder); returns the
+    picture's size and the path of the PNG."""
+    places, height = pack(images, width, phase=phase)
     atlas = np.zeros((height, width, 4), dtype=np.uint8)
     sprites = {}
     for name, img in images.items():
@@ -450,7 +467,7 @@ def write_atlas(stem, images, borders, extra, width, optimise=True):
             l, t, r, b = borders[name]
             entry["border"] = [int(math.ceil(l)), int(math.ceil(t)), int(math.ceil(r)), int(math.ceil(b))]
         sprites[name] = entry
-    out = paths.ensure_dir(paths.asset("Sprites"))
+    out = paths.ensure_dir(out or paths.asset("Sprites"))
     png = os.path.join(out, stem + ".png")
     pngio.write(png, atlas)
     if optimise:
@@ -464,29 +481,32 @@ def write_atlas(stem, images, borders, extra, width, optimise=True):
     return width, height, png
 
 
-# The splash's sprites (game/scenes/SplashScene.cpp): its first frame draws only these.
+# The splash's sprites (game/scenes/SplashScene.cpp): its first frame draws only these. The logo is drawn by
+# the splash alone, so the UI atlas leaves it out.
 SPLASH = ["logo", "progress_back", "progress_fill"]
+SPLASH_ONLY = ["logo"]
+# The chest room's world-space sprites (game/scenes/ChestRoomScene.cpp): only that scene draws them, from an
+# atlas that goes with it, so the UI atlas every screen holds leaves them out.
+CHEST = ["chest_glow", "chest_pinwheel"]
 
 
-def write_splash_atlas(ui_png, borders):
-    """Cuts the splash's sprites out of the finished (quantised) UI atlas, so they are the same pixels."""
-    with open(os.path.join(os.path.dirname(ui_png), "ui.json"), encoding="utf-8") as f:
-        rects = json.load(f)["sprites"]
-    ui = pngio.read(ui_png)
-    images = {}
-    for name in SPLASH:
-        r = rects[name]
-        images[name] = ui[r["y"]:r["y"] + r["h"], r["x"]:r["x"] + r["w"]]
-    width = max(img.shape[1] for img in images.values()) + 4
-    w, h, png = write_atlas("splash", images, {n: borders[n] for n in SPLASH}, {}, width)
+def cut_atlas(stem, names, master, rects, borders, extra, width, mipmapped=True):
+    """Writes the atlas <stem> of the sprites `names`, cut from the finished (quantised) picture `master` of
+    every sprite, so each atlas shows the same pixels for a sprite; a mipmapped atlas keeps each sprite's
+    position modulo PHASE, so its first smaller levels show the same too."""
+    images = {n: master[rects[n]["y"]:rects[n]["y"] + rects[n]["h"], rects[n]["x"]:rects[n]["x"] + rects[n]["w"]]
+              for n in names}
+    phase = {n: (rects[n]["x"], rects[n]["y"]) for n in names} if mipmapped else None
+    w, h, png = write_atlas(stem, images, {n: borders[n] for n in names}, extra, width, phase=phase)
     # pngquant keeps at most 256 colours, which these pixels already are; should it ever change one, the
-    # splash gets the exact pixels instead.
+    # atlas gets the exact pixels instead.
     got = pngio.read(png)
-    with open(os.path.join(os.path.dirname(png), "splash.json"), encoding="utf-8") as f:
+    with open(os.path.join(os.path.dirname(png), stem + ".json"), encoding="utf-8") as f:
         placed = json.load(f)["sprites"]
     if any(not np.array_equal(got[placed[n]["y"]:placed[n]["y"] + placed[n]["h"],
-                                  placed[n]["x"]:placed[n]["x"] + placed[n]["w"]], images[n]) for n in SPLASH):
-        w, h, png = write_atlas("splash", images, {n: borders[n] for n in SPLASH}, {}, width, optimise=False)
+                                  placed[n]["x"]:placed[n]["x"] + placed[n]["w"]], images[n]) for n in names):
+        w, h, png = write_atlas(stem, images, {n: borders[n] for n in names}, extra, width, optimise=False,
+                                phase=phase)
     return w, h
 
 
@@ -495,12 +515,23 @@ def run():
     for name, s, w, h, border in ui_sprites():
         images[name] = raster.svg_to_rgba(s, w, h)
         borders[name] = border
-    ui = write_atlas("ui", images, borders, {"spriteSets": {"inline": INLINE}}, 2048)
-    splash = write_splash_atlas(ui[2], borders)
+    # Every sprite packed and quantised together first, as one picture, so that all atlases share its
+    # palette; each atlas is then cut from it.
+    with tempfile.TemporaryDirectory() as scratch:
+        _, _, master_png = write_atlas("all", images, borders, {}, 2048, out=scratch)
+        master = pngio.read(master_png)
+        with open(os.path.join(scratch, "all.json"), encoding="utf-8") as f:
+            rects = json.load(f)["sprites"]
+    shared = [n for n in images if n not in SPLASH_ONLY and n not in CHEST]
+    ui = cut_atlas("ui", shared, master, rects, borders, {"spriteSets": {"inline": INLINE}}, 2048)
+    # The splash draws its sprites at their size or larger, without mipmaps (game/scenes/SplashScene.cpp).
+    splash = cut_atlas("splash", SPLASH, master, rects, borders, {}, max(rects[n]["w"] for n in SPLASH) + 4,
+                       mipmapped=False)
+    chest = cut_atlas("chest", CHEST, master, rects, borders, {}, max(rects[n]["w"] for n in CHEST) + 4)
     rimg = {name: raster.svg_to_rgba(svgkit.emoji_svg(cp).replace("<svg ", f'<svg width="{REACTION_SIZE}" '
                                                                           f'height="{REACTION_SIZE}" ', 1),
                                      REACTION_SIZE, REACTION_SIZE)
             for name, cp in REACTIONS.items()}
     rx = write_atlas("reactions", rimg, {}, {"spriteSets": {"reactList": REACT_LIST}}, 1024)
-    print(f"sprites: ui atlas {ui[0]}x{ui[1]} with {len(images)} sprites, splash atlas {splash[0]}x{splash[1]}, "
-          f"reactions atlas {rx[0]}x{rx[1]}")
+    print(f"sprites: ui atlas {ui[0]}x{ui[1]} with {len(shared)} sprites, splash atlas {splash[0]}x{splash[1]}, "
+          f"chest atlas {chest[0]}x{chest[1]}, reactions atlas {rx[0]}x{rx[1]}")
