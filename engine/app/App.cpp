@@ -23,7 +23,8 @@ App* currentApp = nullptr;
 
 App::App(AppOptions opts, WarmUp warmUp) : options(std::move(opts)) {
     boot.begin = ProcessStats::SinceInitMs();
-    world = std::make_unique<World>(); // first: the folders, the screen and the input are the world's
+    ProcessStats::KeepLargeBlocksApart(); // before the warm-up's decodes and the driver's first buffers
+    world = std::make_unique<World>();    // first: the folders, the screen and the input are the world's
     Paths::Configure(options.dataDir, options.assetsDir);
     Log::SetDebug(!options.Extra("log-debug").empty());
     Log::SetFile(Paths::DataDir() / "logs" / "brello.log");

@@ -30,6 +30,12 @@ Renderer* AppRenderer::Install(App& app) {
     Renderer& renderer = world.Service<Renderer>();
     renderer.Attach(*surface);
     renderer.Programs().SetBinaryFolder(Paths::DataDir() / "shader-cache");
+    std::string flush = app.Options().Extra("early-flush", "auto");
+    if (flush == "on" || flush == "off") {
+        renderer.SetEarlyFlush(flush == "on" ? EarlyFlush::Mode::On : EarlyFlush::Mode::Off);
+    } else if (flush != "auto") {
+        Log::Warning("Ignoring --early-flush '" + flush + "': expected auto, on or off.");
+    }
     FrameCapture& capture = world.Service<FrameCapture>();
     if (!app.Options().screenshotDir.empty()) {
         std::string text = app.Options().Extra("screenshot-every", "1");

@@ -86,6 +86,9 @@ const OptionLayer& AppOptions::EngineLayer() {
             {"always-draw", "", "draw every frame, also while nothing on screen moves"},
             {"explain-frames", "", "log what keeps the frames coming whenever that changes"},
             {"vsync", "on|off", "wait for the display's refresh at each frame (default on)"},
+            {"early-flush", "auto|on|off",
+             "hand a frame's first part to the rasteriser before the frame is complete (default auto: on a "
+             "software rasteriser only)"},
             {"report-stalls", "MS", "log every frame slower than MS milliseconds"},
             {"log-debug", "", "also log the debug lines (the answer picked, the answers enabled ...)"},
         }};

@@ -129,6 +129,15 @@ double ProcessStats::ThreadCpuSeconds() {
 #endif
 }
 
+void ProcessStats::KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // Setting them also stops glibc moving them. Below the size: the many small blocks of a frame (the
+    // driver's 64 KiB binning blocks among them), which the heap serves without a system call.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(LARGE_BLOCK_BYTES));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(LARGE_BLOCK_BYTES));
+#endif
+}
+
 void ProcessStats::ReturnFreeMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -25,6 +25,13 @@ public:
     // Hands the allocator's free pages back to the system (glibc keeps them, so the decode and load buffers
     // of a scene's first frames would stay resident for the rest of the run); nothing where it cannot.
     static void ReturnFreeMemory();
+    // Gives every large block (a decoded picture, the driver's textures and upload buffers, a shader
+    // compile's tables) pages of its own, handed back to the system when it is freed, and lets the heap's
+    // free top go back soon. glibc's own thresholds start there but rise to the size of the largest block
+    // freed: after the first picture the process's big blocks come from the heap, and what a frame frees
+    // between blocks still held stays resident. Called once, first thing; nothing where it cannot.
+    static void KeepLargeBlocksApart();
+    static constexpr long LARGE_BLOCK_BYTES = 128 * 1024;
 };
 
 } // namespace engine

@@ -10,9 +10,10 @@ struct FrameStats {
     int occluderDrawCalls = 0; // depth-only draws of what the UI covers, before and between the cameras
     int triangles = 0;
     int cameras = 0;
-    int culled = 0;      // renderables skipped as outside every camera's view
-    int streamed = 0;    // vertices written to the frame's stream (sprites, particles, trails)
-    long long frame = 0; // renderer frame number
+    int culled = 0;       // renderables skipped as outside every camera's view
+    int streamed = 0;     // vertices written to the frame's stream (sprites, particles, trails)
+    int earlyFlushes = 0; // the frame handed to a software rasteriser part-way (EarlyFlush)
+    long long frame = 0;  // renderer frame number
 };
 
 } // namespace engine

@@ -108,6 +108,15 @@ void Renderer::DrawOccluders(int width, int height) {
 void Renderer::CountDraw(int triangles) {
     stats.drawCalls += 1;
     stats.triangles += triangles;
+    if (earlyFlush.Due(stats.triangles)) {
+        glFlush();
+        ++stats.earlyFlushes;
+    }
+}
+
+void Renderer::SetEarlyFlush(EarlyFlush::Mode mode) {
+    earlyFlushMode = mode;
+    earlyFlushContext = ~0ull; // decided again at the next frame
 }
 
 void Renderer::ResetState() {
@@ -134,6 +143,14 @@ void Renderer::RenderFrame() {
                     window.x > 0 ? static_cast<float>(size.x) / static_cast<float>(window.x) : 1.0f);
     glViewport(0, 0, size.x, size.y);
     ResetState();
+    if (earlyFlushContext != GlContext::Replacements()) {
+        earlyFlushContext = GlContext::Replacements();
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        earlyFlush.SetEnabled(earlyFlushMode == EarlyFlush::Mode::On ||
+                              (earlyFlushMode == EarlyFlush::Mode::Auto && name != nullptr &&
+                               EarlyFlush::IsSoftwareRasterizer(name)));
+    }
+    earlyFlush.BeginFrame(lastSceneTriangles);
 
     cameras.clear();
     for (Camera* camera : World::Current().Service<RenderRegistry>().Cameras()) {
@@ -153,6 +170,7 @@ void Renderer::RenderFrame() {
         DrawCamera(*camera);
     }
     stats.cameras = static_cast<int>(cameras.size());
+    lastSceneTriangles = stats.triangles;
 
     const int sceneDrawCalls = stats.drawCalls - stats.occluderDrawCalls;
     if (!overlays.empty()) {

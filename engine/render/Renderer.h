@@ -26,6 +26,7 @@
 
 #include "engine/core/WorldService.h"
 #include "engine/render/DrawItem.h"
+#include "engine/render/EarlyFlush.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GpuResourceStore.h"
 #include "engine/render/ImageCodec.h"
@@ -79,6 +80,9 @@ public:
     void DrawStream(const StreamWriter& stream, Material& material, const MaterialProperties* overrides,
                     const glm::mat4& viewProjection);
     void CountDraw(int triangles);
+    // Whether a frame is handed to the rasteriser part-way (EarlyFlush; auto unless told).
+    void SetEarlyFlush(EarlyFlush::Mode mode);
+    bool EarlyFlushEnabled() const { return earlyFlush.Enabled(); }
     ProgramCache& Programs() { return programs; }
     // The GPU copies of the textures and meshes this renderer draws (overlays bind theirs through it).
     GpuResourceStore& Gpu() { return gpu; }
@@ -115,6 +119,10 @@ private:
     ProgramCache programs;
     FrameStats stats;
     FrameStats lastFrame;
+    EarlyFlush earlyFlush;
+    EarlyFlush::Mode earlyFlushMode = EarlyFlush::Mode::Auto;
+    unsigned long long earlyFlushContext = ~0ull; // the context (GlContext::Replacements) it was decided for
+    int lastSceneTriangles = 0;
     long long frameNumber = 0;
     unsigned long long cameraStamp = 0;
 

@@ -76,6 +76,10 @@ public:
     size_t CpuBytes() const;
     // Replaces the pixels (same or new size, the same format); uploaded again before the next draw.
     void SetPixels(int newWidth, int newHeight, std::vector<uint8_t> rgba);
+    // The pixels to change in place (a font page's new glyphs), for a picture made from pixels: no copy is
+    // made. PixelsChanged() then has them uploaded again before the next draw.
+    uint8_t* EditPixels() { return pixels.data(); }
+    void PixelsChanged() { Changed(); }
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
     // Called on the main thread with the RGBA8 pixels each time they go to the GPU (they need not be kept

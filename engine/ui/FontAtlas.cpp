@@ -30,8 +30,9 @@ void FontAtlas::FlushAll() {
 
 FontAtlas::Page& FontAtlas::NewPage() {
     Page page;
-    page.pixels.assign(static_cast<size_t>(PAGE_PIXELS) * PAGE_PIXELS, 0);
-    page.texture = Texture::FromPixels(PAGE_PIXELS, PAGE_PIXELS, page.pixels, false, TextureFormat::Alpha8);
+    page.texture = Texture::FromPixels(
+        PAGE_PIXELS, PAGE_PIXELS, std::vector<uint8_t>(static_cast<size_t>(PAGE_PIXELS) * PAGE_PIXELS, 0),
+        false, TextureFormat::Alpha8);
     page.texture->SetName("Font page");
     pages.push_back(std::move(page));
     return pages.back();
@@ -57,7 +58,8 @@ bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, 
     position = glm::ivec2(page->cursorX, page->cursorY);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = bitmap + static_cast<ptrdiff_t>(y) * pitch;
-        uint8_t* out = page->pixels.data() + static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x;
+        uint8_t* out =
+            page->texture->EditPixels() + static_cast<size_t>(position.y + y) * PAGE_PIXELS + position.x;
         std::copy(row, row + width, out);
     }
     page->cursorX += width + GAP;
@@ -70,10 +72,14 @@ bool FontAtlas::Insert(int width, int height, const uint8_t* bitmap, int pitch, 
 void FontAtlas::Flush() {
     for (auto& page : pages) {
         if (page.dirty) {
-            page.texture->SetPixels(PAGE_PIXELS, PAGE_PIXELS, page.pixels);
+            page.texture->PixelsChanged();
             page.dirty = false;
         }
     }
+}
+
+const std::vector<uint8_t>& FontAtlas::PagePixels(int page) const {
+    return pages[static_cast<size_t>(page)].texture->Pixels();
 }
 
 Texture* FontAtlas::PageTexture(int page) const {

@@ -1,8 +1,9 @@
 // The pages of signed-distance glyphs of one font (and its bold face): 1024 x 1024 textures filled row by row
-// as glyphs are first needed. The CPU copy is the truth; Flush hands changed pages to their textures once per
-// frame (before drawing), so rasterising many glyphs in a frame costs one upload per page. A page is one byte
-// a pixel, the distance (128 is the glyph's edge, more is inside), in an alpha-only texture
-// (TextureFormat::Alpha8): a quarter of what RGBA pages cost on both sides.
+// as glyphs are first needed. The page texture's own pixels are the CPU copy and the truth (glyphs are
+// written straight into them, no second copy); Flush has changed pages uploaded again once per frame (before
+// drawing), so rasterising many glyphs in a frame costs one upload per page. A page is one byte a pixel, the
+// distance (128 is the glyph's edge, more is inside), in an alpha-only texture (TextureFormat::Alpha8): a
+// quarter of what RGBA pages cost on both sides.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,11 @@ public:
 
     size_t PageCount() const { return pages.size(); }
     Texture* PageTexture(int page) const;
-    const std::vector<uint8_t>& PagePixels(int page) const { return pages[static_cast<size_t>(page)].pixels; }
+    const std::vector<uint8_t>& PagePixels(int page) const;
 
 private:
     struct Page {
-        std::vector<uint8_t> pixels; // one distance byte a pixel
-        std::shared_ptr<Texture> texture;
+        std::shared_ptr<Texture> texture; // its pixels: one distance byte a pixel
         int cursorX = GAP;
         int cursorY = GAP;
         int rowHeight = 0;
