@@ -5,7 +5,7 @@
 //
 // The device is opened only when the app runs in a window: the app calls Open() after the platform is up and
 // Close() before it goes down (the destructor closes it too). Headless runs and tests never open it and get
-// the NullAudioBackend, which records every request (Recorder()).
+// the NullAudioBackend, which records the requests for tests that ask it to (Recorder()).
 //
 // Clips: "Button" is the resource "Sounds/Button", assets/Sounds/Button.ogg, or .wav when there is no .ogg.
 // Effect clips are shared through the Resources cache; the decoded sound is kept by the backend.

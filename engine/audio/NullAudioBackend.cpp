@@ -6,13 +6,23 @@ bool NullAudioBackend::Play(const PlayRequest& request) {
     if (request.clip == nullptr) {
         return false;
     }
-    played.push_back(Sound{request.clip->Name(), request.voice, request.volume, request.pitch, request.loop,
-                           request.clip->IsStreamed(), request.paused});
-    volumes[request.voice] = request.volume;
+    if (recording) {
+        played.push_back(Sound{request.clip->Name(), request.voice, request.volume, request.pitch,
+                               request.loop, request.clip->IsStreamed(), request.paused});
+        volumes[request.voice] = request.volume;
+    }
     if (request.loop) {
         looping[request.voice] = true;
     }
     return true;
+}
+
+void NullAudioBackend::SetRecording(bool on) {
+    recording = on;
+    if (!on) {
+        played.clear();
+        volumes.clear();
+    }
 }
 
 void NullAudioBackend::Stop(int voice) {

@@ -15,6 +15,18 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+// The sanitizers replace malloc (glibc's figures then read zero) and keep their own counts.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define BRELLO_SANITIZER_HEAP 1
+#endif
+#endif
+#if !defined(BRELLO_SANITIZER_HEAP) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__))
+#define BRELLO_SANITIZER_HEAP 1
+#endif
+#ifdef BRELLO_SANITIZER_HEAP
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace engine {
 namespace {
@@ -97,6 +109,19 @@ long long ProcessStats::PeakRssKib() {
 #ifdef BRELLO_PROC
     // The kernel folds each thread's page counts into the peak in batches: now and then it trails VmRSS.
     return std::max(StatusKib("VmHWM"), StatusKib("VmRSS"));
+#else
+    return -1;
+#endif
+}
+
+long long ProcessStats::LiveHeapBytes() {
+#if defined(BRELLO_SANITIZER_HEAP)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    // Summed over every arena (the worker threads have their own); hblkhd: the large blocks glibc maps
+    // one by one.
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
 #else
     return -1;
 #endif

@@ -1,6 +1,7 @@
 // What the operating system knows about this process, for benchmarks and soak runs: how long ago it started,
 // its resident memory now and at its peak, and the CPU time it has used. Linux reads /proc; elsewhere (the
-// web build) every figure is unknown (-1).
+// web build) every figure is unknown (-1). The live heap is what the allocator has handed out and not had
+// back: the sanitizer's allocator counts it in the sanitizer builds, glibc's in the others.
 //
 // The start is the kernel's start time of the process (/proc/self/stat field 22, counted in clock ticks,
 // usually 10 ms), so it includes loading the executable and its libraries; `SinceInitMs` counts from the
@@ -18,6 +19,10 @@ public:
     // Resident set size now and its peak (VmRSS, VmHWM), in KiB; -1 when unknown.
     static long long RssKib();
     static long long PeakRssKib();
+    // Bytes the program holds from malloc/new now (the sanitizer's allocator, or glibc's arenas plus its
+    // mmapped blocks); -1 when unknown. Unlike the resident set it leaves out freed blocks an allocator keeps
+    // (the sanitizer's quarantine, glibc's free lists), so a steady rise is something the program keeps.
+    static long long LiveHeapBytes();
     // User plus system CPU time of the whole process (every thread), in seconds; -1 when unknown.
     static double CpuSeconds();
     // CPU time of the calling thread, in seconds; -1 when unknown.

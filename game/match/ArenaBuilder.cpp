@@ -226,6 +226,10 @@ FinisherController* ArenaBuilder::ApplyTheme(const ThemeObject& theme, engine::C
                     *combined->GetMesh(),
                     glm::vec3(scenery.GetTransform().WorldToLocal() * glm::vec4(eye, 1.0f)));
             }
+            // And all of it after what stands in front of it.
+            if (combined != nullptr) {
+                MatchView::DrawBehindTheArena(*combined);
+            }
         }
     }
     engine::RenderSettings& settings = engine::RenderSettings::Current();

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/diagnostics/ProcessStats.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -139,6 +140,7 @@ bool Autoplay::TapPath(const std::string& path) {
 }
 
 void Autoplay::OnUpdate() {
+    LogMemoryAtMatchEnds();
     if (releasePending) {
         engine::Input::PointerReleased(releaseAt);
         releasePending = false;
@@ -328,6 +330,26 @@ void Autoplay::PlayAd() {
         }
         Wait(0.5);
     }
+}
+
+void Autoplay::LogMemoryAtMatchEnds() {
+    const int ends = MatchStory::MatchEnds();
+    if (memoryLogged < 0) {
+        memoryLogged = ends; // ends before this autoplay began are not its matches
+    }
+    if (ends == memoryLogged) {
+        return;
+    }
+    memoryLogged = ends;
+    // The live heap tells what the program keeps; the resident set adds what the allocator keeps for it
+    // (the sanitizer's quarantine, free lists), which levels off on its own.
+    auto kib = [](long long value) {
+        return value < 0 ? std::string("unknown") : std::to_string(value) + " KiB";
+    };
+    const long long heap = engine::ProcessStats::LiveHeapBytes();
+    engine::Log::Info("Memory after match " + std::to_string(ends) + ": live heap " +
+                      kib(heap < 0 ? -1 : heap / 1024) + ", resident " + kib(engine::ProcessStats::RssKib()) +
+                      ".");
 }
 
 void Autoplay::PlayMatch() {

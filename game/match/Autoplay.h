@@ -8,7 +8,8 @@
 // `--autoplay-shop on` the shop after each win, buying the cheapest locked gem item it can pay and, when ads
 // are watched, watching one video towards the locked ad item closest to its unlock); after a game
 // over without a revive it plays again; `--autoplay-matches N` ends the run after N matches. `mixed` as the
-// policy or the ad choice draws one per match (scripts/soak).
+// policy or the ad choice draws one per match (scripts/soak). At every match end it logs the live heap and
+// the resident set ("Memory after match N: ..."), the soak's memory curve.
 //
 // One instance per run, on an object that survives scene loads (Install); it holds handles only.
 #pragma once
@@ -55,6 +56,7 @@ public:
     void OnUpdate() override;
 
 private:
+    void LogMemoryAtMatchEnds();
     void PlayHome();
     void PlayShop();
     void PlayChestRoom();
@@ -91,6 +93,7 @@ private:
     int shopStep = 0; // of the current visit: 0 buy with gems, 1 one unlock video, then back home
     engine::Handle<GameController> mixedMatch;
     int mixedMatches = 0;
+    int memoryLogged = -1; // the match ends logged so far (-1: none seen yet)
 };
 
 } // namespace game

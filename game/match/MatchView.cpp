@@ -106,6 +106,15 @@ std::vector<bool> MatchView::AnimatedJoints(engine::GameObject& root,
     return moving;
 }
 
+void MatchView::DrawBehindTheArena(engine::SkinnedMeshRenderer& scenery) {
+    for (size_t m = 0; m < scenery.MaterialCount(); ++m) {
+        const auto& shared = scenery.SharedMaterial(m);
+        if (shared != nullptr && shared->GetRenderQueue() < SCENERY_QUEUE) {
+            scenery.GetMaterial(m).SetRenderQueue(SCENERY_QUEUE);
+        }
+    }
+}
+
 void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combined, const glm::mat4& toWorld,
                     const CameraController& camera, const std::vector<bool>& moving, bool dropUnseen,
                     bool dropHidden, const std::string& what) {

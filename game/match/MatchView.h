@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/render/Bounds.h"
+#include "engine/render/Shader.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -24,6 +25,13 @@ class CameraController;
 
 class MatchView {
 public:
+    // The scenery's opaque queue: after the arena, the cast and the devices, which all stand in front of it,
+    // so that its pixels behind them fail the depth test instead of being shaded first and covered after.
+    // The front-to-back sort alone cannot tell: the middle of a hall that runs from behind the camera to a
+    // far wall lies nearer the camera than the arena does.
+    static constexpr int SCENERY_QUEUE = engine::RenderQueue::GEOMETRY + 100;
+    // Puts the opaque materials of the scenery's combined renderer (its own copies) into SCENERY_QUEUE.
+    static void DrawBehindTheArena(engine::SkinnedMeshRenderer& scenery);
     // Where a winner can stand when the camera closes in: over the platform of arena `number`, up to the
     // player's raised stance (empty when the model is missing).
     static engine::Bounds WinnerGround(int number);

@@ -15,6 +15,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -57,9 +58,26 @@ protected:
 } // namespace
 
 TEST_F(AutoplayRun, RightPlaysTheFirstTournamentThroughTheTutorialToAWin) {
+    std::vector<std::string> memory;
+    int listener = engine::Log::AddListener([&memory](engine::LogLevel, std::string_view line) {
+        if (line.starts_with("Memory after match ")) {
+            memory.emplace_back(line);
+        }
+    });
     Boot("right");
     int ends = game::MatchStory::MatchEnds();
     ASSERT_TRUE(world.StepUntil([&] { return game::MatchStory::MatchEnds() > ends; }, 60 * 200));
+    world.Step(2);
+    engine::Log::RemoveListener(listener);
+    // The soak's memory curve: one line at the match's end, with figures (scripts/soak reads them).
+    ASSERT_EQ(memory.size(), 1u);
+    long long heap = 0;
+    long long resident = 0;
+    const std::string format =
+        "Memory after match " + std::to_string(ends + 1) + ": live heap %lld KiB, resident %lld KiB.";
+    ASSERT_EQ(std::sscanf(memory[0].c_str(), format.c_str(), &heap, &resident), 2) << memory[0];
+    EXPECT_GT(heap, 1024);
+    EXPECT_GT(resident, 1024);
     auto lines = Story();
     ASSERT_GE(lines.size(), 2u);
     size_t rounds = lines.size() - 1;

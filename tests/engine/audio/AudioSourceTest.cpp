@@ -1,5 +1,6 @@
 // Audio sources on the headless (recording) backend: loading by name, overlapping one-shots, looping music,
-// mute, pitch, the global pause, and sources that are switched off or destroyed.
+// mute, pitch, the global pause, sources that are switched off or destroyed, and what the backend keeps when
+// no test asks for its record.
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -27,6 +28,7 @@ protected:
         audio_fixture::WriteWav(assets / "Sounds" / "Music.wav", 0.5);
         Paths::Configure(world.DataDir(), assets);
         Resources::ClearCache();
+        Recorder().SetRecording(true);
     }
 
     NullAudioBackend& Recorder() { return *audio.Recorder(); }
@@ -149,4 +151,37 @@ TEST_F(AudioSourceTest, SwitchedOffOrDestroyedSourcesStopAndPlayNothing) {
     Object::Destroy(&manager);
     world.Step(1);
     EXPECT_FALSE(audio.IsPlaying(voice));
+}
+
+// A run without a sound device (headless, or a window whose device did not open) plays into the silent
+// backend for hours: unless a test asks for the record, it keeps nothing of what was played, and looping
+// sounds still play until stopped.
+TEST_F(AudioSourceTest, WithoutTheRecordTheSilentBackendKeepsNothingOfWhatItPlayed) {
+    AudioSystem silent; // as a headless world gets it
+    ASSERT_NE(silent.Recorder(), nullptr);
+    EXPECT_FALSE(silent.Recorder()->Recording());
+    auto beep = audio.LoadClip("Beep");
+    ASSERT_NE(beep, nullptr);
+    int last = 0;
+    for (int i = 0; i < 1000; ++i) {
+        last = silent.Play(*beep, 1.0f, 1.0f, false);
+        silent.SetVolume(last, 0.5f);
+        silent.Stop(last);
+    }
+    const int loop = silent.Play(*beep, 1.0f, 1.0f, true);
+    EXPECT_NE(last, 0);
+    EXPECT_TRUE(silent.Recorder()->Played().empty());
+    EXPECT_EQ(silent.Recorder()->VolumeOf(last), -1.0f);
+    EXPECT_EQ(silent.Recorder()->StopCount(), 0);
+    EXPECT_TRUE(silent.IsPlaying(loop));
+    silent.Stop(loop);
+    EXPECT_FALSE(silent.IsPlaying(loop));
+
+    // Switching the record off forgets what it held.
+    effects.PlayOneShot(beep);
+    ASSERT_EQ(Recorder().Played().size(), 1u);
+    const int voice = LastVoice();
+    Recorder().SetRecording(false);
+    EXPECT_TRUE(Recorder().Played().empty());
+    EXPECT_EQ(Recorder().VolumeOf(voice), -1.0f);
 }

@@ -171,10 +171,11 @@ TEST(LateLibrary, TheSoundDeviceOpensTheMixerAndWithoutItTheGameRunsSilent) {
         EXPECT_FALSE(audio.IsOpen());
         EXPECT_TRUE(log.Contains("Running without sound."));
         // The sources play into the silent recorder, as on a machine without a device.
+        ASSERT_NE(audio.Recorder(), nullptr);
+        audio.Recorder()->SetRecording(true);
         engine::GameObject& holder = engine::GameObject::Create("Sound");
         auto& source = holder.AddComponent<engine::AudioSource>();
         source.PlayOneShot(audio.LoadClip("Button"));
-        ASSERT_NE(audio.Recorder(), nullptr);
         EXPECT_EQ(audio.Recorder()->PlayedNames(), std::vector<std::string>{"Button"});
     }
     ASSERT_TRUE(audio.Open()) << "the mixer did not open on SDL's dummy driver";

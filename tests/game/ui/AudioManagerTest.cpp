@@ -55,6 +55,7 @@ protected:
             scenes.push_back({name, [](engine::Scene&) {}, nullptr});
         }
         world.World().Scenes().SetBuildList(scenes);
+        engine::AudioSystem::Current().Recorder()->SetRecording(true);
     }
     void Load(GameScene scene) {
         world.World().Scenes().LoadScene(static_cast<int>(scene));
