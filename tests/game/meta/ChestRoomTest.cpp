@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 
 namespace meta_tests {
 namespace {
@@ -83,36 +84,39 @@ TEST_F(ChestRoomTest, AQuarterAVisitThenTheRoomLeaves) {
 }
 
 // The glow and the rays are drawn from the room's own atlas, which the interface's atlas leaves out and which
-// goes with the room; the interface's atlas stays.
+// goes with the room; the interface's atlas stays. A second visit reads the room's atlas again.
 TEST_F(ChestRoomTest, TheGlowAndRaysComeFromTheRoomsOwnAtlasWhichGoesWithIt) {
     Data().RewardProgress = 0.0f;
-    Open(game::GameScene::ChestRoom);
-    world.Step();
-    auto ui = engine::SpriteAtlas::Load(game::GameBoot::UI_ATLAS);
-    auto room = engine::SpriteAtlas::Load(game::GameBoot::CHEST_ATLAS);
-    ASSERT_TRUE(ui && room);
-    EXPECT_EQ(ui->Get("chest_glow"), nullptr);
-    EXPECT_EQ(ui->Get("chest_pinwheel"), nullptr);
-    engine::GameObject* chestObject = engine::GameObject::Find("Chest");
-    ASSERT_NE(chestObject, nullptr);
-    game::ChestObject* chest = chestObject->GetComponent<game::ChestObject>();
-    ASSERT_NE(chest, nullptr);
-    ASSERT_EQ(chest->glowSprites.size(), 2u);
-    ASSERT_EQ(chest->pinwheelSprites.size(), 3u);
-    for (const auto* list : {&chest->glowSprites, &chest->pinwheelSprites}) {
-        for (const auto& renderer : *list) {
-            ASSERT_NE(renderer.Get(), nullptr);
-            ASSERT_NE(renderer->GetSprite(), nullptr);
-            EXPECT_EQ(renderer->GetSprite()->GetTexture(), room->GetTexture());
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit + 1));
+        Open(game::GameScene::ChestRoom);
+        world.Step();
+        auto ui = engine::SpriteAtlas::Load(game::GameBoot::UI_ATLAS);
+        auto room = engine::SpriteAtlas::Load(game::GameBoot::CHEST_ATLAS);
+        ASSERT_TRUE(ui && room);
+        EXPECT_EQ(ui->Get("chest_glow"), nullptr);
+        EXPECT_EQ(ui->Get("chest_pinwheel"), nullptr);
+        engine::GameObject* chestObject = engine::GameObject::Find("Chest");
+        ASSERT_NE(chestObject, nullptr);
+        game::ChestObject* chest = chestObject->GetComponent<game::ChestObject>();
+        ASSERT_NE(chest, nullptr);
+        ASSERT_EQ(chest->glowSprites.size(), 2u);
+        ASSERT_EQ(chest->pinwheelSprites.size(), 3u);
+        for (const auto* list : {&chest->glowSprites, &chest->pinwheelSprites}) {
+            for (const auto& renderer : *list) {
+                ASSERT_NE(renderer.Get(), nullptr);
+                ASSERT_NE(renderer->GetSprite(), nullptr);
+                EXPECT_EQ(renderer->GetSprite()->GetTexture(), room->GetTexture());
+            }
         }
-    }
-    room.reset();
-    ASSERT_TRUE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::CHEST_ATLAS));
+        room.reset();
+        ASSERT_TRUE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::CHEST_ATLAS));
 
-    Open(game::GameScene::Home);
-    world.Step();
-    EXPECT_FALSE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::CHEST_ATLAS));
-    EXPECT_TRUE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::UI_ATLAS));
+        Open(game::GameScene::Home);
+        world.Step();
+        EXPECT_FALSE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::CHEST_ATLAS));
+        EXPECT_TRUE(engine::Resources::IsLoaded<engine::Texture>(game::GameBoot::UI_ATLAS));
+    }
 }
 
 TEST_F(ChestRoomTest, TheRewardComesFromTheKindThatIsStillLocked) {
