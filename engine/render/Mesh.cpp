@@ -7,6 +7,7 @@
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
+#include <type_traits>
 #include <unordered_map>
 
 namespace engine {
@@ -195,14 +196,16 @@ void Mesh::ReleaseStreams() {
     UpdateTraits(); // kept for the draws: the streams they are worked out from go
     goneVertices = Positions.size();
     goneSkinned = IsSkinned();
-    Positions = {};
-    Normals = {};
-    Uvs = {};
-    Colors = {};
-    Emissions = {};
-    Joints = {};
-    Weights = {};
-    OutlineNormals = {};
+    // Swapped out, not cleared: `stream = {}` assigns an empty list and keeps the block.
+    auto free = [](auto& stream) { std::remove_reference_t<decltype(stream)>().swap(stream); };
+    free(Positions);
+    free(Normals);
+    free(Uvs);
+    free(Colors);
+    free(Emissions);
+    free(Joints);
+    free(Weights);
+    free(OutlineNormals);
     streamsGone = true;
 }
 

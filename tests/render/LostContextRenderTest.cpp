@@ -156,7 +156,10 @@ TEST_F(LostContextRender, ACombinedMeshMakesItsStreamsAgainForANewContext) {
     RunFrames(2);
     const engine::Image before = Capture("combined-before");
     EXPECT_FALSE(mesh->StreamsHeld());
-    EXPECT_TRUE(mesh->Positions.empty() && mesh->Colors.empty() && mesh->Joints.empty());
+    EXPECT_EQ(mesh->Positions.capacity() + mesh->Normals.capacity() + mesh->Colors.capacity() +
+                  mesh->OutlineNormals.capacity() + mesh->Joints.capacity() + mesh->Weights.capacity(),
+              0u)
+        << "their blocks went too";
     EXPECT_EQ(mesh->VertexCount(), 72u);
     EXPECT_TRUE(mesh->IsSkinned());
     const glm::vec3 middle = PixelAt(before, Project(glm::vec3(0.0f, 0.4f, 0.0f)));
