@@ -7,6 +7,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "game/content/ZipManager.h"
 #include "game/core/GameManager.h"
 #include "sdk/analytics/EventAnalytics.h"
@@ -177,6 +178,15 @@ engine::Routine LevelManager::LoadQuestionSprite() {
         }
     }
     co_await engine::NextFrame{};
+}
+
+void LevelManager::ReleaseQuestionSprite(int index) {
+    if (index < 0 || index >= static_cast<int>(Questions.size()) || !Questions[index].imageSprite) {
+        return;
+    }
+    Question& question = Questions[static_cast<size_t>(index)];
+    question.imageSprite.reset();
+    engine::Resources::Unload<engine::Texture>(Question::ImageResourcePath(question.image));
 }
 
 void LevelManager::NextTournament() {

@@ -44,6 +44,9 @@ public:
     void NextTournament();
     // True while the question pictures are still loading.
     bool IsLoadingImages() const { return imageLoader.IsRunning(); }
+    // The match is past question `index`: its picture (and the driver's copy of it) can go once the screen
+    // showing it lets go. No later round shows a question again.
+    void ReleaseQuestionSprite(int index);
 
     void OnCreate() override;
     void OnDestroy() override;

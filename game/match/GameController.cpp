@@ -550,6 +550,9 @@ void GameController::ProceedToNextRound() {
         return;
     }
     ++round;
+    if (LevelManager* levels = LevelManager::Instance()) {
+        levels->ReleaseQuestionSprite(round - 1);
+    }
     if (AIManager) {
         AIManager->ResetPositions();
     }

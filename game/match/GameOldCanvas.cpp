@@ -164,6 +164,9 @@ void GameOldCanvas::SetQuestion(int /*type*/, const std::string& question,
     }
     if (!hasImage) {
         questionImageBox->Owner().SetActive(false);
+        if (questionImage) {
+            questionImage->SetSprite(nullptr); // a hidden frame need not keep the last round's picture
+        }
         return;
     }
     questionImageBox->Owner().SetActive(true);

@@ -2,29 +2,14 @@
 // them is held. Built without the sanitizers (their allocator replaces glibc's, whose settings this tests),
 // from the one source file it needs.
 #include "engine/diagnostics/ProcessStats.h"
+#include "tests/allocator/Blocks.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
 #if defined(__GLIBC__)
-namespace {
-
-// Touches every page, so the block is resident, and lets the compiler drop neither the block nor the writes.
-void* Resident(size_t bytes) {
-    void* block = std::malloc(bytes);
-    std::memset(block, 0x5a, bytes);
-    asm volatile("" : : "r"(block) : "memory");
-    return block;
-}
-
-void Release(void* block) {
-    asm volatile("" : : "r"(block) : "memory");
-    std::free(block);
-}
-
-} // namespace
+using allocator_test::Release;
+using allocator_test::Resident;
 
 // The pattern of a scene's build: a big picture decoded and freed first (after which glibc on its own would
 // serve big blocks from its heap), then big blocks held for a while among small ones that stay.

@@ -2,28 +2,14 @@
 // their allocator, tested in tests/engine/diagnostics): blocks served from the heap's arenas and blocks that
 // get pages of their own both count while held, and stop counting when freed.
 #include "engine/diagnostics/ProcessStats.h"
+#include "tests/allocator/Blocks.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
 #if defined(__GLIBC__)
-namespace {
-
-void* Used(size_t bytes) {
-    void* block = std::malloc(bytes);
-    std::memset(block, 0x5a, bytes);
-    asm volatile("" : : "r"(block) : "memory");
-    return block;
-}
-
-void Release(void* block) {
-    asm volatile("" : : "r"(block) : "memory");
-    std::free(block);
-}
-
-} // namespace
+using allocator_test::Release;
+using allocator_test::Resident;
 
 TEST(LiveHeapTest, SmallAndLargeBlocksCountWhileHeld) {
     constexpr long long SLACK = 256 * 1024; // chunk headers and the test framework's own blocks
@@ -43,7 +29,7 @@ TEST(LiveHeapTest, SmallAndLargeBlocksCountWhileHeld) {
         blocks.reserve(static_cast<size_t>(c.count));
         const long long withList = engine::ProcessStats::LiveHeapBytes();
         for (int i = 0; i < c.count; ++i) {
-            blocks.push_back(Used(c.size));
+            blocks.push_back(Resident(c.size));
         }
         const long long held = engine::ProcessStats::LiveHeapBytes();
         EXPECT_GE(held - withList, total);

@@ -1,12 +1,18 @@
 // The match HUD on the real Game scene: the switch from the waiting view, the picture's automatic zoom and
-// when a press may zoom, the round title, the praise's speed-bonus line, which buttons move over their areas,
-// the reaction list's timings, the back button around ads and the debug lines.
+// when a press may zoom, the round title, a picture let go once its round is over, the praise's speed-bonus
+// line, which buttons move over their areas, the reaction list's timings, the back button around ads and the
+// debug lines.
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/content/LevelManager.h"
 #include "game/match/AnswersWrapper.h"
 #include "game/match/ReactController.h"
 #include "game/services/AdService.h"
@@ -68,6 +74,31 @@ TEST_F(GameOldCanvasTest, APictureShowsBigAtOnceShrinksFromTwoSecondsAndOnlyThen
     Advance(0.25);
     EXPECT_EQ(BoxSize(), game::GameOldCanvas::SMALL_SIZE);
     EXPECT_FALSE(Hud().IsZoomed());
+}
+
+TEST_F(GameOldCanvasTest, AQuestionsPictureGoesOnceTheMatchIsPastIt) {
+    // Pictures are held for the whole match from its start; each must go (and the driver's copy with it)
+    // once its round is over, or a long match keeps every picture it showed.
+    Start({Q(1, {"A", "B"}, 0, "emoji_724b3ac4.png"), Q(2, {"A", "B"}, 1, "emoji_d7c0a780.png"),
+           Q(3, {"A", "B"}, 0), Q(4, {"A", "B"}, 1)});
+    auto& questions = game::LevelManager::Instance()->Questions;
+    std::weak_ptr<engine::Texture> first = questions[0].imageSprite->GetTexture();
+    std::weak_ptr<engine::Texture> second = questions[1].imageSprite->GetTexture();
+    const std::string firstPath = game::Question::ImageResourcePath("emoji_724b3ac4.png");
+    ASSERT_TRUE(engine::Resources::IsLoaded<engine::Texture>(firstPath));
+
+    C().SelectAnswer(0);
+    ASSERT_TRUE(UntilNextQuestionOrEnd());
+    ASSERT_EQ(C().Round(), 1);
+    EXPECT_TRUE(first.expired()) << "the first round's picture is still held";
+    EXPECT_FALSE(engine::Resources::IsLoaded<engine::Texture>(firstPath));
+    EXPECT_FALSE(second.expired()) << "the shown question's picture went";
+    EXPECT_EQ(Hud().questionImage->GetSprite()->GetTexture(), second.lock());
+
+    C().SelectAnswer(1);
+    ASSERT_TRUE(UntilNextQuestionOrEnd());
+    ASSERT_EQ(C().Round(), 2);
+    EXPECT_TRUE(second.expired()) << "a question without a picture keeps the one before";
 }
 
 TEST_F(GameOldCanvasTest, ThePraiseShowsTheSpeedBonusOnlyForFiftyGems) {
