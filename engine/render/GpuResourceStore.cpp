@@ -62,12 +62,12 @@ unsigned GpuResourceStore::TextureName(Texture& texture) {
 }
 
 bool GpuResourceStore::BindMesh(Mesh& mesh) {
-    if (mesh.Positions.empty() || mesh.Indices.empty()) {
+    if (mesh.VertexCount() == 0 || mesh.Indices.empty()) {
         return false;
     }
     GpuCopy& copy = CopyOf(mesh, true);
     if (copy.version != mesh.Version()) {
-        mesh.Upload(copy.names[0], copy.names[1], copy.names[2]);
+        mesh.Upload(copy.names[0], copy.names[1], copy.names[2], copy.version != 0);
         copy.version = mesh.Version();
     } else {
         glBindVertexArray(copy.names[0]);

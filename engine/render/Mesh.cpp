@@ -1,11 +1,13 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/VertexLayout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <epoxy/gl.h>
 #include <glm/gtc/constants.hpp>
+#include <type_traits>
 #include <unordered_map>
 
 namespace engine {
@@ -175,8 +177,57 @@ void Mesh::ComputeOutlineNormals() {
 }
 
 void Mesh::MarkChanged() {
-    RecalculateBounds();
+    if (streamsGone && !Positions.empty()) { // streams put back by hand: they are this mesh's own now
+        streamsGone = false;
+        rebuild = nullptr;
+    }
+    if (!streamsGone) { // else only the indices changed: the positions, so the bounds, are as they were
+        RecalculateBounds();
+    }
     Changed();
+}
+
+void Mesh::SetRebuild(std::function<void(Mesh&)> made) {
+    EnsureStreams();
+    rebuild = std::move(made);
+}
+
+void Mesh::ReleaseStreams() {
+    UpdateTraits(); // kept for the draws: the streams they are worked out from go
+    goneVertices = Positions.size();
+    goneSkinned = IsSkinned();
+    // Swapped out, not cleared: `stream = {}` assigns an empty list and keeps the block.
+    auto free = [](auto& stream) { std::remove_reference_t<decltype(stream)>().swap(stream); };
+    free(Positions);
+    free(Normals);
+    free(Uvs);
+    free(Colors);
+    free(Emissions);
+    free(Joints);
+    free(Weights);
+    free(OutlineNormals);
+    streamsGone = true;
+}
+
+void Mesh::EnsureStreams() {
+    if (!streamsGone) {
+        return;
+    }
+    Mesh made;
+    rebuild(made);
+    if (made.Positions.size() != goneVertices) {
+        Log::Error("Failed to make mesh '" + Name + "' again: " + std::to_string(made.Positions.size()) +
+                   " vertices instead of " + std::to_string(goneVertices) + ".");
+    }
+    Positions = std::move(made.Positions);
+    Normals = std::move(made.Normals);
+    Uvs = std::move(made.Uvs);
+    Colors = std::move(made.Colors);
+    Emissions = std::move(made.Emissions);
+    Joints = std::move(made.Joints);
+    Weights = std::move(made.Weights);
+    OutlineNormals = std::move(made.OutlineNormals);
+    streamsGone = false;
 }
 
 void Mesh::TrimToSize() {
@@ -314,6 +365,9 @@ void Mesh::UpdateTraits() const {
         return;
     }
     traitsVersion = Version();
+    if (streamsGone) {
+        return; // only the indices changed since the streams went: the traits are theirs still
+    }
     const size_t count = Positions.size();
     emissive = Emissions.size() == count &&
                std::any_of(Emissions.begin(), Emissions.end(),
@@ -337,7 +391,16 @@ void Mesh::UpdateTraits() const {
     }
 }
 
-void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer) {
+void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer, bool verticesThere) {
+    if (streamsGone && verticesThere) {
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(Bytes(Indices.size(), sizeof(uint32_t))), Indices.data(),
+                     GL_STATIC_DRAW);
+        return;
+    }
+    EnsureStreams();
     if (Normals.size() != Positions.size()) {
         RecalculateNormals();
     }
@@ -492,6 +555,9 @@ void Mesh::Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuf
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Bytes(Indices.size(), sizeof(uint32_t))),
                  Indices.data(), GL_STATIC_DRAW);
+    if (rebuild) {
+        ReleaseStreams();
+    }
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 // Triangle geometry: vertex streams (positions, normals, UVs, colours, skin joints and weights, outline
-// normals) and one index list cut into sub-meshes, one per material slot. The CPU copy is the truth; the GPU
-// copy belongs to the renderer that draws the mesh (its GpuResourceStore), made again when the mesh changed.
-// Meshes are shared between renderables through shared_ptr and never touch GL while loading.
+// normals) and one index list cut into sub-meshes, one per material slot. The CPU copy is the truth (a
+// combined mesh keeps a way to make its vertex streams again instead: SetRebuild); the GPU copy belongs to
+// the renderer that draws the mesh (its GpuResourceStore), made again when the mesh changed. Meshes are
+// shared between renderables through shared_ptr and never touch GL while loading.
 //
 // Winding: a triangle's front is the side its cross((b - a), (c - a)) points to, in the engine's left-handed
 // world (+X right, +Y up, +Z forward). glTF meshes are converted on import.
@@ -11,6 +12,7 @@
 #include "engine/render/GpuResource.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -48,11 +50,13 @@ public:
     // with this mesh's materials: its sub-meshes, skin joints and vertex streams match this mesh's.
     std::shared_ptr<Mesh> LowDetail;
 
-    size_t VertexCount() const { return Positions.size(); }
+    size_t VertexCount() const { return streamsGone ? goneVertices : Positions.size(); }
     size_t SubMeshCount() const { return SubMeshes.empty() ? 1 : SubMeshes.size(); }
     SubMesh GetSubMesh(size_t index) const;
     size_t TriangleCount() const { return Indices.size() / 3; }
-    bool IsSkinned() const { return !Joints.empty() && Joints.size() == Positions.size(); }
+    bool IsSkinned() const {
+        return streamsGone ? goneSkinned : !Joints.empty() && Joints.size() == Positions.size();
+    }
     // The most joints any one vertex follows (0: not skinned): 1 when every vertex follows one joint with
     // weight 1 (a rigid part: the combined arena and scenery), 2 when none follows more than two (the
     // characters), else 4. The renderer draws with the skinning program of that many joints, which fetches
@@ -78,6 +82,20 @@ public:
     // size): for a mesh that is finished and kept, as an imported or combined one is.
     void TrimToSize();
 
+    // A mesh made from others (MeshCombiner's, from its parts' meshes) can make its vertex streams again:
+    // `rebuild` fills the streams of the mesh it is handed exactly as this one's are now. Such a mesh lets
+    // its vertex streams go after each upload, as the driver holds them then (indices, sub-meshes, bounds and
+    // traits stay, so its indices can still be edited and sent alone), and makes them again for an upload
+    // that needs them (a new context, another renderer) or for EnsureStreams(). Its vertex streams are the
+    // rebuild's: edit only its indices and sub-meshes. Streams put back by hand (then MarkChanged) end the
+    // arrangement: they are kept from then on.
+    void SetRebuild(std::function<void(Mesh&)> rebuild);
+    // Makes the vertex streams again if they went: for code that reads them (they stay until the next
+    // upload).
+    void EnsureStreams();
+    // False while the vertex streams are let go (only the GPU copy holds them).
+    bool StreamsHeld() const { return !streamsGone; }
+
     // Simple shapes, centred on the origin, outward-facing, with UVs.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
     static std::shared_ptr<Mesh> Plane(const glm::vec2& size); // in XZ, facing +Y
@@ -89,16 +107,23 @@ public:
 private:
     friend class GpuResourceStore;
     // Fills the store's copy: the streams into `vertexBuffer`, the indices into `indexBuffer`, the layout
-    // into `vertexArray` (left bound).
-    void Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer);
+    // into `vertexArray` (left bound). `verticesThere`: the copy holds this mesh's vertices already, so a
+    // mesh whose streams went sends only its indices.
+    void Upload(unsigned vertexArray, unsigned vertexBuffer, unsigned indexBuffer, bool verticesThere);
 
     // What SkinInfluences() and HasEmission() found for the streams at `traitsVersion`.
     void UpdateTraits() const;
+    // After an upload, for a mesh with a rebuild: the vertex streams go, their counts and traits stay.
+    void ReleaseStreams();
 
     Bounds bounds;
     mutable unsigned long long traitsVersion = 0;
     mutable int skinInfluences = 0;
     mutable bool emissive = false;
+    std::function<void(Mesh&)> rebuild;
+    bool streamsGone = false;
+    size_t goneVertices = 0;
+    bool goneSkinned = false;
 };
 
 } // namespace engine

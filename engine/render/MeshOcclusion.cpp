@@ -101,6 +101,7 @@ uint32_t Root(std::vector<uint32_t>& parent, uint32_t t) {
 } // namespace
 
 size_t MeshOcclusion::DropHidden(Mesh& mesh, const std::vector<glm::vec3>& corners, const Options& options) {
+    mesh.EnsureStreams(); // a combined mesh lets its streams go once drawn (Mesh::SetRebuild)
     const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
     if (mesh.Indices.size() < 3 || corners.empty() ||
         std::any_of(mesh.Indices.begin(), mesh.Indices.end(),

@@ -72,6 +72,7 @@ bool MeshOrder::FollowsMovingJoint(const Mesh& mesh, uint32_t v, const std::vect
 }
 
 void MeshOrder::NearFirst(Mesh& mesh, const glm::vec3& eye) {
+    mesh.EnsureStreams(); // a combined mesh lets its streams go once drawn (Mesh::SetRebuild)
     const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
     if (mesh.Indices.empty() || std::any_of(mesh.Indices.begin(), mesh.Indices.end(),
                                             [vertices](uint32_t i) { return i >= vertices; })) {
@@ -95,6 +96,7 @@ void MeshOrder::NearFirst(Mesh& mesh, const glm::vec3& eye) {
 
 size_t MeshOrder::DropUnseen(Mesh& mesh, const std::function<bool(const glm::vec3&, float)>& mightSee,
                              const std::vector<bool>& moving) {
+    mesh.EnsureStreams(); // a combined mesh lets its streams go once drawn (Mesh::SetRebuild)
     const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
     if (mesh.Indices.empty() || std::any_of(mesh.Indices.begin(), mesh.Indices.end(),
                                             [vertices](uint32_t i) { return i >= vertices; })) {
@@ -168,6 +170,7 @@ MeshOrder::Trimmed MeshOrder::TrimFacing(Mesh& mesh, const std::vector<glm::vec3
                                          const std::vector<glm::vec3>& samples, float minAngle,
                                          const std::vector<bool>& moving) {
     Trimmed trimmed;
+    mesh.EnsureStreams(); // a combined mesh lets its streams go once drawn (Mesh::SetRebuild)
     const auto vertices = static_cast<uint32_t>(mesh.Positions.size());
     if (mesh.Indices.empty() || corners.empty() ||
         std::any_of(mesh.Indices.begin(), mesh.Indices.end(),

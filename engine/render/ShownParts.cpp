@@ -21,6 +21,7 @@ void ShownParts::Capture() {
     if (mesh == nullptr) {
         return;
     }
+    mesh->EnsureStreams(); // the joints below, of a combined mesh drawn already (Mesh::SetRebuild)
     whole = mesh->Indices;
     for (size_t s = 0; s < mesh->SubMeshCount(); ++s) {
         wholeSubs.push_back(mesh->GetSubMesh(s));

@@ -86,8 +86,10 @@ std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, std::shared_
     if (face->face->style_name != nullptr) {
         fontName += std::string(" ") + face->face->style_name;
     }
-    return std::shared_ptr<Font>(
+    auto font = std::shared_ptr<Font>(
         new Font(std::move(face), atlas ? atlas : std::make_shared<FontAtlas>(), fontName));
+    font->file = file;
+    return font;
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
@@ -128,11 +130,32 @@ std::shared_ptr<Font> Font::Named(std::string_view role) {
     } else {
         shared = std::make_shared<FontAtlas>();
     }
+    // A file the world has open already, as a role or a role's bold face, in the same atlas ("textBold" is
+    // "text"'s bold): shared rather than read and rendered again. Only a font without a bold face of its own.
+    auto opened = [cache, &shared](const std::filesystem::path& path) -> std::shared_ptr<Font> {
+        if (cache == nullptr) {
+            return nullptr;
+        }
+        for (const auto& [other, font] : cache->fonts) {
+            for (const std::shared_ptr<Font>& face : {font, font->Bold()}) {
+                if (face && face->bold == nullptr && face->atlas == shared && face->file == path) {
+                    return face;
+                }
+            }
+        }
+        return nullptr;
+    };
     std::shared_ptr<Font> font;
     if (!regularFile.empty()) {
-        font = Open(inAssets(regularFile), shared);
+        const std::filesystem::path regular = inAssets(regularFile);
+        font = boldFile.empty() ? opened(regular) : nullptr;
+        if (!font) {
+            font = Open(regular, shared);
+        }
         if (font && !boldFile.empty()) {
-            font->SetBold(font->LoadFaceSharingAtlas(inAssets(boldFile)));
+            const std::filesystem::path boldPath = inAssets(boldFile);
+            auto face = opened(boldPath);
+            font->SetBold(face ? face : font->LoadFaceSharingAtlas(boldPath));
         }
     }
     if (!font) {

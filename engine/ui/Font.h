@@ -6,7 +6,8 @@
 // Fonts are shared (shared_ptr). Named fonts come from <assets>/Fonts/fonts.json ({"fonts": {"text":
 // "Fonts/…"}}); a role "<name>Bold" there becomes the bold face of "<name>". They belong to the current world
 // (FontCache), and all named fonts of a world share one atlas, so the text of a canvas goes out in one draw
-// call whatever its fonts. Without a bold face, bold thickens the distance field. Main thread only.
+// call whatever its fonts; a file two roles name (one role's bold face and another role of its own) is opened
+// once and shared, glyphs included. Without a bold face, bold thickens the distance field. Main thread only.
 #pragma once
 
 #include "engine/ui/FontAtlas.h"
@@ -75,6 +76,7 @@ private:
     Glyph& Entry(char32_t c);
 
     std::unique_ptr<Face> face;
+    std::filesystem::path file; // what Open read
     std::shared_ptr<FontAtlas> atlas;
     std::shared_ptr<Font> bold;
     std::string name;

@@ -123,6 +123,7 @@ void MatchView::Fit(engine::Mesh& mesh, const engine::SkinnedMeshRenderer& combi
     if (sight.everything) {
         return;
     }
+    mesh.EnsureStreams(); // read below; a combined mesh lets them go once drawn
     Digest digest;
     digest.Add(mesh.Positions);
     digest.Add(mesh.Indices);

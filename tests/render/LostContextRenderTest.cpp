@@ -10,7 +10,9 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshCombiner.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
@@ -113,6 +115,88 @@ TEST_F(LostContextRender, EverythingUploadsAgainIntoTheNewContextAndDrawsTheSame
     const engine::Image third = Capture("third");
     EXPECT_LT(Distance(PixelAt(third, Project(glm::vec3(0.35f, 0.0f, 0.0f))), {0, 1, 0}), 0.05f);
     EXPECT_LT(Distance(PixelAt(third, Project(glm::vec3(1.1f, 0.45f, 0.0f))), boxColor), 0.02f);
+}
+
+// A combined mesh lets its vertex streams go once the driver has them and makes them again from its parts:
+// for a new context (the same picture), while an edit of its indices alone is sent into the vertices the
+// driver holds.
+TEST_F(LostContextRender, ACombinedMeshMakesItsStreamsAgainForANewContext) {
+    engine::SkinnedMeshRenderer* combined = nullptr;
+    {
+        engine::World::BuildScope scope(app->GetWorld());
+        engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+        camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -0.01f));
+        cameraObject.GetTransform().LookAt(glm::vec3(0.0f));
+        engine::GameObject& host = engine::GameObject::Create("Host");
+        const glm::vec4 colors[3] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.2f, 1}, {0.2f, 0.4f, 1, 1}};
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject& part = host.CreateChild("Part" + std::to_string(i));
+            part.GetTransform().SetLocalPosition(glm::vec3(static_cast<float>(i - 1) * 1.2f, 0.0f, 0.0f));
+            auto& shape = part.AddComponent<engine::MeshRenderer>();
+            shape.SetMesh(engine::Mesh::Box(glm::vec3(0.8f)));
+            auto material = engine::Material::Create("Toon");
+            material->SetColor(colors[i]); // baked into the vertices: the rebuild must bake the same
+            shape.SetSharedMaterial(material);
+        }
+        combined = engine::MeshCombiner::Combine(host, engine::MeshCombiner::Below(host));
+    }
+    ASSERT_NE(combined, nullptr);
+    std::shared_ptr<engine::Mesh> mesh = combined->GetMesh();
+    struct Streams {
+        std::vector<glm::vec3> Positions, Normals, OutlineNormals;
+        std::vector<glm::vec4> Colors, Weights;
+        std::vector<glm::u16vec4> Joints;
+    };
+    const Streams made{mesh->Positions, mesh->Normals, mesh->OutlineNormals,
+                       mesh->Colors,    mesh->Weights, mesh->Joints};
+    ASSERT_EQ(made.Positions.size(), 72u);
+
+    RunFrames(2);
+    const engine::Image before = Capture("combined-before");
+    EXPECT_FALSE(mesh->StreamsHeld());
+    EXPECT_EQ(mesh->Positions.capacity() + mesh->Normals.capacity() + mesh->Colors.capacity() +
+                  mesh->OutlineNormals.capacity() + mesh->Joints.capacity() + mesh->Weights.capacity(),
+              0u)
+        << "their blocks went too";
+    EXPECT_EQ(mesh->VertexCount(), 72u);
+    EXPECT_TRUE(mesh->IsSkinned());
+    const glm::vec3 middle = PixelAt(before, Project(glm::vec3(0.0f, 0.4f, 0.0f)));
+    const glm::vec3 right = PixelAt(before, Project(glm::vec3(1.2f, 0.4f, 0.0f)));
+    ASSERT_GT(middle.y, 0.4f) << "the middle box is drawn green";
+
+    mesh->EnsureStreams();
+    EXPECT_EQ(mesh->Positions, made.Positions);
+    EXPECT_EQ(mesh->Normals, made.Normals);
+    EXPECT_EQ(mesh->Colors, made.Colors);
+    EXPECT_EQ(mesh->OutlineNormals, made.OutlineNormals);
+    EXPECT_EQ(mesh->Joints, made.Joints);
+    EXPECT_EQ(mesh->Weights, made.Weights);
+
+    auto* platform = dynamic_cast<engine::SdlPlatform*>(&app->GetPlatform());
+    ASSERT_NE(platform, nullptr);
+    ASSERT_TRUE(platform->ReplaceContext());
+    const engine::Image after = Capture("combined-after");
+    EXPECT_LE(LargestDifference(before, after), 2) << "see render-output/LostContextRender.*.png";
+    EXPECT_FALSE(mesh->StreamsHeld()) << "let go again after the new context's upload";
+
+    // The middle part's triangles out: only the indices go to the driver, the vertices there still draw.
+    std::vector<uint32_t> kept;
+    for (size_t i = 0; i + 2 < mesh->Indices.size(); i += 3) {
+        if (made.Joints[mesh->Indices[i]].x != 1) {
+            kept.insert(kept.end(), mesh->Indices.begin() + static_cast<ptrdiff_t>(i),
+                        mesh->Indices.begin() + static_cast<ptrdiff_t>(i) + 3);
+        }
+    }
+    ASSERT_EQ(kept.size(), mesh->Indices.size() * 2 / 3);
+    mesh->Indices = kept;
+    mesh->SubMeshes = {engine::SubMesh{0, static_cast<uint32_t>(kept.size())}};
+    mesh->MarkChanged();
+    const engine::Image edited = Capture("combined-edited");
+    EXPECT_FALSE(mesh->StreamsHeld());
+    EXPECT_LT(Luminance(PixelAt(edited, Project(glm::vec3(0.0f, 0.4f, 0.0f)))), 0.05f);
+    EXPECT_LT(Distance(PixelAt(edited, Project(glm::vec3(1.2f, 0.4f, 0.0f))), right), 0.02f);
 }
 
 } // namespace

@@ -191,3 +191,19 @@ TEST_F(TextLayoutTest, TheGameFontsHaveEveryLetterOfItsLanguages) {
     EXPECT_EQ(&font->Bold()->Atlas(), &font->Atlas());
     EXPECT_EQ(&Font::Named("display")->Atlas(), &font->Atlas()); // all named fonts batch together
 }
+
+// "textBold" names the file that is also "text"'s bold face: whichever role comes first, the world opens it
+// once and both roles draw the same glyphs.
+TEST(FontRolesTest, AFileTwoRolesNameIsOpenedOnce) {
+    for (bool boldRoleFirst : {false, true}) {
+        testing_support::TestWorld world{"ui"};
+        std::shared_ptr<Font> boldRole = boldRoleFirst ? Font::Named("textBold") : nullptr;
+        std::shared_ptr<Font> text = Font::Named("text");
+        if (!boldRoleFirst) {
+            boldRole = Font::Named("textBold");
+        }
+        ASSERT_TRUE(text && text->Bold() && boldRole) << boldRoleFirst;
+        EXPECT_EQ(boldRole, text->Bold()) << boldRoleFirst;
+        EXPECT_NE(boldRole, text);
+    }
+}
