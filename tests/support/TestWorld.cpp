@@ -76,8 +76,10 @@ bool TestWorld::RunRealTimeUntil(const std::function<bool()>& condition, double 
 }
 
 LogCapture::LogCapture() {
-    id = engine::Log::AddListener(
-        [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    id = engine::Log::AddListener([this](engine::LogLevel, std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
 }
 
 LogCapture::~LogCapture() {
@@ -88,7 +90,13 @@ bool LogCapture::Contains(const std::string& text) const {
     return Count(text) > 0;
 }
 
+std::vector<std::string> LogCapture::Lines() const {
+    std::lock_guard lock(mutex);
+    return lines;
+}
+
 int LogCapture::Count(const std::string& text) const {
+    std::lock_guard lock(mutex);
     int count = 0;
     for (const auto& line : lines) {
         if (line.find(text) != std::string::npos) {

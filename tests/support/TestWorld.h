@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,17 +40,19 @@ private:
     std::unique_ptr<engine::World> world;
 };
 
-// Collects every log line written while it lives.
+// Collects every log line written while it lives. Lines arrive from any thread (a loader's, a server's) while
+// the test reads them, so both sides take the lock and readers get a copy.
 class LogCapture {
 public:
     LogCapture();
     ~LogCapture();
-    const std::vector<std::string>& Lines() const { return lines; }
+    std::vector<std::string> Lines() const;
     bool Contains(const std::string& text) const;
     int Count(const std::string& text) const;
 
 private:
     int id;
+    mutable std::mutex mutex;
     std::vector<std::string> lines;
 };
 
