@@ -31,13 +31,18 @@ namespace {
 
 class LostContextRender : public RenderFixture {
 protected:
-    void Build() {
-        engine::World::BuildScope scope(app->GetWorld());
+    // Looking straight down on the shapes, over a black background (inside a build scope).
+    static void AddCamera() {
         engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
         auto& camera = cameraObject.AddComponent<engine::Camera>();
         camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
         cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -0.01f));
         cameraObject.GetTransform().LookAt(glm::vec3(0.0f));
+    }
+
+    void Build() {
+        engine::World::BuildScope scope(app->GetWorld());
+        AddCamera();
 
         // A picture read from a file (its pixels go after the upload and are decoded again for the new
         // context) and one made from pixels, on a plane and on a box.
@@ -124,11 +129,7 @@ TEST_F(LostContextRender, ACombinedMeshMakesItsStreamsAgainForANewContext) {
     engine::SkinnedMeshRenderer* combined = nullptr;
     {
         engine::World::BuildScope scope(app->GetWorld());
-        engine::GameObject& cameraObject = engine::GameObject::Create("Camera");
-        auto& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.SetBackgroundColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        cameraObject.GetTransform().SetPosition(glm::vec3(0.0f, 6.0f, -0.01f));
-        cameraObject.GetTransform().LookAt(glm::vec3(0.0f));
+        AddCamera();
         engine::GameObject& host = engine::GameObject::Create("Host");
         const glm::vec4 colors[3] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.2f, 1}, {0.2f, 0.4f, 1, 1}};
         for (int i = 0; i < 3; ++i) {
